@@ -1,0 +1,93 @@
+#include "apps/common/GameSession.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/Device.h"
+#include "engine/platform/Random.h"
+#include "engine/runtime/EngineTypes.h"
+#include "engine/storage/SqliteStore.h"
+#include "game/GameTypes.h"
+#include "game/PlayerStats/PlayerStatistics.h"
+
+namespace app {
+
+GameSession::GameSession() {
+    engine::RegisterEngineTypes(registry_);
+    RegisterGameTypes(registry_);
+}
+
+GameSession::~GameSession() {
+    runtime_.reset();
+    scene_.reset();
+    publisher::PublisherSdk::Instance().SetSink(nullptr);
+    engine::Storage::SetCurrent(nullptr);
+    TELO::PlayerStats::PlayerStatistics::Unload();
+}
+
+bool GameSession::Start(const SessionOptions& options, std::vector<std::string>& errors) {
+    engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+    engine::Random::SetSeed(options.seed);
+
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (ec) {
+            errors.push_back("cannot create the data directory '" + options.dataDir +
+                             "': " + ec.message());
+            return false;
+        }
+        std::string error;
+        auto sqlite = engine::SqliteStore::Open(
+            (std::filesystem::path(options.dataDir) / "save.db").string(), error);
+        if (!sqlite) {
+            errors.push_back(error);
+            return false;
+        }
+        store_ = std::move(sqlite);
+    } else {
+        store_ = std::make_unique<engine::MemoryStore>();
+    }
+    engine::Storage::SetCurrent(store_.get());
+    TELO::PlayerStats::PlayerStatistics::Unload();
+
+    if (!options.eventsFile.empty()) {
+        auto sink = std::make_unique<publisher::FileEventSink>(options.eventsFile);
+        if (!sink->IsOpen()) {
+            errors.push_back("cannot open the events file '" + options.eventsFile + "'");
+            return false;
+        }
+        events_ = std::move(sink);
+        publisher::PublisherSdk::Instance().SetSink(events_.get());
+    }
+
+    source_ = std::make_unique<engine::DirectorySource>(options.contentDir);
+    loader_ = std::make_unique<engine::ContentLoader>(*source_, registry_);
+    scene_ = std::make_unique<engine::Scene>();
+    engine::ContentErrors contentErrors;
+    if (!loader_->LoadScene(*scene_, options.scenePath, contentErrors)) {
+        for (const engine::ContentError& e : contentErrors.All())
+            errors.push_back(e.Format());
+        return false;
+    }
+    runtime_ = std::make_unique<engine::Runtime>(*scene_);
+    scene_->WakeAll();
+    return true;
+}
+
+void GameSession::Frame(float dt) {
+    runtime_->Frame(dt);
+}
+
+std::string DefaultDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg != '\0')
+        return (std::filesystem::path(xdg) / "ember-dash").string();
+    const char* home = std::getenv("HOME");
+    const std::filesystem::path base = home != nullptr && *home != '\0'
+                                           ? std::filesystem::path(home)
+                                           : std::filesystem::current_path();
+    return (base / ".local" / "share" / "ember-dash").string();
+}
+
+}  // namespace app

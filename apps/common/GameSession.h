@@ -1,0 +1,59 @@
+// A running game: content loaded, scene awake, frame loop, save store and
+// analytics sink wired to the platform services. Apps (the simulator, the
+// desktop player) own one session and feed it frames.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/storage/KeyValueStore.h"
+#include "publisher/PublisherSdk.h"
+
+namespace app {
+
+struct SessionOptions {
+    std::string contentDir;
+    std::string scenePath = "scenes/Main.scene.json";
+    // Where save.db lives; empty keeps saves in memory for this run only.
+    std::string dataDir;
+    // Where analytics lines go; empty drops them.
+    std::string eventsFile;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::uint64_t seed = 1;
+};
+
+class GameSession {
+public:
+    GameSession();
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Loads and wakes the scene. On failure `errors` holds one line per problem.
+    bool Start(const SessionOptions& options, std::vector<std::string>& errors);
+    void Frame(float dt);
+
+    engine::Scene& GetScene() { return *scene_; }
+    engine::Runtime& GetRuntime() { return *runtime_; }
+    engine::ContentLoader& Loader() { return *loader_; }
+
+private:
+    engine::TypeRegistry registry_;
+    std::unique_ptr<engine::DirectorySource> source_;
+    std::unique_ptr<engine::ContentLoader> loader_;
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<publisher::EventSink> events_;
+    std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<engine::Runtime> runtime_;
+};
+
+// The user's data folder for the game: $XDG_DATA_HOME/ember-dash, else
+// ~/.local/share/ember-dash.
+std::string DefaultDataDirectory();
+
+}  // namespace app

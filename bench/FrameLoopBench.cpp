@@ -1,0 +1,54 @@
+// The frame loop with 1,000 ticking components, each with a routine that waits
+// half a second at a time: time per frame and heap allocations per frame once warm.
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+class Ticker : public engine::Component {
+    ENGINE_COMPONENT(Ticker)
+public:
+    float total = 0.f;
+    int wakes = 0;
+
+    engine::Routine Pulse() {
+        for (;;) {
+            ++wakes;
+            co_await engine::WaitSeconds{0.5f};
+        }
+    }
+
+protected:
+    void OnStart() override { StartRoutine(Pulse()); }
+    void OnTick(float dt) override { total += dt; }
+};
+
+void BM_FrameLoop(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Scene scene;
+    engine::SceneObject& root = scene.CreateObject("Root");
+    for (int i = 0; i < count; ++i) {
+        scene.CreateObject("Ticker " + std::to_string(i), &root).AddComponent<Ticker>();
+    }
+    engine::Runtime runtime(scene);
+    for (int i = 0; i < 120; ++i)
+        runtime.Frame(1.f / 60.f);  // warm: starts done, routines waiting
+
+    const std::uint64_t before = bench::AllocationCount();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        runtime.Frame(1.f / 60.f);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    state.counters["components"] = count;
+}
+BENCHMARK(BM_FrameLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,17 @@
+# Libraries come from Debian 12 packages (scripts/setup.sh installs them).
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(Bullet REQUIRED)  # CMake's FindBullet module; Debian's config file is unusable
+
+add_library(runner_bullet INTERFACE)
+target_include_directories(runner_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(runner_bullet INTERFACE ${BULLET_LIBRARIES})
+
+if(RUNNER_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
+if(RUNNER_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,49 @@
+// Assets: data loaded with the content and shared by everything that refers to
+// them (settings assets, audio clips, animation controllers).
+//
+// An asset is named after its file (without folder and extension) and lives as
+// long as the asset store that loaded it. A settings asset lists its authored
+// fields with Reflect, like a component, and is read from a JSON file:
+//   { "type": "LevelsData", "_levels": ["levels/Level_0.setting.json", ...] }
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/reflect/FieldVisitor.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Asset : public Object {
+public:
+    virtual std::string_view TypeName() const = 0;
+    const std::string& Name() const { return name_; }
+    const std::string& Path() const { return path_; }
+    std::string_view LogName() const override { return name_; }
+    void SetIdentity(std::string name, std::string path) {
+        name_ = std::move(name);
+        path_ = std::move(path);
+    }
+
+private:
+    std::string name_;
+    std::string path_;
+};
+
+class SettingsAsset : public Asset {
+public:
+    virtual void Reflect(FieldVisitor&) {}
+};
+
+}  // namespace engine
+
+// Declares a concrete asset type; put it first in the class body.
+#define ENGINE_ASSET(Type)                               \
+public:                                                  \
+    static constexpr std::string_view kTypeName = #Type; \
+    std::string_view TypeName() const override {         \
+        return kTypeName;                                \
+    }
+
+#include "engine/reflect/RefSlot.h"

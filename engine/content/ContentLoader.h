@@ -1,0 +1,80 @@
+// Loads scenes, templates and assets from content files and keeps the loaded
+// templates and assets for the life of the loader.
+//
+// File formats (all JSON, paths relative to the content root):
+//   scene     {"type": "Scene", "settings": {...}, "objects": [object, ...]}
+//   template  {"type": "Template", "object": object}
+//   settings  {"type": "<asset type>", "<field>": value, ...}
+//   object    {"name": "Wall", "active": true, "tag": "Untagged", "layer": 0,
+//              "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z],
+//              "components": [{"type": "<component type>", "enabled": true, ...fields}],
+//              "children": [object, ...]}
+//   or a copy of a template: {"template": "walls/Wall.json", "name": ..., position etc.,
+//              "overrides": {"[child/path:]Type": {fields}}}
+// References are strings: a path of object names from the file's top level
+// ("Player/Hand/Axe") for objects, transforms and components (the first
+// component of the field's type on that object), or a content path for
+// templates ("levels/Level_0.json") and assets ("settings/Player.json"). Rotations
+// are Euler angles in degrees. Every problem is collected with file, object path
+// and field; a scene with errors leaves nothing behind in the target scene.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/ContentErrors.h"
+#include "engine/content/ContentSource.h"
+#include "engine/content/JsonFieldReader.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class ContentLoader {
+public:
+    ContentLoader(const ContentSource& source, const TypeRegistry& registry);
+    ~ContentLoader();
+    ContentLoader(const ContentLoader&) = delete;
+    ContentLoader& operator=(const ContentLoader&) = delete;
+
+    // Builds the scene file's objects into `scene` without running hooks. On
+    // success the caller wakes the scene (Scene::WakeAll). On failure the errors
+    // say why and the scene is left as it was.
+    bool LoadScene(Scene& scene, std::string_view path, ContentErrors& errors);
+    // The root object of a template, held in the loader's storage scene.
+    SceneObject* LoadTemplate(std::string_view path, ContentErrors& errors);
+    Asset* LoadAsset(std::string_view path, ContentErrors& errors);
+    template <class T>
+    T* Load(std::string_view path, ContentErrors& errors) {
+        return dynamic_cast<T*>(LoadAsset(path, errors));
+    }
+
+    const ContentSource& Source() const { return source_; }
+
+private:
+    struct FileBuild;
+
+    bool ReadJsonFile(const std::string& path, Json& out, ContentErrors& errors);
+    SceneObject* BuildObject(FileBuild& build, const Json& node, SceneObject* parent,
+                             const std::string& parentPath, ContentErrors& errors);
+    void BuildComponents(FileBuild& build, SceneObject& object, const Json& list,
+                         const std::string& path, ContentErrors& errors);
+    void ApplyOverrides(FileBuild& build, SceneObject& object, const Json& overrides,
+                        const std::string& path, ContentErrors& errors);
+    void ResolveReferences(FileBuild& build, ContentErrors& errors);
+    void ReadSceneSettings(const std::string& file, const Json& settings, SceneSettings& out,
+                           ContentErrors& errors);
+
+    const ContentSource& source_;
+    const TypeRegistry& registry_;
+    Scene templates_{SceneKind::Storage};
+    std::map<std::string, SceneObject*, std::less<>> templateRoots_;
+    std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
+    std::set<std::string, std::less<>> loading_;
+};
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/content/JsonFieldReader.h"
+
+namespace engine {
+
+JsonFieldReader::JsonFieldReader(const Json& object, std::string file, std::string objectPath,
+                                 std::string fieldPrefix, ContentErrors& errors,
+                                 std::vector<PendingReference>& references,
+                                 std::set<std::string> ignored)
+    : file_(std::move(file)),
+      objectPath_(std::move(objectPath)),
+      errors_(errors),
+      references_(references) {
+    frames_.push_back(Frame{&object, false, std::move(fieldPrefix), {}, std::move(ignored)});
+}
+
+void JsonFieldReader::Finish() {
+    ReportUnknown(frames_.front());
+}
+
+void JsonFieldReader::ReportUnknown(const Frame& frame) {
+    if (!frame.node->is_object())
+        return;
+    for (const auto& [key, value] : frame.node->items()) {
+        if (frame.consumed.count(key) == 0 && frame.ignored.count(key) == 0) {
+            const std::string path = frame.path.empty() ? key : frame.path + "." + key;
+            errors_.Add(file_, objectPath_, path, "unknown field");
+        }
+    }
+}
+
+const Json* JsonFieldReader::Lookup(std::string_view name, std::string& fieldPath) {
+    Frame& frame = frames_.back();
+    if (frame.isElement) {
+        fieldPath = frame.path;
+        return frame.node;
+    }
+    fieldPath = frame.path.empty() ? std::string(name) : frame.path + "." + std::string(name);
+    if (!frame.node->is_object())
+        return nullptr;
+    const auto it = frame.node->find(std::string(name));
+    if (it == frame.node->end())
+        return nullptr;
+    frame.consumed.insert(std::string(name));
+    return &*it;
+}
+
+void JsonFieldReader::Mismatch(const std::string& fieldPath, const Json& value,
+                               std::string_view expected) {
+    errors_.Add(file_, objectPath_, fieldPath,
+                "expected " + std::string(expected) + ", found " + DescribeJson(value));
+}
+
+template <class T, class ReadFn>
+void JsonFieldReader::ReadShape(std::string_view name, T& target, ReadFn read,
+                                std::string_view expected) {
+    std::string path;
+    const Json* j = Lookup(name, path);
+    if (j == nullptr)
+        return;
+    T value = target;
+    if (read(*j, value)) {
+        target = value;
+    } else {
+        Mismatch(path, *j, expected);
+    }
+}
+
+void JsonFieldReader::Value(std::string_view name, bool& v) {
+    ReadShape(
+        name, v,
+        [](const Json& j, bool& out) {
+            if (!j.is_boolean())
+                return false;
+            out = j.get<bool>();
+            return true;
+        },
+        "true or false");
+}
+
+void JsonFieldReader::Value(std::string_view name, std::int32_t& v) {
+    ReadShape(name, v, ReadInt32, "a 32-bit integer");
+}
+
+void JsonFieldReader::Value(std::string_view name, float& v) {
+    ReadShape(name, v, ReadFloat, "a number");
+}
+
+void JsonFieldReader::Value(std::string_view name, std::string& v) {
+    ReadShape(
+        name, v,
+        [](const Json& j, std::string& out) {
+            if (!j.is_string())
+                return false;
+            out = j.get<std::string>();
+            return true;
+        },
+        "a string");
+}
+
+void JsonFieldReader::Value(std::string_view name, Vec2& v) {
+    ReadShape(name, v, ReadVec2, "an array of 2 numbers");
+}
+
+void JsonFieldReader::Value(std::string_view name, Vec3& v) {
+    ReadShape(name, v, ReadVec3, "an array of 3 numbers");
+}
+
+void JsonFieldReader::Value(std::string_view name, Quat& v) {
+    ReadShape(name, v, ReadRotation, "3 Euler angles or 4 quaternion components");
+}
+
+void JsonFieldReader::Value(std::string_view name, Color& v) {
+    ReadShape(name, v, ReadColor, "a colour ([r, g, b, a] or \"#RRGGBBAA\")");
+}
+
+void JsonFieldReader::Enum(std::string_view name, std::int32_t& v, const EnumInfo& info) {
+    std::string path;
+    const Json* j = Lookup(name, path);
+    if (j == nullptr)
+        return;
+    std::int32_t number = 0;
+    if (j->is_string()) {
+        const auto value = info.FindName(j->get<std::string>());
+        if (value) {
+            v = *value;
+            return;
+        }
+        std::string names;
+        for (std::size_t i = 0; i < info.count; ++i) {
+            if (i > 0)
+                names += ", ";
+            names += info.entries[i].name;
+        }
+        errors_.Add(file_, objectPath_, path,
+                    "'" + j->get<std::string>() + "' is not a " + std::string(info.typeName) +
+                        " (expected one of " + names + ")");
+    } else if (ReadInt32(*j, number)) {
+        v = number;
+    } else {
+        Mismatch(path, *j, "a " + std::string(info.typeName) + " name or number");
+    }
+}
+
+void JsonFieldReader::Reference(std::string_view name, const RefSlot& slot) {
+    std::string path;
+    const Json* j = Lookup(name, path);
+    if (j == nullptr)
+        return;
+    if (j->is_null()) {
+        slot.set(slot.field, nullptr);
+        return;
+    }
+    if (!j->is_string()) {
+        Mismatch(path, *j, "a reference (a path string or null)");
+        return;
+    }
+    references_.push_back({slot, j->get<std::string>(), objectPath_, path});
+}
+
+void JsonFieldReader::Array(std::string_view name, const ArraySlot& slot) {
+    std::string path;
+    const Json* j = Lookup(name, path);
+    if (j == nullptr)
+        return;
+    if (!j->is_array()) {
+        Mismatch(path, *j, "an array");
+        return;
+    }
+    slot.resize(slot.field, j->size());
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        frames_.push_back(Frame{&(*j)[i], true, path + "[" + std::to_string(i) + "]", {}, {}});
+        slot.visitElement(slot.field, i, *this);
+        frames_.pop_back();
+    }
+}
+
+void JsonFieldReader::Record(std::string_view name, const RecordSlot& slot) {
+    std::string path;
+    const Json* j = Lookup(name, path);
+    if (j == nullptr)
+        return;
+    if (!j->is_object()) {
+        Mismatch(path, *j, "an object");
+        return;
+    }
+    frames_.push_back(Frame{j, false, path, {}, {}});
+    slot.visit(slot.field, *this);
+    ReportUnknown(frames_.back());
+    frames_.pop_back();
+}
+
+}  // namespace engine

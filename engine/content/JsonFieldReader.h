@@ -1,0 +1,73 @@
+// Fills authored fields from a JSON object (a component entry or a settings asset).
+//
+// Fields the object leaves out keep their defaults; members that name no field
+// are reported as unknown, values of the wrong shape as such, and every problem
+// names the file, the object path and the field ("Type._field[2].HP").
+// References are not resolved here: they are queued as PendingReference and
+// resolved once the whole file is built, so they may point forwards.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentErrors.h"
+#include "engine/content/JsonValues.h"
+#include "engine/reflect/FieldVisitor.h"
+
+namespace engine {
+
+struct PendingReference {
+    RefSlot slot;
+    std::string text;
+    std::string objectPath;
+    std::string field;
+};
+
+class JsonFieldReader final : public FieldVisitor {
+public:
+    // `ignored`: members of the object that belong to its container ("type", "enabled").
+    JsonFieldReader(const Json& object, std::string file, std::string objectPath,
+                    std::string fieldPrefix, ContentErrors& errors,
+                    std::vector<PendingReference>& references, std::set<std::string> ignored = {});
+
+    // Reports members that no field consumed; call after Reflect.
+    void Finish();
+
+    void Value(std::string_view name, bool& v) override;
+    void Value(std::string_view name, std::int32_t& v) override;
+    void Value(std::string_view name, float& v) override;
+    void Value(std::string_view name, std::string& v) override;
+    void Value(std::string_view name, Vec2& v) override;
+    void Value(std::string_view name, Vec3& v) override;
+    void Value(std::string_view name, Quat& v) override;
+    void Value(std::string_view name, Color& v) override;
+    void Enum(std::string_view name, std::int32_t& v, const EnumInfo& info) override;
+    void Reference(std::string_view name, const RefSlot& slot) override;
+    void Array(std::string_view name, const ArraySlot& slot) override;
+    void Record(std::string_view name, const RecordSlot& slot) override;
+
+private:
+    struct Frame {
+        const Json* node;
+        bool isElement;  // an array element: fields have no names
+        std::string path;
+        std::set<std::string> consumed;
+        std::set<std::string> ignored;
+    };
+
+    // The JSON value of the field, or null when the file leaves it out.
+    const Json* Lookup(std::string_view name, std::string& fieldPath);
+    void Mismatch(const std::string& fieldPath, const Json& value, std::string_view expected);
+    void ReportUnknown(const Frame& frame);
+    template <class T, class ReadFn>
+    void ReadShape(std::string_view name, T& target, ReadFn read, std::string_view expected);
+
+    std::string file_;
+    std::string objectPath_;
+    ContentErrors& errors_;
+    std::vector<PendingReference>& references_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// Reading JSON text and the value shapes that content files use.
+//
+// ParseJson never throws: a syntax error comes back as text with its position.
+// Vectors are arrays of numbers ([x, y] or [x, y, z]); a rotation is three Euler
+// angles in degrees or four quaternion components; a colour is [r, g, b(, a)] in
+// 0..1 or "#RRGGBB(AA)". Each Read* returns false when the value has another shape.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Color.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+bool ParseJson(std::string_view text, Json& out, std::string& error);
+
+bool ReadInt32(const Json& j, std::int32_t& out);
+bool ReadFloat(const Json& j, float& out);
+bool ReadVec2(const Json& j, Vec2& out);
+bool ReadVec3(const Json& j, Vec3& out);
+bool ReadRotation(const Json& j, Quat& out);
+bool ReadColor(const Json& j, Color& out);
+// A short description of the JSON value's kind for messages ("a string", "an array").
+std::string DescribeJson(const Json& j);
+
+}  // namespace engine

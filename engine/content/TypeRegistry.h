@@ -1,0 +1,50 @@
+// The types that content files can name: component types and asset types.
+//
+// Registration is explicit (each module and the game list their types in one
+// function), so nothing depends on static initialisers surviving the linker.
+// Lookups by name happen only while loading content.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Reads a non-JSON asset file (a sound, say); returns null and sets `error` on failure.
+using FileAssetLoader =
+    std::function<std::unique_ptr<Asset>(const std::string& bytes, std::string& error)>;
+
+class TypeRegistry {
+public:
+    template <class T>
+    void RegisterComponent() {
+        components_[std::string(T::kTypeName)] = [] { return std::make_unique<T>(); };
+    }
+    template <class T>
+    void RegisterSettingsAsset() {
+        settings_[std::string(T::kTypeName)] = [] { return std::make_unique<T>(); };
+    }
+    // Files with this extension (".wav") are loaded by `loader`.
+    void RegisterFileAsset(std::string extension, FileAssetLoader loader) {
+        fileLoaders_[std::move(extension)] = std::move(loader);
+    }
+
+    std::unique_ptr<Component> CreateComponent(std::string_view type) const;
+    std::unique_ptr<SettingsAsset> CreateSettingsAsset(std::string_view type) const;
+    const FileAssetLoader* FindFileLoader(std::string_view extension) const;
+    std::vector<std::string> ComponentTypeNames() const;
+
+private:
+    std::map<std::string, std::function<std::unique_ptr<Component>()>, std::less<>> components_;
+    std::map<std::string, std::function<std::unique_ptr<SettingsAsset>()>, std::less<>> settings_;
+    std::map<std::string, FileAssetLoader, std::less<>> fileLoaders_;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+struct PointerState {
+    bool held = false;
+    bool wentDown = false;
+    bool wentUp = false;
+    Vec2 position{};
+    Vec2 previous{};
+    std::vector<PointerEvent> pending;
+};
+PointerState& State() {
+    static PointerState state;
+    return state;
+}
+}  // namespace
+
+bool Input::PointerHeld() {
+    return State().held;
+}
+bool Input::PointerWentDown() {
+    return State().wentDown;
+}
+bool Input::PointerWentUp() {
+    return State().wentUp;
+}
+Vec2 Input::PointerPosition() {
+    return State().position;
+}
+Vec2 Input::PointerDelta() {
+    return State().position - State().previous;
+}
+
+void Input::Queue(PointerEvent event) {
+    State().pending.push_back(event);
+}
+
+void Input::BeginFrame() {
+    PointerState& s = State();
+    s.wentDown = false;
+    s.wentUp = false;
+    s.previous = s.position;
+    for (const PointerEvent& e : s.pending) {
+        s.position = e.position;
+        if (e.kind == PointerEventKind::Down && !s.held) {
+            s.held = true;
+            s.wentDown = true;
+        } else if (e.kind == PointerEventKind::Up && s.held) {
+            s.held = false;
+            s.wentUp = true;
+        }
+    }
+    s.pending.clear();
+}
+
+void Input::Reset() {
+    State() = PointerState{};
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// The primary pointer (left mouse button or first touch) as the game reads it.
+//
+// Backends (the desktop window, the browser's touch events, the simulator's
+// script) queue pointer events at any time; BeginFrame, called once at the start
+// of every frame, turns the queued events into this frame's state: held, went
+// down this frame, went up this frame, position in screen pixels with the origin
+// at the bottom-left. A press and release queued for the same frame report both
+// edges and leave the pointer up. Reads are plain loads.
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+enum class PointerEventKind { Down, Move, Up };
+
+struct PointerEvent {
+    PointerEventKind kind = PointerEventKind::Move;
+    Vec2 position{};
+};
+
+class Input {
+public:
+    static bool PointerHeld();
+    static bool PointerWentDown();
+    static bool PointerWentUp();
+    static Vec2 PointerPosition();
+    // Movement of the pointer since the previous frame.
+    static Vec2 PointerDelta();
+
+    static void Queue(PointerEvent event);
+    static void BeginFrame();
+    static void Reset();
+};
+
+}  // namespace engine

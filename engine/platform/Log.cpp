@@ -1,0 +1,99 @@
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+class StdoutSink : public LogSink {
+public:
+    void Write(const LogEntry& entry) override {
+        const std::string line = FormatLogLine(entry);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+};
+
+StdoutSink g_stdout;
+LogSink* g_sink = &g_stdout;
+
+std::string_view LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+}  // namespace
+
+std::string FormatLogLine(const LogEntry& entry) {
+    std::string line = "[";
+    line += LevelName(entry.level);
+    line += "] ";
+    line += entry.text;
+    if (entry.hasContext) {
+        line += " (context: ";
+        line += entry.context;
+        line += ")";
+    }
+    return line;
+}
+
+void Log::Info(std::string_view text, const LogContext* context) {
+    Write(LogLevel::Info, text, context);
+}
+void Log::Warning(std::string_view text, const LogContext* context) {
+    Write(LogLevel::Warning, text, context);
+}
+void Log::Error(std::string_view text, const LogContext* context) {
+    Write(LogLevel::Error, text, context);
+}
+
+void Log::Write(LogLevel level, std::string_view text, const LogContext* context) {
+    LogEntry entry;
+    entry.level = level;
+    entry.text = std::string(text);
+    if (context != nullptr) {
+        entry.hasContext = true;
+        entry.context = std::string(context->LogName());
+    }
+    g_sink->Write(entry);
+}
+
+LogSink* Log::SetSink(LogSink* sink) {
+    LogSink* previous = g_sink;
+    g_sink = sink != nullptr ? sink : &g_stdout;
+    return previous;
+}
+
+std::vector<std::string> MemoryLogSink::Lines() const {
+    std::vector<std::string> lines;
+    lines.reserve(entries.size());
+    for (const LogEntry& e : entries)
+        lines.push_back(FormatLogLine(e));
+    return lines;
+}
+
+bool MemoryLogSink::Contains(std::string_view line) const {
+    return Count(line) > 0;
+}
+
+std::size_t MemoryLogSink::Count(std::string_view line) const {
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(),
+                      [&](const LogEntry& e) { return FormatLogLine(e) == line; }));
+}
+
+ScopedLogCapture::ScopedLogCapture() : previous_(Log::SetSink(&sink)) {}
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::SetSink(previous_);
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/platform/Device.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+struct CameraList {
+    explicit CameraList(Scene&) {}
+    std::vector<Camera*> enabled;
+};
+
+const TagId kMainCameraTag = MakeTag("MainCamera");
+
+}  // namespace
+
+void Camera::Reflect(FieldVisitor& v) {
+    v.Field("fieldOfView", fieldOfView_);
+    v.Field("nearClip", nearClip_);
+    v.Field("farClip", farClip_);
+    v.Field("aspect", aspect_);
+    v.Field("renderType", renderType_);
+    v.Field("stack", stack_);
+}
+
+float Camera::Aspect() const {
+    if (aspect_ > 0.f)
+        return aspect_;
+    const int h = Screen::Height();
+    return h > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(h) : 1.f;
+}
+
+Vec3 Camera::ViewDirection(Vec2 p) const {
+    const float w = static_cast<float>(std::max(Screen::Width(), 1));
+    const float h = static_cast<float>(std::max(Screen::Height(), 1));
+    const float ndcX = 2.f * p.x / w - 1.f;
+    const float ndcY = 2.f * p.y / h - 1.f;
+    const float t = std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.f);
+    return {ndcX * t * Aspect(), ndcY * t, 1.f};
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screenPoint) const {
+    const Transform& t = GetTransform();
+    const Vec3 view = ViewDirection(screenPoint);
+    const Quat r = t.Rotation();
+    return {t.Position() + r * (view * nearClip_), (r * view).Normalized()};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 screenPoint, float depth) const {
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * (ViewDirection(screenPoint) * depth);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    const Transform& t = GetTransform();
+    const Vec3 view = t.Rotation().Inverse() * (world - t.Position());
+    if (std::fabs(view.z) < 1e-6f)
+        return {0.f, 0.f, view.z};
+    const float tanHalf = std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.f);
+    const float ndcX = view.x / (view.z * tanHalf * Aspect());
+    const float ndcY = view.y / (view.z * tanHalf);
+    return {(ndcX + 1.f) * 0.5f * static_cast<float>(Screen::Width()),
+            (ndcY + 1.f) * 0.5f * static_cast<float>(Screen::Height()), view.z};
+}
+
+Mat4 Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    return Mat4::TRS(t.Position(), t.Rotation(), Vec3::One()).Inverse();
+}
+
+Mat4 Camera::ProjectionMatrix() const {
+    return Mat4::Perspective(fieldOfView_, Aspect(), nearClip_, farClip_);
+}
+
+void Camera::OnEnable() {
+    GetScene().Extension<CameraList>().enabled.push_back(this);
+}
+
+void Camera::OnDisable() {
+    auto& list = GetScene().Extension<CameraList>().enabled;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+Camera* Camera::Main(Scene& scene) {
+    for (Camera* c : scene.Extension<CameraList>().enabled) {
+        if (c->Owner().CompareTag(kMainCameraTag))
+            return c;
+    }
+    return nullptr;
+}
+
+const std::vector<Camera*>& Camera::AllEnabled(Scene& scene) {
+    return scene.Extension<CameraList>().enabled;
+}
+
+}  // namespace engine

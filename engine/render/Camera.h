@@ -1,0 +1,74 @@
+// A perspective camera: field of view, clip planes, aspect, screen-point rays and
+// screen-to-world points, and the render type and overlay stack of the pipeline.
+//
+// Screen points are in pixels with the origin at the bottom-left of the screen
+// (Screen::Width x Screen::Height); the camera covers the whole screen. View
+// space looks along the camera's forward axis. The aspect follows the screen
+// (width over height) unless one is set. Enabled cameras are listed per scene in
+// the order they were enabled; Main() is the first enabled one whose object is
+// tagged "MainCamera".
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Mat4.h"
+#include "engine/math/Ray.h"
+#include "engine/reflect/EnumInfo.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+enum class CameraRenderType : std::int32_t { Base = 0, Overlay = 1 };
+ENGINE_ENUM(CameraRenderType, Base, Overlay)
+
+class Camera : public Component {
+    ENGINE_COMPONENT(Camera)
+
+    void Reflect(FieldVisitor& v) override;
+
+    float FieldOfView() const { return fieldOfView_; }
+    void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    float NearClip() const { return nearClip_; }
+    void SetNearClip(float d) { nearClip_ = d; }
+    float FarClip() const { return farClip_; }
+    void SetFarClip(float d) { farClip_ = d; }
+    float Aspect() const;
+    void SetAspect(float aspect) { aspect_ = aspect; }
+    void ResetAspect() { aspect_ = 0.f; }
+
+    CameraRenderType RenderType() const { return renderType_; }
+    void SetRenderType(CameraRenderType type) { renderType_ = type; }
+    // Overlay cameras drawn over this base camera, in order.
+    std::vector<Handle<Camera>>& Stack() { return stack_; }
+    const std::vector<Handle<Camera>>& Stack() const { return stack_; }
+
+    // The ray from the near plane through a screen point (pixels, origin bottom-left).
+    Ray ScreenPointToRay(Vec2 screenPoint) const;
+    // The world point at `depth` units along the view axis under a screen point.
+    Vec3 ScreenToWorldPoint(Vec2 screenPoint, float depth) const;
+    // Screen pixels (x, y) and depth along the view axis (z) of a world point.
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+
+    Mat4 ViewMatrix() const;
+    Mat4 ProjectionMatrix() const;
+
+    static Camera* Main(Scene& scene);
+    // Enabled cameras of a scene in the order they were enabled.
+    static const std::vector<Camera*>& AllEnabled(Scene& scene);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Vec3 ViewDirection(Vec2 screenPoint) const;
+
+    float fieldOfView_ = 60.f;
+    float nearClip_ = 0.3f;
+    float farClip_ = 1000.f;
+    float aspect_ = 0.f;  // 0: follow the screen
+    CameraRenderType renderType_ = CameraRenderType::Base;
+    std::vector<Handle<Camera>> stack_;
+};
+
+}  // namespace engine

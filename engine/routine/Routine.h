@@ -1,0 +1,113 @@
+// Timed routines: resumable tasks owned by a component, written as C++20 coroutines.
+//
+//   engine::Routine Blink() {
+//       for (;;) { Toggle(); co_await engine::WaitSeconds{0.5f}; }
+//   }
+//   StartRoutine(Blink());
+//
+// The first step runs at once inside StartRoutine. A routine then waits for one
+// of: NextFrame{} (the next frame), WaitSeconds{t} (until game time has advanced
+// by t since the wait began), WaitUntil{predicate} (the first frame in which the
+// predicate holds, checked once per frame). A wait that begins in frame F ends at
+// the earliest in frame F + 1; waiting routines resume in the routine phase of the
+// frame, in the order they were started. The scheduler (RoutineScheduler.h) owns
+// the coroutine frames; waits allocate nothing.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "engine/compat/Coroutine.h"
+
+namespace engine {
+
+struct RoutineEntry;
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineEntry* entry = nullptr;
+
+        Routine get_return_object() {
+            return Routine(compat::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        compat::suspend_always initial_suspend() noexcept { return {}; }
+        compat::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept;
+    };
+    using Handle = compat::coroutine_handle<promise_type>;
+
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&&) = delete;
+    Routine(const Routine&) = delete;
+    ~Routine() {
+        if (handle_)
+            handle_.destroy();
+    }
+
+    // Hands the coroutine frame over to the scheduler.
+    Handle Release() { return std::exchange(handle_, {}); }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, Until };
+
+// Records a wait on the routine's scheduler entry (RoutineScheduler.cpp).
+void BeginWait(RoutineEntry* entry, WaitKind kind, double seconds, bool (*test)(const void*),
+               const void* testObject);
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        BeginWait(h.promise().entry, WaitKind::NextFrame, 0.0, nullptr, nullptr);
+    }
+    void await_resume() const noexcept {}
+};
+
+struct WaitSeconds {
+    float seconds = 0.f;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        BeginWait(h.promise().entry, WaitKind::Seconds, seconds, nullptr, nullptr);
+    }
+    void await_resume() const noexcept {}
+};
+
+template <class Predicate>
+struct WaitUntil {
+    Predicate predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        BeginWait(
+            h.promise().entry, WaitKind::Until, 0.0,
+            [](const void* self) {
+                return static_cast<bool>(static_cast<const WaitUntil*>(self)->predicate());
+            },
+            this);
+    }
+    void await_resume() const noexcept {}
+};
+template <class Predicate>
+WaitUntil(Predicate) -> WaitUntil<Predicate>;
+
+// Identifies one started routine; reads as stopped once the routine has ended.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    RoutineHandle(RoutineEntry* entry, std::uint64_t id) : entry_(entry), id_(id) {}
+    bool IsRunning() const;
+    explicit operator bool() const { return id_ != 0; }
+    void Reset() { *this = RoutineHandle{}; }
+    RoutineEntry* Entry() const { return entry_; }
+    std::uint64_t Id() const { return id_; }
+
+private:
+    RoutineEntry* entry_ = nullptr;
+    std::uint64_t id_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/runtime/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/runtime/Time.h"
+
+namespace engine {
+
+Runtime::Runtime(Scene& scene) : scene_(scene) {
+    Time::SetFrame(0.0, 0.f, 0);
+    Time::SetFixedDelta(scene.Settings().fixedStep);
+    scene_.Routines().SetClock(0.0, 0);
+}
+
+void Runtime::Frame(float dt) {
+    dt = std::max(dt, 0.f);
+    ++frame_;
+    now_ += dt;
+    Time::SetFrame(now_, dt, frame_);
+    scene_.Routines().SetClock(now_, frame_);
+
+    Input::BeginFrame();
+
+    const float step = scene_.Settings().fixedStep;
+    Time::SetFixedDelta(step);
+    accumulator_ += dt;
+    int steps = 0;
+    // The small tolerance keeps a 1/50 s frame from skipping a 0.02 s step to rounding.
+    while (accumulator_ + 1e-7 >= step && steps < kMaxStepsPerFrame) {
+        Time::SetDelta(step);
+        scene_.RunPhysicsStepHooks(step);
+        if (physics_ != nullptr)
+            physics_->Step(step);
+        accumulator_ -= step;
+        ++steps;
+    }
+    if (steps == kMaxStepsPerFrame)
+        accumulator_ = std::min(accumulator_, static_cast<double>(step));
+    Time::SetDelta(dt);
+
+    scene_.RunStartsAndTicks(dt);
+    scene_.Routines().ResumeDue();
+    if (tweens_ != nullptr)
+        tweens_->Advance(dt);
+    scene_.FlushDestroyed();
+    if (presenter_ != nullptr)
+        presenter_->Advance(dt);
+}
+
+}  // namespace engine

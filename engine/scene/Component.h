@@ -1,0 +1,136 @@
+// Base of every behaviour attached to a scene object.
+//
+// Hooks, called by the scene and the physics, each at most as described:
+//   OnCreate   once, the first time the object is active in the hierarchy
+//   OnEnable   each time the component becomes enabled on an active object
+//   OnStart    once, before the first OnTick, when created and enabled
+//   OnTick     every frame while enabled on an active object, after OnStart
+//   OnPhysicsStep  every fixed physics step while enabled on an active object
+//   OnDisable  each time it stops being enabled or active (and before OnDestroy)
+//   OnDestroy  once at destruction, when OnCreate had run
+//   contact and trigger hooks: from the physics, after each step
+// A component whose destruction is queued receives no further enable, start,
+// tick or physics hooks; it stays in the scene (and in queries) until the end of
+// the frame. Timed routines run on the component and end with it, or when its
+// object is deactivated; the component's own enabled flag does not stop them.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/reflect/FieldVisitor.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Scene;
+class Collider;
+struct Contact;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+    Component(const Component&) = delete;
+
+    virtual std::string_view TypeName() const = 0;
+    virtual std::unique_ptr<Component> NewOfSameType() const = 0;
+    // Lists the authored fields (see FieldVisitor.h).
+    virtual void Reflect(FieldVisitor&) {}
+
+    SceneObject& Owner() const { return *owner_; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+    std::string_view LogName() const override;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyQueued() const;
+    bool HasStarted() const { return started_; }
+
+    // Runs the routine's first step at once; later steps run in the routine phase of
+    // the frame loop. Refused (null handle, with a warning) on an inactive object.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnTick(float /*dt*/) {}
+    virtual void OnPhysicsStep(float /*step*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnContactBegin(const Contact&) {}
+    virtual void OnContactEnd(const Contact&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class Scene;
+    friend struct HookCaller;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;       // OnCreate ran
+    bool enabledState_ = false;  // OnEnable ran and OnDisable did not follow yet
+    bool started_ = false;
+    bool destroyQueued_ = false;
+};
+
+// The engine's way into the hooks (physics reports and other engine systems).
+struct HookCaller {
+    static void ContactBegin(Component& c, const Contact& k) { c.OnContactBegin(k); }
+    static void ContactEnd(Component& c, const Contact& k) { c.OnContactEnd(k); }
+    static void TriggerEnter(Component& c, Collider& o) { c.OnTriggerEnter(o); }
+    static void TriggerStay(Component& c, Collider& o) { c.OnTriggerStay(o); }
+    static void TriggerExit(Component& c, Collider& o) { c.OnTriggerExit(o); }
+    static void PhysicsStep(Component& c, float step) { c.OnPhysicsStep(step); }
+    // Whether the component takes hooks now: created, enabled, active, not being destroyed.
+    static bool Receives(const Component& c) { return c.enabledState_ && !c.IsDestroyQueued(); }
+};
+
+}  // namespace engine
+
+// Declares a concrete component type; put it first in the class body. It names
+// the type for content files and lets the scene make copies of it.
+#define ENGINE_COMPONENT(Type)                                            \
+public:                                                                   \
+    static constexpr std::string_view kTypeName = #Type;                  \
+    std::string_view TypeName() const override {                          \
+        return kTypeName;                                                 \
+    }                                                                     \
+    std::unique_ptr<::engine::Component> NewOfSameType() const override { \
+        return std::make_unique<Type>();                                  \
+    }
+
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return owner_->GetComponentInParent<T>(includeInactive);
+}
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Base of everything the scene and the content hold: scene objects, transforms,
+// components and assets.
+//
+// Guarantees: every object gets a process-wide creation number (InstanceId) that
+// only grows, so sorting by it is sorting by creation order. Weak handles
+// (Handle<T>) observe an object through a small shared block that the object
+// marks dead when it is destroyed; the block is allocated once, the first time a
+// handle to the object is made, and freed when the object and all its handles
+// are gone. Single-threaded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+struct WeakBlock {
+    int refs = 0;  // handles plus one for the living object
+    bool alive = true;
+};
+
+class Object : public LogContext {
+public:
+    Object();
+    // A copy is a new object: fresh creation number, no handles.
+    Object(const Object& other);
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    std::uint64_t InstanceId() const { return id_; }
+    // The name shown in log context lines and scene dumps.
+    std::string_view LogName() const override = 0;
+
+    // Shared liveness block for handles; created on first use.
+    WeakBlock* AcquireWeakBlock() const;
+
+private:
+    std::uint64_t id_;
+    mutable WeakBlock* block_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,437 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/reflect/FieldCopier.h"
+
+namespace engine {
+
+void SceneSettings::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31)
+        return;
+    const std::uint32_t bitA = 1u << a;
+    const std::uint32_t bitB = 1u << b;
+    if (collide) {
+        collisionMasks[a] |= bitB;
+        collisionMasks[b] |= bitA;
+    } else {
+        collisionMasks[a] &= ~bitB;
+        collisionMasks[b] &= ~bitA;
+    }
+}
+
+Scene::Scene(SceneKind kind) : kind_(kind) {}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    if (IsLive()) {
+        const std::vector<SceneObject*> roots = roots_;
+        for (SceneObject* root : roots)
+            Teardown(*root);
+    }
+    roots_.clear();
+    objects_.clear();
+}
+
+std::size_t Scene::NextServiceIndex() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+// ---- creation -------------------------------------------------------------
+
+SceneObject& Scene::NewObject(std::string name) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    object->storageIndex_ = objects_.size();
+    objects_.push_back(std::move(object));
+    orderDirty_ = true;
+    return *objects_.back();
+}
+
+void Scene::Link(SceneObject& object, SceneObject* parent) {
+    object.parent_ = parent;
+    (parent != nullptr ? parent->children_ : roots_).push_back(&object);
+    orderDirty_ = true;
+}
+
+void Scene::Unlink(SceneObject& object) {
+    auto& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &object));
+    object.parent_ = nullptr;
+    orderDirty_ = true;
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    SceneObject& object = NewObject(std::move(name));
+    Link(object, parent);
+    object.activeInHierarchy_ = parent == nullptr || parent->activeInHierarchy_;
+    return object;
+}
+
+Component& Scene::AttachDormant(SceneObject& object, std::unique_ptr<Component> component) {
+    component->owner_ = &object;
+    object.components_.push_back(std::move(component));
+    orderDirty_ = true;
+    return *object.components_.back();
+}
+
+void Scene::AddComponent(SceneObject& object, std::unique_ptr<Component> component) {
+    Component& added = AttachDormant(object, std::move(component));
+    if (IsLive() && object.activeInHierarchy_)
+        WakeBatch({&added});
+}
+
+// ---- waking and activity ----------------------------------------------------
+
+void Scene::WakeBatch(const std::vector<Component*>& batch) {
+    if (!IsLive())
+        return;
+    for (Component* c : batch) {
+        if (!c->created_ && !c->IsDestroyQueued() && c->owner_->activeInHierarchy_) {
+            c->created_ = true;
+            c->OnCreate();
+        }
+    }
+    for (Component* c : batch) {
+        if (c->created_ && c->enabled_ && !c->enabledState_ && !c->IsDestroyQueued() &&
+            c->owner_->activeInHierarchy_) {
+            c->enabledState_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void Scene::CollectDormant(SceneObject& object, std::vector<Component*>& out) {
+    if (!object.activeInHierarchy_)
+        return;
+    for (const auto& c : object.components_) {
+        if (!c->created_ || (c->enabled_ && !c->enabledState_))
+            out.push_back(c.get());
+    }
+    for (SceneObject* child : object.children_)
+        CollectDormant(*child, out);
+}
+
+void Scene::Wake(SceneObject& root) {
+    if (!IsLive())
+        return;
+    std::vector<Component*> batch;
+    CollectDormant(root, batch);
+    WakeBatch(batch);
+}
+
+void Scene::WakeAll() {
+    if (!IsLive())
+        return;
+    std::vector<Component*> batch;
+    for (SceneObject* root : roots_)
+        CollectDormant(*root, batch);
+    WakeBatch(batch);
+}
+
+void Scene::UpdateActivity(SceneObject& object, bool parentActive, std::vector<Component*>& woke,
+                           std::vector<Component*>& slept) {
+    const bool now = object.activeSelf_ && parentActive;
+    if (now == object.activeInHierarchy_)
+        return;
+    object.activeInHierarchy_ = now;
+    for (const auto& c : object.components_)
+        (now ? woke : slept).push_back(c.get());
+    for (SceneObject* child : object.children_)
+        UpdateActivity(*child, now, woke, slept);
+}
+
+void Scene::Deactivate(std::vector<Component*>& slept) {
+    for (Component* c : slept) {
+        if (c->enabledState_) {
+            c->enabledState_ = false;
+            c->OnDisable();
+        }
+        routines_.StopAll(c);
+    }
+}
+
+void Scene::SetActive(SceneObject& object, bool active) {
+    if (object.activeSelf_ == active)
+        return;
+    object.activeSelf_ = active;
+    std::vector<Component*> woke;
+    std::vector<Component*> slept;
+    const bool parentActive = object.parent_ == nullptr || object.parent_->activeInHierarchy_;
+    UpdateActivity(object, parentActive, woke, slept);
+    if (!IsLive())
+        return;
+    Deactivate(slept);
+    WakeBatch(woke);
+}
+
+void Scene::SetActiveDormant(SceneObject& object, bool active) {
+    object.activeSelf_ = active;
+    RefreshActivity(object, object.parent_ == nullptr || object.parent_->activeInHierarchy_);
+}
+
+void Scene::SetEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled)
+        return;
+    c.enabled_ = enabled;
+    if (!IsLive())
+        return;
+    if (enabled) {
+        if (c.created_ && !c.enabledState_ && c.owner_->activeInHierarchy_ &&
+            !c.IsDestroyQueued()) {
+            c.enabledState_ = true;
+            c.OnEnable();
+        }
+    } else if (c.enabledState_) {
+        c.enabledState_ = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::Reparent(SceneObject& object, SceneObject* parent, bool worldPositionStays) {
+    if (parent == object.parent_)
+        return;
+    if (parent == &object || (parent != nullptr && object.IsAncestorOf(*parent))) {
+        Log::Error("an object cannot become a child of itself or of its descendants", &object);
+        return;
+    }
+    if (parent != nullptr && parent->scene_ != this) {
+        Log::Error("an object cannot move to another scene's object", &object);
+        return;
+    }
+    Transform& t = object.transform_;
+    const Vec3 worldPosition = t.Position();
+    const Quat worldRotation = t.Rotation();
+    const Vec3 worldScale = t.LossyScale();
+    Unlink(object);
+    Link(object, parent);
+    t.MarkWorldDirty();
+    if (worldPositionStays) {
+        t.SetPosition(worldPosition);
+        t.SetRotation(worldRotation);
+        if (parent != nullptr) {
+            const Vec3 ps = parent->transform_.LossyScale();
+            auto div = [](float a, float b) { return b != 0.f ? a / b : a; };
+            t.SetLocalScale(
+                {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+        } else {
+            t.SetLocalScale(worldScale);
+        }
+    }
+    std::vector<Component*> woke;
+    std::vector<Component*> slept;
+    UpdateActivity(object, parent == nullptr || parent->activeInHierarchy_, woke, slept);
+    if (!IsLive())
+        return;
+    Deactivate(slept);
+    WakeBatch(woke);
+}
+
+// ---- copying ----------------------------------------------------------------
+
+SceneObject& Scene::CopyTree(const SceneObject& original, SceneObject* parent,
+                             std::vector<std::pair<const Object*, Object*>>& map) {
+    SceneObject& copy = NewObject(original.name_);
+    if (parent != nullptr)
+        Link(copy, parent);
+    copy.tagText_ = original.tagText_;
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    copy.transform_.SetLocalPosition(original.transform_.LocalPosition());
+    copy.transform_.SetLocalRotation(original.transform_.LocalRotation());
+    copy.transform_.SetLocalScale(original.transform_.LocalScale());
+    map.emplace_back(&original, &copy);
+    map.emplace_back(&original.transform_, &copy.transform_);
+    for (const auto& c : original.components_) {
+        Component& cc = AttachDormant(copy, c->NewOfSameType());
+        cc.enabled_ = c->enabled_;
+        map.emplace_back(c.get(), &cc);
+    }
+    for (const SceneObject* child : original.children_)
+        CopyTree(*child, &copy, map);
+    return copy;
+}
+
+SceneObject& Scene::InstantiateDormant(const SceneObject& original, SceneObject* parent,
+                                       bool keepWorld) {
+    std::vector<std::pair<const Object*, Object*>> pairs;
+    SceneObject& root = CopyTree(original, nullptr, pairs);
+    Link(root, parent);
+
+    const Transform& from = original.transform_;
+    Transform& to = root.transform_;
+    if (parent == nullptr || keepWorld) {
+        to.SetPosition(from.Position());
+        to.SetRotation(from.Rotation());
+    }
+
+    std::unordered_map<const Object*, Object*> map(pairs.begin(), pairs.end());
+    const ObjectRemap remap = [&map](Object* o) -> Object* {
+        const auto it = map.find(o);
+        return it != map.end() ? it->second : o;
+    };
+    for (const auto& [source, target] : pairs) {
+        const auto* sc = dynamic_cast<const Component*>(source);
+        if (sc == nullptr)
+            continue;
+        auto* tc = static_cast<Component*>(target);
+        CopyFields([&](FieldVisitor& v) { const_cast<Component*>(sc)->Reflect(v); },
+                   [&](FieldVisitor& v) { tc->Reflect(v); }, remap);
+    }
+
+    RefreshActivity(root, parent == nullptr || parent->activeInHierarchy_);
+    return root;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent, bool keepWorld) {
+    SceneObject& root = InstantiateDormant(original, parent, keepWorld);
+    Wake(root);
+    return root;
+}
+
+void Scene::RefreshActivity(SceneObject& object, bool parentActive) {
+    object.activeInHierarchy_ = object.activeSelf_ && parentActive;
+    for (SceneObject* child : object.children_)
+        RefreshActivity(*child, object.activeInHierarchy_);
+}
+
+// ---- destruction ------------------------------------------------------------
+
+void Scene::MarkDestroyQueued(SceneObject& object) {
+    object.destroyQueued_ = true;
+    for (SceneObject* child : object.children_)
+        MarkDestroyQueued(*child);
+}
+
+void Scene::Destroy(SceneObject& object) {
+    if (object.destroyQueued_)
+        return;
+    MarkDestroyQueued(object);
+    destroyObjects_.push_back(&object);
+    if (!IsLive() && !tearingDown_)
+        FlushDestroyed();
+}
+
+void Scene::Destroy(Component& component) {
+    if (component.IsDestroyQueued())
+        return;
+    component.destroyQueued_ = true;
+    destroyComponents_.push_back(&component);
+    if (!IsLive() && !tearingDown_)
+        FlushDestroyed();
+}
+
+void Scene::TeardownComponent(Component& c) {
+    if (c.enabledState_) {
+        c.enabledState_ = false;
+        c.OnDisable();
+    }
+    routines_.StopAll(&c);
+    if (c.created_) {
+        c.created_ = false;
+        c.OnDestroy();
+    }
+}
+
+void Scene::Teardown(SceneObject& object) {
+    if (IsLive()) {
+        for (const auto& c : object.components_)
+            TeardownComponent(*c);
+        for (std::size_t i = 0; i < object.children_.size(); ++i)
+            Teardown(*object.children_[i]);
+    }
+}
+
+void Scene::DeleteTree(SceneObject& object) {
+    const std::vector<SceneObject*> children = object.children_;
+    for (SceneObject* child : children)
+        DeleteTree(*child);
+    const std::size_t index = object.storageIndex_;
+    if (index != objects_.size() - 1) {
+        std::swap(objects_[index], objects_.back());
+        objects_[index]->storageIndex_ = index;
+    }
+    objects_.pop_back();  // frees the object and its components
+    orderDirty_ = true;
+}
+
+void Scene::FlushDestroyed() {
+    // Components first: one queued before its object was queued is handled here,
+    // and Destroy ignores components of queued objects.
+    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+        for (std::size_t i = 0; i < destroyComponents_.size(); ++i) {
+            Component& c = *destroyComponents_[i];
+            if (c.owner_->destroyQueued_)
+                continue;  // the object's own destruction covers it
+            TeardownComponent(c);
+            auto& list = c.owner_->components_;
+            list.erase(std::find_if(list.begin(), list.end(),
+                                    [&](const auto& p) { return p.get() == &c; }));
+            orderDirty_ = true;
+        }
+        destroyComponents_.clear();
+        for (std::size_t i = 0; i < destroyObjects_.size(); ++i) {
+            SceneObject& object = *destroyObjects_[i];
+            Teardown(object);
+            Unlink(object);
+            DeleteTree(object);
+        }
+        destroyObjects_.clear();
+    }
+}
+
+// ---- queries and frame steps --------------------------------------------------
+
+void Scene::AppendOrder(SceneObject& object, std::vector<Component*>& out) const {
+    for (const auto& c : object.components_)
+        out.push_back(c.get());
+    for (SceneObject* child : object.children_)
+        AppendOrder(*child, out);
+}
+
+const std::vector<Component*>& Scene::ComponentsInOrder() {
+    if (orderDirty_) {
+        order_.clear();
+        for (SceneObject* root : roots_)
+            AppendOrder(*root, order_);
+        orderDirty_ = false;
+    }
+    return order_;
+}
+
+SceneObject* Scene::FindObject(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (SceneObject* root : roots_) {
+        if (root->name_ != head)
+            continue;
+        return slash == std::string_view::npos ? root : root->Find(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+void Scene::RunStartsAndTicks(float dt) {
+    frameSnapshot_ = ComponentsInOrder();
+    for (Component* c : frameSnapshot_) {
+        if (!c->started_ && HookCaller::Receives(*c)) {
+            c->started_ = true;
+            c->OnStart();
+        }
+    }
+    for (Component* c : frameSnapshot_) {
+        if (c->started_ && HookCaller::Receives(*c))
+            c->OnTick(dt);
+    }
+}
+
+void Scene::RunPhysicsStepHooks(float step) {
+    frameSnapshot_ = ComponentsInOrder();
+    for (Component* c : frameSnapshot_) {
+        if (HookCaller::Receives(*c))
+            c->OnPhysicsStep(step);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,209 @@
+// The scene: owner of every scene object, the driver of component hooks, the
+// home of timed routines, and the answer to component queries.
+//
+// A live scene runs hooks; a storage scene (templates held by the content) only
+// holds objects. Order: "scene order" is depth first over the root objects in
+// their order, an object before its children, components in order; it is cached
+// and rebuilt after a structural change. Waking a subtree (after loading or
+// copying it, or when it becomes active) runs every creation hook of the batch in
+// scene order, then every enable hook. Destruction is queued and carried out by
+// FlushDestroyed at the end of the frame: disable hooks, destroy hooks, routines
+// stopped, memory freed; until then objects stay in the scene and in queries.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+// Per-scene settings that content may author.
+struct SceneSettings {
+    Vec3 gravity{0.f, -9.81f, 0.f};
+    float fixedStep = 0.02f;
+    // Bit j of collisionMasks[i] set: layers i and j collide. Everything collides by default.
+    std::uint32_t collisionMasks[32] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+                                        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+                                        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+
+    void SetLayersCollide(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const { return (collisionMasks[a] >> b) & 1u; }
+};
+
+enum class SceneKind { Live, Storage };
+
+class Scene {
+public:
+    explicit Scene(SceneKind kind = SceneKind::Live);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    bool IsLive() const { return kind_ == SceneKind::Live; }
+    SceneSettings& Settings() { return settings_; }
+    const SceneSettings& Settings() const { return settings_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // A new active object at the end of `parent`'s children (or of the roots).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Deep copy of `original` (from this or another scene) with components and their
+    // authored fields; references into the copied subtree point into the copy. The
+    // copy goes under `parent` (or the roots), keeping the original's local values,
+    // or its world placement when keepWorld is set. A live scene wakes the copy
+    // before returning.
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr,
+                             bool keepWorld = false);
+    // The same copy without running hooks (content loading fills and wakes it later).
+    SceneObject& InstantiateDormant(const SceneObject& original, SceneObject* parent = nullptr,
+                                    bool keepWorld = false);
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void FlushDestroyed();
+
+    // Runs the hooks of components under `root` that are due after a load or copy.
+    void Wake(SceneObject& root);
+    // Wakes every root in one batch: all creation hooks in scene order, then all enable hooks.
+    void WakeAll();
+    // Adds a component without running hooks (loading and copying fill fields first).
+    Component& AttachDormant(SceneObject& object, std::unique_ptr<Component> component);
+    void AddComponent(SceneObject& object, std::unique_ptr<Component> component);
+
+    const std::vector<SceneObject*>& Roots() const { return roots_; }
+    SceneObject* FindObject(std::string_view path) const;
+    std::size_t ObjectCount() const { return objects_.size(); }
+    // Every component in scene order.
+    const std::vector<Component*>& ComponentsInOrder();
+
+    // Every component of type T (a class or an interface) in scene order, on active
+    // objects unless includeInactive.
+    template <class T>
+    void FindComponents(std::vector<T*>& out, bool includeInactive = false);
+    template <class T>
+    T* FindComponent(bool includeInactive = false);
+
+    // Frame-loop steps (runtime).
+    void RunStartsAndTicks(float dt);
+    void RunPhysicsStepHooks(float step);
+
+    // Scene-wide services of the engine's systems, by type, without names.
+    // A service is owned elsewhere and registered here; an extension is owned by
+    // the scene, made on first use from Extension<S>() as S(Scene&), and outlives
+    // the scene's objects.
+    template <class S>
+    S* Service() const;
+    template <class S>
+    void SetService(S* service);
+    template <class S>
+    S& Extension();
+
+    // Sets an object's own active flag without running hooks (content loading).
+    void SetActiveDormant(SceneObject& object, bool active);
+
+    // Hierarchy and activity changes (called by SceneObject).
+    void Reparent(SceneObject& object, SceneObject* parent, bool worldPositionStays);
+    void SetActive(SceneObject& object, bool active);
+    void SetEnabled(Component& component, bool enabled);
+    void MarkStructureChanged() { orderDirty_ = true; }
+
+private:
+    static std::size_t NextServiceIndex();
+    template <class S>
+    static std::size_t ServiceIndex();
+
+    SceneObject& NewObject(std::string name);
+    SceneObject& CopyTree(const SceneObject& original, SceneObject* parent,
+                          std::vector<std::pair<const Object*, Object*>>& map);
+    void WakeBatch(const std::vector<Component*>& batch);
+    void CollectDormant(SceneObject& object, std::vector<Component*>& out);
+    void Deactivate(std::vector<Component*>& slept);
+    void RefreshActivity(SceneObject& object, bool parentActive);
+    void UpdateActivity(SceneObject& object, bool parentActive, std::vector<Component*>& woke,
+                        std::vector<Component*>& slept);
+    void Teardown(SceneObject& object);
+    void TeardownComponent(Component& component);
+    void DeleteTree(SceneObject& object);
+    void MarkDestroyQueued(SceneObject& object);
+    void Unlink(SceneObject& object);
+    void Link(SceneObject& object, SceneObject* parent);
+    void AppendOrder(SceneObject& object, std::vector<Component*>& out) const;
+
+    SceneKind kind_;
+    SceneSettings settings_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<SceneObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<Component*> order_;
+    std::vector<Component*> frameSnapshot_;
+    std::vector<void*> services_;
+    struct ExtensionBase {
+        virtual ~ExtensionBase() = default;
+    };
+    template <class S>
+    struct ExtensionHolder final : ExtensionBase {
+        explicit ExtensionHolder(Scene& scene) : value(scene) {}
+        S value;
+    };
+    std::vector<std::unique_ptr<ExtensionBase>> extensions_;
+    bool orderDirty_ = true;
+    bool tearingDown_ = false;
+};
+
+template <class T>
+void Scene::FindComponents(std::vector<T*>& out, bool includeInactive) {
+    for (Component* c : ComponentsInOrder()) {
+        if (!includeInactive && !c->Owner().ActiveInHierarchy())
+            continue;
+        if (auto* typed = dynamic_cast<T*>(c))
+            out.push_back(typed);
+    }
+}
+
+template <class T>
+T* Scene::FindComponent(bool includeInactive) {
+    for (Component* c : ComponentsInOrder()) {
+        if (!includeInactive && !c->Owner().ActiveInHierarchy())
+            continue;
+        if (auto* typed = dynamic_cast<T*>(c))
+            return typed;
+    }
+    return nullptr;
+}
+
+template <class S>
+std::size_t Scene::ServiceIndex() {
+    static const std::size_t index = NextServiceIndex();
+    return index;
+}
+
+template <class S>
+S* Scene::Service() const {
+    const std::size_t i = ServiceIndex<S>();
+    return i < services_.size() ? static_cast<S*>(services_[i]) : nullptr;
+}
+
+template <class S>
+void Scene::SetService(S* service) {
+    const std::size_t i = ServiceIndex<S>();
+    if (services_.size() <= i)
+        services_.resize(i + 1, nullptr);
+    services_[i] = service;
+}
+
+template <class S>
+S& Scene::Extension() {
+    const std::size_t i = ServiceIndex<S>();
+    if (extensions_.size() <= i)
+        extensions_.resize(i + 1);
+    if (!extensions_[i])
+        extensions_[i] = std::make_unique<ExtensionHolder<S>>(*this);
+    return static_cast<ExtensionHolder<S>*>(extensions_[i].get())->value;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/storage/KeyValueStore.h"
+
+namespace engine {
+
+std::optional<std::string> MemoryStore::Get(std::string_view key) {
+    const auto it = entries_.find(key);
+    if (it == entries_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool MemoryStore::Set(std::string_view key, std::string_view value) {
+    entries_[std::string(key)] = std::string(value);
+    ++writes_[std::string(key)];
+    return true;
+}
+
+namespace {
+MemoryStore& Fallback() {
+    static MemoryStore fallback;
+    return fallback;
+}
+KeyValueStore*& CurrentStore() {
+    static KeyValueStore* current = &Fallback();
+    return current;
+}
+}  // namespace
+
+KeyValueStore& Storage::Current() {
+    return *CurrentStore();
+}
+
+void Storage::SetCurrent(KeyValueStore* store) {
+    CurrentStore() = store != nullptr ? store : &Fallback();
+}
+
+}  // namespace engine

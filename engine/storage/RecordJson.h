@@ -1,0 +1,38 @@
+// The JSON form of a plain record's authored (public) fields.
+//
+// Writing gives one compact object with the members in declaration order:
+// {"level":0,"totalStars":0,...}. Reading sets each field whose member is present,
+// leaves the others as they are and ignores members that name no field; a member
+// of the wrong kind (say, a level that is not an integer or does not fit 32 bits)
+// makes the whole read fail with a message naming the member. Values, arrays and
+// nested records are supported; references are not part of records.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/reflect/FieldVisitor.h"
+
+namespace engine {
+
+std::string WriteRecordJson(const std::function<void(FieldVisitor&)>& reflect);
+bool ReadRecordJson(std::string_view text, const std::function<void(FieldVisitor&)>& reflect,
+                    std::string& error);
+
+template <class R>
+std::string RecordToJson(R& record) {
+    return WriteRecordJson([&](FieldVisitor& v) { record.Reflect(v); });
+}
+
+template <class R>
+bool RecordFromJson(std::string_view text, R& record, std::string& error) {
+    R parsed = record;
+    if (!ReadRecordJson(
+            text, [&](FieldVisitor& v) { parsed.Reflect(v); }, error))
+        return false;
+    record = parsed;
+    return true;
+}
+
+}  // namespace engine

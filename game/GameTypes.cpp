@@ -1,0 +1,5 @@
+#include "game/GameTypes.h"
+
+void RegisterGameTypes(engine::TypeRegistry& registry) {
+    (void)registry;
+}

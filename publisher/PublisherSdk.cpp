@@ -1,0 +1,50 @@
+#include "publisher/PublisherSdk.h"
+
+#include <nlohmann/json.hpp>
+
+namespace publisher {
+
+std::string_view ToName(ProgressionStatus status) {
+    switch (status) {
+        case ProgressionStatus::Undefined:
+            return "Undefined";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
+    }
+    return "Undefined";
+}
+
+FileEventSink::FileEventSink(const std::string& path) : out_(path, std::ios::app) {}
+
+void FileEventSink::WriteLine(std::string_view line) {
+    out_ << line << '\n';
+    out_.flush();
+}
+
+PublisherSdk& PublisherSdk::Instance() {
+    static PublisherSdk instance;
+    return instance;
+}
+
+void PublisherSdk::TrackProgressionEvent(ProgressionStatus status, std::string_view progression,
+                                         int score) {
+    if (sink_ == nullptr)
+        return;
+    nlohmann::ordered_json event;
+    event["status"] = ToName(status);
+    event["progression"] = progression;
+    event["score"] = score;
+    sink_->WriteLine(event.dump());
+}
+
+EventSink* PublisherSdk::SetSink(EventSink* sink) {
+    EventSink* previous = sink_;
+    sink_ = sink;
+    return previous;
+}
+
+}  // namespace publisher

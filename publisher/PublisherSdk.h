@@ -1,0 +1,57 @@
+// The publisher's analytics SDK, as far as the game uses it: level progression events.
+//
+// The SDK has one instance. Each TrackProgressionEvent becomes one JSON line,
+//   {"status":"Start","progression":"Level_0","score":0}
+// handed to the installed sink (a file of lines on the desktop, a chosen file in
+// the simulator, memory in tests). With no sink the events are dropped. The
+// interface is the SDK's, so a real SDK can take this library's place.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace publisher {
+
+enum class ProgressionStatus : std::int32_t { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
+std::string_view ToName(ProgressionStatus status);
+
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void WriteLine(std::string_view line) = 0;
+};
+
+// Appends each line to a file and flushes it, so a killed process loses nothing reported.
+class FileEventSink final : public EventSink {
+public:
+    explicit FileEventSink(const std::string& path);
+    bool IsOpen() const { return out_.is_open(); }
+    void WriteLine(std::string_view line) override;
+
+private:
+    std::ofstream out_;
+};
+
+class MemoryEventSink final : public EventSink {
+public:
+    void WriteLine(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
+class PublisherSdk {
+public:
+    static PublisherSdk& Instance();
+
+    void TrackProgressionEvent(ProgressionStatus status, std::string_view progression, int score);
+
+    // Installs the sink (not owned); returns the previous one.
+    EventSink* SetSink(EventSink* sink);
+
+private:
+    EventSink* sink_ = nullptr;
+};
+
+}  // namespace publisher

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the project needs, and nothing when they are
+# already there. Safe to run again. Groups: "base" (build, libraries, tests;
+# always), "web" (emscripten for the browser build), "display" (a virtual X
+# display for window tests).
+set -euo pipefail
+
+base=(build-essential cmake ninja-build pkg-config
+      libbullet-dev libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri libglx-mesa0
+      libstb-dev fonts-dejavu-core libopenal-dev nlohmann-json3-dev libsqlite3-dev
+      libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev)
+web=(emscripten)
+display=(xvfb xauth)
+
+wanted=("${base[@]}")
+for group in "$@"; do
+    case "$group" in
+        base) ;;
+        web) wanted+=("${web[@]}") ;;
+        display) wanted+=("${display[@]}") ;;
+        *) echo "setup.sh: unknown group '$group' (expected base, web or display)" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$pkg")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+else
+    echo "setup.sh: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+    exit 1
+fi
+echo "setup.sh: installing ${missing[*]}"
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

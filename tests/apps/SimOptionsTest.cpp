@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "apps/common/InputScript.h"
+#include "apps/headless/SimOptions.h"
+
+namespace {
+
+TEST(SimOptionsTest, ValuesAreParsedAndFramesFollowSecondsAndFrameTime) {
+    std::string error;
+    const auto o =
+        app::ParseSimOptions({"--seconds", "2", "--dt", "0.02", "--screen", "720x1280", "--seed",
+                              "7", "--dump-at", "0.5,1", "--dump", "d.jsonl", "--data", "/tmp/x"},
+                             error);
+    ASSERT_TRUE(o.has_value()) << error;
+    EXPECT_EQ(o->frames, 100);
+    EXPECT_EQ(o->session.screenWidth, 720);
+    EXPECT_EQ(o->session.screenHeight, 1280);
+    EXPECT_EQ(o->session.seed, 7u);
+    EXPECT_EQ(o->dumpAt, (std::vector<double>{0.5, 1.0}));
+    EXPECT_EQ(o->session.dataDir, "/tmp/x");
+    EXPECT_EQ(app::ParseSimOptions({"--frames", "5"}, error)->frames, 5);
+}
+
+TEST(SimOptionsTest, BadArgumentsSayWhatWasExpected) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--dt", "0"}, "--dt expects a frame time in seconds above 0 and at most 1, got '0'"},
+             {{"--screen", "1080"},
+              "--screen expects WIDTHxHEIGHT in pixels (like 1080x1920), got '1080'"},
+             {{"--seconds"}, "--seconds needs a value"},
+             {{"--frames", "-3"},
+              "--frames expects a whole number of frames of 0 or more, got '-3'"},
+             {{"--dump-at", "1"}, "--dump-at needs --dump FILE"},
+             {{"--fly"}, "unknown option '--fly'"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(app::ParseSimOptions(c.args, error).has_value());
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScriptTest, CommandsParseWithCommentsAndSortByTime) {
+    std::string error;
+    const auto script = app::ParseInputScript("in.txt",
+                                              "# steering\n"
+                                              "1.5 up 10 20\n"
+                                              "\n"
+                                              "0.5 down 540 300   # press\n"
+                                              "1.0 move 600.5 300\n"
+                                              "2 tap 1 1\n",
+                                              error);
+    ASSERT_TRUE(script.has_value()) << error;
+    ASSERT_EQ(script->commands.size(), 4u);
+    EXPECT_EQ(script->commands[0].verb, app::ScriptVerb::Down);
+    EXPECT_EQ(script->commands[0].line, 4);
+    EXPECT_FLOAT_EQ(script->commands[1].position.x, 600.5f);
+    EXPECT_EQ(script->commands[3].verb, app::ScriptVerb::Tap);
+}
+
+TEST(InputScriptTest, AMalformedLineIsNamedByFileAndNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case c : {
+             Case{"0 down 1 1\nsoon down 1 1\n",
+                  "in.txt:2: expected a time in seconds first, found 'soon'"},
+             Case{"0 press 1 1\n",
+                  "in.txt:1: unknown command 'press' (expected down, move, up or tap)"},
+             Case{"\n\n1 move 5\n",
+                  "in.txt:3: expected 'T move X Y' with X and Y in screen pixels"},
+             Case{"1\n", "in.txt:1: expected a command after the time"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(app::ParseInputScript("in.txt", c.text, error).has_value()) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "tests/support/ContentFixture.h"
+#include "tests/support/Probe.h"
+
+namespace {
+
+using testing_support::ContentFixture;
+using testing_support::Probe;
+
+class Tuning : public engine::SettingsAsset {
+    ENGINE_ASSET(Tuning)
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("speed", speed);
+        v.Field("mode", mode);
+        v.Field("steps", steps);
+        v.Field("prefab", prefab);
+    }
+    struct Step {
+        std::int32_t hp = 10;
+        bool strong = false;
+        void Reflect(engine::FieldVisitor& v) {
+            v.Field("hp", hp);
+            v.Field("strong", strong);
+        }
+    };
+    float speed = 3.f;
+    engine::CameraRenderType mode = engine::CameraRenderType::Base;
+    std::vector<Step> steps;
+    engine::SceneObject* prefab = nullptr;
+};
+
+class ContentLoaderTest : public ::testing::Test {
+protected:
+    ContentLoaderTest() { content.registry.RegisterSettingsAsset<Tuning>(); }
+
+    // Loads a scene expected to fail and returns its error lines.
+    std::vector<std::string> Errors(const std::string& sceneJson) {
+        content.AddFile("scenes/bad.json", sceneJson);
+        engine::Scene scene;
+        engine::ContentErrors errors;
+        EXPECT_FALSE(content.Loader().LoadScene(scene, "scenes/bad.json", errors));
+        EXPECT_EQ(scene.ObjectCount(), 0u) << "a failed load leaves nothing behind";
+        std::vector<std::string> lines;
+        for (const auto& e : errors.All())
+            lines.push_back(e.Format());
+        return lines;
+    }
+
+    ContentFixture content;
+};
+
+TEST_F(ContentLoaderTest, ReferencesResolveToObjectsComponentsTemplatesAndAssets) {
+    content.AddFile("walls/Wall.json", R"({"type": "Template", "object": {"name": "Wall",
+        "components": [{"type": "Probe", "label": "wall", "target": "Wall/Piece"}],
+        "children": [{"name": "Piece"}]}})");
+    content.AddFile("settings/Tuning.json", R"({"type": "Tuning", "speed": 4.5, "mode": "Overlay",
+        "steps": [{"hp": 3}, {"strong": true}], "prefab": "walls/Wall.json"})");
+    content.AddFile("s.json", R"j({"type": "Scene", "objects": [
+        {"name": "Cam", "components": [{"type": "Camera", "stack": ["Overlay"]}]},
+        {"name": "Overlay", "components": [{"type": "Camera", "renderType": 1}]},
+        {"name": "User", "components": [{"type": "Probe", "target": "Cam", "number": -3}]},
+        {"template": "walls/Wall.json", "name": "Wall (1)", "position": [1, 2, 3],
+         "overrides": {"Probe": {"label": "first wall"}}}]})j");
+    engine::Scene scene;
+    ASSERT_TRUE(content.LoadScene(scene, "s.json"));
+
+    auto* cam = scene.FindObject("Cam")->GetComponent<engine::Camera>();
+    ASSERT_EQ(cam->Stack().size(), 1u);
+    EXPECT_EQ(cam->Stack()[0].Get(), scene.FindObject("Overlay")->GetComponent<engine::Camera>());
+    EXPECT_EQ(scene.FindObject("User")->GetComponent<Probe>()->target.Get(),
+              scene.FindObject("Cam"));
+
+    engine::SceneObject* wall = scene.FindObject("Wall (1)");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->GetTransform().Position(), (engine::Vec3{1, 2, 3}));
+    EXPECT_EQ(wall->GetComponent<Probe>()->label, "first wall");
+    EXPECT_EQ(wall->GetComponent<Probe>()->target.Get(), wall->FindChild("Piece"))
+        << "the copy's inner reference points into the copy";
+
+    auto* tuning = content.Loader().Load<Tuning>("settings/Tuning.json", content.errors);
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_EQ(tuning->Name(), "Tuning");
+    EXPECT_FLOAT_EQ(tuning->speed, 4.5f);
+    EXPECT_EQ(tuning->mode, engine::CameraRenderType::Overlay);
+    ASSERT_EQ(tuning->steps.size(), 2u);
+    EXPECT_EQ(tuning->steps[0].hp, 3);
+    EXPECT_EQ(tuning->steps[1].hp, 10) << "defaults stay where the file is silent";
+    EXPECT_TRUE(tuning->steps[1].strong);
+    ASSERT_NE(tuning->prefab, nullptr);
+    EXPECT_EQ(tuning->prefab->Name(), "Wall");
+}
+
+TEST_F(ContentLoaderTest, EveryProblemIsReportedWithFileObjectAndField) {
+    const auto lines = Errors(R"({"type": "Scene", "objects": [
+        {"name": "A", "components": [{"type": "Nope"}], "children": [
+           {"name": "B", "components": [{"type": "Probe", "lable": "typo", "number": "seven",
+                                         "target": "A/Missing"}]}]},
+        {"name": "C", "components": [{"type": "Probe", "target": "../../etc/passwd.json"}]},
+        {"name": "D", "components": [{"type": "Camera", "renderType": "Sideways"}]},
+        {"name": "E", "layer": 40}]})");
+    const std::vector<std::string> expected = {
+        "scenes/bad.json: object 'A': field 'Nope': unknown component type 'Nope'",
+        "scenes/bad.json: object 'A/B': field 'Probe.number': expected a 32-bit integer, found a "
+        "string",
+        "scenes/bad.json: object 'A/B': field 'Probe.lable': unknown field",
+        "scenes/bad.json: object 'D': field 'Camera.renderType': 'Sideways' is not a "
+        "CameraRenderType "
+        "(expected one of Base, Overlay)",
+        "scenes/bad.json: object 'E': field 'layer': expected a layer number from 0 to 31",
+        "scenes/bad.json: object 'A/B': field 'Probe.target': reference 'A/Missing' does not "
+        "resolve: "
+        "no object at that path",
+        "scenes/bad.json: object 'C': field 'Probe.target': reference '../../etc/passwd.json' does "
+        "not "
+        "resolve: path leaves the content root",
+    };
+    EXPECT_THAT(lines, ::testing::UnorderedElementsAreArray(expected));
+}
+
+TEST_F(ContentLoaderTest, SettingsAssetProblemsNameTheAssetFileAndField) {
+    content.AddFile("settings/Tuning.json", R"({"type": "Tuning", "speed": "fast", "extra": 1,
+        "steps": [{"hp": 1.5}], "prefab": "Some/Object"})");
+    engine::ContentErrors errors;
+    content.Loader().LoadAsset("settings/Tuning.json", errors);
+    std::vector<std::string> lines;
+    for (const auto& e : errors.All())
+        lines.push_back(e.Format());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "settings/Tuning.json: field 'speed': expected a number, found a string",
+                  "settings/Tuning.json: field 'steps[0].hp': expected a 32-bit integer, found "
+                  "a fractional number",
+                  "settings/Tuning.json: field 'extra': unknown field",
+                  "settings/Tuning.json: field 'prefab': reference 'Some/Object' does not "
+                  "resolve: a settings asset can refer only to content files"}));
+}
+
+TEST_F(ContentLoaderTest, BrokenFilesAndSelfContainingTemplatesAreReported) {
+    content.AddFile("t/Loop.json", R"({"type": "Template", "object": {"name": "Loop",
+        "children": [{"template": "t/Loop.json"}]}})");
+    content.AddFile("t/Broken.json", R"({"type": "Template", "object": {"name": )");
+    engine::ContentErrors errors;
+    content.Loader().LoadTemplate("t/Loop.json", errors);
+    content.Loader().LoadTemplate("t/Broken.json", errors);
+    content.Loader().LoadTemplate("t/Absent.json", errors);
+    ASSERT_EQ(errors.Size(), 4u) << errors.FormatAll();
+    EXPECT_EQ(errors.All()[0].Format(), "t/Loop.json: the template contains a copy of itself");
+    EXPECT_EQ(errors.All()[2].file, "t/Broken.json");
+    EXPECT_NE(errors.All()[2].message.find("invalid JSON"), std::string::npos);
+    EXPECT_EQ(errors.All()[3].Format(), "t/Absent.json: cannot read the file: file not found");
+}
+
+TEST(ContentPathTest, PathsStayBelowTheContentRoot) {
+    struct Case {
+        const char* path;
+        const char* normal;  // nullptr: refused
+    };
+    for (const Case c : {Case{"a/b.json", "a/b.json"}, Case{"./a//b.json", "a/b.json"},
+                         Case{"a/../b.json", "b.json"}, Case{"../b.json", nullptr},
+                         Case{"a/../../b.json", nullptr}, Case{"/etc/passwd", nullptr},
+                         Case{"C:\\x.json", nullptr}, Case{"", nullptr}}) {
+        std::string error;
+        const auto normal = engine::NormalizeContentPath(c.path, error);
+        if (c.normal == nullptr) {
+            EXPECT_FALSE(normal.has_value()) << c.path;
+        } else {
+            ASSERT_TRUE(normal.has_value()) << c.path << ": " << error;
+            EXPECT_EQ(*normal, c.normal);
+        }
+    }
+}
+
+}  // namespace

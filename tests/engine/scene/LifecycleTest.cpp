@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Scene.h"
+#include "tests/support/ContentFixture.h"
+#include "tests/support/Probe.h"
+
+namespace {
+
+using testing_support::ContentFixture;
+using testing_support::Journal;
+using testing_support::JournalOf;
+using testing_support::Probe;
+using testing_support::World;
+using Strings = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { Journal().clear(); }
+
+    ContentFixture content;
+    World world;
+};
+
+TEST_F(LifecycleTest, SceneLoadRunsAllCreationHooksThenEnableHooksThenStartsBeforeTicks) {
+    content.AddFile("s.json", R"({"type": "Scene", "objects": [
+        {"name": "A", "components": [{"type": "Probe", "label": "a1"}, {"type": "Probe", "label": "a2"}],
+         "children": [{"name": "B", "components": [{"type": "Probe", "label": "b"}]}]},
+        {"name": "C", "components": [{"type": "Probe", "label": "c"}]}]})");
+    ASSERT_TRUE(content.LoadScene(world.scene, "s.json"));
+    EXPECT_EQ(Journal(), (Strings{"a1.OnCreate", "a2.OnCreate", "b.OnCreate", "c.OnCreate",
+                                  "a1.OnEnable", "a2.OnEnable", "b.OnEnable", "c.OnEnable"}));
+    Journal().clear();
+    world.Frames(1);
+    EXPECT_EQ(Journal(), (Strings{"a1.OnStart", "a2.OnStart", "b.OnStart", "c.OnStart", "a1.OnTick",
+                                  "a2.OnTick", "b.OnTick", "c.OnTick"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndSleepsOnDeactivation) {
+    content.AddFile("s.json", R"({"type": "Scene", "objects": [
+        {"name": "A", "active": false, "components": [{"type": "Probe", "label": "a"}],
+         "children": [{"name": "B", "components": [{"type": "Probe", "label": "b"}]}]}]})");
+    ASSERT_TRUE(content.LoadScene(world.scene, "s.json"));
+    world.Frames(2);
+    EXPECT_TRUE(Journal().empty()) << "hooks ran on an inactive object";
+
+    engine::SceneObject& a = *world.scene.FindObject("A");
+    a.SetActive(true);
+    EXPECT_EQ(Journal(), (Strings{"a.OnCreate", "b.OnCreate", "a.OnEnable", "b.OnEnable"}));
+    Journal().clear();
+    a.SetActive(false);
+    EXPECT_EQ(Journal(), (Strings{"a.OnDisable", "b.OnDisable"}));
+    Journal().clear();
+    a.SetActive(true);
+    EXPECT_EQ(Journal(), (Strings{"a.OnEnable", "b.OnEnable"})) << "creation runs only once";
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsCreatedButNeitherEnabledNorTickedUntilEnabled) {
+    content.AddFile("s.json", R"({"type": "Scene", "objects": [
+        {"name": "A", "components": [{"type": "Probe", "label": "a", "enabled": false}]}]})");
+    ASSERT_TRUE(content.LoadScene(world.scene, "s.json"));
+    world.Frames(2);
+    EXPECT_EQ(Journal(), (Strings{"a.OnCreate"}));
+    Journal().clear();
+    world.scene.FindObject("A")->GetComponent<Probe>()->SetEnabled(true);
+    world.Frames(1);
+    EXPECT_EQ(Journal(), (Strings{"a.OnEnable", "a.OnStart", "a.OnTick"}));
+}
+
+TEST_F(LifecycleTest, CopyOfTemplateRunsCreationAndEnableInsideTheCopyCallAndStartsNextFrame) {
+    content.AddFile("t.json", R"({"type": "Template", "object":
+        {"name": "T", "components": [{"type": "Probe", "label": "t"}],
+         "children": [{"name": "U", "components": [{"type": "Probe", "label": "u"}]}]}})");
+    engine::SceneObject* original = content.Loader().LoadTemplate("t.json", content.errors);
+    ASSERT_NE(original, nullptr) << content.errors.FormatAll();
+    EXPECT_TRUE(Journal().empty()) << "templates are not live";
+
+    engine::SceneObject& copy = world.scene.Instantiate(*original);
+    EXPECT_EQ(Journal(), (Strings{"t.OnCreate", "u.OnCreate", "t.OnEnable", "u.OnEnable"}));
+    EXPECT_EQ(copy.Find("U")->Name(), "U");
+    Journal().clear();
+    world.Frames(1);
+    EXPECT_EQ(JournalOf("OnStart"), (Strings{"t", "u"}));
+}
+
+TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrame) {
+    engine::SceneObject& pivot = world.scene.CreateObject("Pivot");
+    engine::SceneObject& oldLevel = world.scene.CreateObject("Old", &pivot);
+    auto& probe = oldLevel.AddComponent<Probe>();
+    probe.label = "old";
+    const engine::Handle<engine::SceneObject> handle(&oldLevel);
+    Journal().clear();
+
+    world.scene.Destroy(oldLevel);
+    world.scene.CreateObject("New", &pivot);
+    EXPECT_EQ(pivot.ChildCount(), 2u) << "the old level stays until the end of the frame";
+    EXPECT_EQ(pivot.Child(0)->Name(), "Old");
+    EXPECT_EQ(world.scene.FindComponent<Probe>(), &probe) << "still found by queries";
+    EXPECT_TRUE(handle);
+    EXPECT_TRUE(Journal().empty());
+
+    world.Frames(1);
+    EXPECT_EQ(pivot.ChildCount(), 1u);
+    EXPECT_EQ(pivot.Child(0)->Name(), "New");
+    EXPECT_FALSE(handle) << "handles read null once the object is gone";
+    EXPECT_EQ(Journal(), (Strings{"old.OnDisable", "old.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, QueuedComponentGetsNoMoreTicksAndDestroyingAComponentKeepsTheObject) {
+    engine::SceneObject& a = world.scene.CreateObject("A");
+    auto& first = a.AddComponent<Probe>();
+    auto& second = a.AddComponent<Probe>();
+    world.Frames(1);
+    world.scene.Destroy(second);
+    world.Frames(1);
+    EXPECT_EQ(first.ticks, 2);
+    EXPECT_EQ(a.Components().size(), 1u);
+    EXPECT_EQ(a.GetComponent<Probe>(), &first);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentAfterItsChildIsSafe) {
+    engine::SceneObject& parent = world.scene.CreateObject("P");
+    engine::SceneObject& child = world.scene.CreateObject("C", &parent);
+    child.AddComponent<Probe>().label = "c";
+    world.scene.Destroy(child);
+    world.scene.Destroy(parent);
+    world.scene.Destroy(child);
+    world.Frames(1);
+    EXPECT_EQ(world.scene.ObjectCount(), 0u);
+    EXPECT_EQ(JournalOf("OnDestroy"), (Strings{"c"}));
+}
+
+}  // namespace

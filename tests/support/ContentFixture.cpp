@@ -1,0 +1,27 @@
+#include "tests/support/ContentFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/EngineTypes.h"
+#include "game/GameTypes.h"
+#include "tests/support/Probe.h"
+
+namespace testing_support {
+
+ContentFixture::ContentFixture() {
+    engine::RegisterEngineTypes(registry);
+    RegisterGameTypes(registry);
+    registry.RegisterComponent<Probe>();
+    loader = std::make_unique<engine::ContentLoader>(source, registry);
+}
+
+bool ContentFixture::LoadScene(engine::Scene& scene, const std::string& path) {
+    if (!loader->LoadScene(scene, path, errors)) {
+        ADD_FAILURE() << "scene '" << path << "' did not load:\n" << errors.FormatAll();
+        return false;
+    }
+    scene.WakeAll();
+    return true;
+}
+
+}  // namespace testing_support

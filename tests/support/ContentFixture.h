@@ -1,0 +1,44 @@
+// Content held in memory for tests: add files, load scenes and templates with the
+// engine's, the game's and the test support's types registered.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/runtime/Runtime.h"
+
+namespace testing_support {
+
+class ContentFixture {
+public:
+    ContentFixture();
+
+    void AddFile(const std::string& path, const std::string& text) { source.Add(path, text); }
+    // Loads and wakes a scene; fails the current test with every error otherwise.
+    bool LoadScene(engine::Scene& scene, const std::string& path);
+    engine::ContentLoader& Loader() { return *loader; }
+
+    engine::MemorySource source;
+    engine::TypeRegistry registry;
+    std::unique_ptr<engine::ContentLoader> loader;
+    engine::ContentErrors errors;
+};
+
+// A live scene with its frame loop.
+struct World {
+    engine::Scene scene;
+    engine::Runtime runtime{scene};
+
+    void Frames(int count, float dt = 1.f / 60.f) {
+        for (int i = 0; i < count; ++i)
+            runtime.Frame(dt);
+    }
+    // Runs frames until game time reaches `seconds`.
+    void RunUntil(double seconds, float dt = 1.f / 60.f) {
+        while (runtime.Now() + 1e-9 < seconds)
+            runtime.Frame(dt);
+    }
+};
+
+}  // namespace testing_support
