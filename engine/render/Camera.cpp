@@ -5,15 +5,10 @@
 #include <numbers>
 
 #include "engine/platform/Device.h"
-#include "engine/scene/Scene.h"
+#include "engine/scene/EnabledComponents.h"
 
 namespace engine {
 namespace {
-
-struct CameraList {
-    explicit CameraList(Scene&) {}
-    std::vector<Camera*> enabled;
-};
 
 const TagId kMainCameraTag = MakeTag("MainCamera");
 
@@ -78,16 +73,15 @@ Mat4 Camera::ProjectionMatrix() const {
 }
 
 void Camera::OnEnable() {
-    GetScene().Extension<CameraList>().enabled.push_back(this);
+    EnabledComponents<Camera>::Of(GetScene()).Add(this);
 }
 
 void Camera::OnDisable() {
-    auto& list = GetScene().Extension<CameraList>().enabled;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    EnabledComponents<Camera>::Of(GetScene()).Remove(this);
 }
 
 Camera* Camera::Main(Scene& scene) {
-    for (Camera* c : scene.Extension<CameraList>().enabled) {
+    for (Camera* c : AllEnabled(scene)) {
         if (c->Owner().CompareTag(kMainCameraTag))
             return c;
     }
@@ -95,7 +89,22 @@ Camera* Camera::Main(Scene& scene) {
 }
 
 const std::vector<Camera*>& Camera::AllEnabled(Scene& scene) {
-    return scene.Extension<CameraList>().enabled;
+    return EnabledComponents<Camera>::Of(scene).Items();
+}
+
+void Camera::RenderOrder(Scene& scene, std::vector<Camera*>& out) {
+    out.clear();
+    for (Camera* base : AllEnabled(scene)) {
+        if (base->renderType_ != CameraRenderType::Base)
+            continue;
+        out.push_back(base);
+        for (const Handle<Camera>& entry : base->stack_) {
+            Camera* overlay = entry.Get();
+            if (overlay != nullptr && overlay->renderType_ == CameraRenderType::Overlay &&
+                overlay->IsActiveAndEnabled())
+                out.push_back(overlay);
+        }
+    }
 }
 
 }  // namespace engine

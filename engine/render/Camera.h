@@ -6,7 +6,10 @@
 // space looks along the camera's forward axis. The aspect follows the screen
 // (width over height) unless one is set. Enabled cameras are listed per scene in
 // the order they were enabled; Main() is the first enabled one whose object is
-// tagged "MainCamera".
+// tagged "MainCamera". Drawing: every enabled base camera draws in that order,
+// each followed by the enabled overlay cameras of its stack; an overlay camera
+// draws only through a base camera's stack, and a stack entry that is not an
+// overlay camera is skipped.
 #pragma once
 
 #include <vector>
@@ -55,6 +58,8 @@ class Camera : public Component {
     static Camera* Main(Scene& scene);
     // Enabled cameras of a scene in the order they were enabled.
     static const std::vector<Camera*>& AllEnabled(Scene& scene);
+    // The cameras to draw this frame, in drawing order (see above); `out` is cleared first.
+    static void RenderOrder(Scene& scene, std::vector<Camera*>& out);
 
 protected:
     void OnEnable() override;
