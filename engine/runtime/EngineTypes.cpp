@@ -1,11 +1,17 @@
 #include "engine/runtime/EngineTypes.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<Camera>();
+    registry.RegisterComponent<MeshRenderer>();
+    registry.RegisterComponent<SpriteRenderer>();
+    registry.RegisterComponent<ParticleEffect>();
 }
 
 }  // namespace engine

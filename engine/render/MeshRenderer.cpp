@@ -1,0 +1,24 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/scene/EnabledComponents.h"
+
+namespace engine {
+
+void MeshRenderer::Reflect(FieldVisitor& v) {
+    v.Field("shape", shape);
+    v.Field("color", color);
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::AllEnabled(Scene& scene) {
+    return EnabledComponents<MeshRenderer>::Of(scene).Items();
+}
+
+void MeshRenderer::OnEnable() {
+    EnabledComponents<MeshRenderer>::Of(GetScene()).Add(this);
+}
+
+void MeshRenderer::OnDisable() {
+    EnabledComponents<MeshRenderer>::Of(GetScene()).Remove(this);
+}
+
+}  // namespace engine

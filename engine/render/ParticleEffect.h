@@ -1,0 +1,119 @@
+// A particle emitter: emission settings, play and stop (with the effects on the
+// object's descendants), the start colour from a gradient, and the live particles.
+//
+// Timing: a played effect emits for `duration` seconds of game time (over and
+// over when `looping`), at `rateOverTime` particles per second plus each burst
+// once per cycle at its time (bursts at times in [0, duration)). It is playing
+// from Play() until Stop() or the end of a non-looping duration; Play() while it
+// plays changes nothing, so it may be called every frame. Deactivating or
+// disabling the effect stops it and drops its particles; `playOnCreate` plays it
+// each time it becomes enabled on an active object.
+// Simulation: particles exist only while the process-wide switch is on (the
+// drawing backend turns it on); otherwise only the timing above runs, so headless
+// runs keep the same play state at no cost. Particles are emitted from `shape`
+// around the object's origin along its forward axis (+z), live in world space
+// (moving the emitter leaves them behind), fall with the scene's gravity times
+// `gravityModifier`, and die after `startLifetime`. The particle store is
+// reserved at `maxParticles` (at most 100,000) when simulation starts, so a
+// steady effect allocates nothing; a dead particle is replaced by the last one,
+// so order is not kept.
+// Start colour: in Gradient mode a particle takes the gradient at the effect's
+// time within the cycle (time / duration); in RandomColor mode each particle takes
+// the gradient at a random point. Random numbers come from the effect's own
+// generator, never from the game's random stream.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/platform/Random.h"
+#include "engine/reflect/EnumInfo.h"
+#include "engine/render/Gradient.h"
+#include "engine/render/Particle.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+enum class StartColorMode : std::int32_t { Gradient, RandomColor };
+ENGINE_ENUM(StartColorMode, Gradient, RandomColor)
+
+// Where particles start: Point (the origin), Sphere and Hemisphere (inside a ball
+// of `radius`, moving outwards; the hemisphere is the +z half), Cone (a disc of
+// `radius` across the forward axis, spreading by `angle` degrees at its rim), Box
+// (inside `boxSize`, moving forward).
+enum class EmissionShape : std::int32_t { Point, Sphere, Hemisphere, Cone, Box };
+ENGINE_ENUM(EmissionShape, Point, Sphere, Hemisphere, Cone, Box)
+
+class ParticleEffect : public Component {
+    ENGINE_COMPONENT(ParticleEffect)
+
+    struct Burst {
+        float time = 0.f;
+        std::int32_t count = 10;
+        void Reflect(FieldVisitor& v) {
+            v.Field("time", time);
+            v.Field("count", count);
+        }
+    };
+
+    void Reflect(FieldVisitor& v) override;
+
+    float duration = 5.f;
+    bool looping = true;
+    bool playOnCreate = true;
+    float startLifetime = 5.f;
+    float startSpeed = 5.f;
+    float startSize = 1.f;
+    float gravityModifier = 0.f;
+    float rateOverTime = 10.f;
+    std::vector<Burst> bursts;
+    EmissionShape shape = EmissionShape::Cone;
+    float radius = 1.f;
+    float angle = 25.f;
+    Vec3 boxSize{1.f, 1.f, 1.f};
+    std::int32_t maxParticles = 1000;
+
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true);
+    bool IsPlaying() const { return playing_; }
+    // Seconds into the current emission cycle.
+    float PlayTime() const { return time_; }
+
+    void SetStartColor(const Gradient& gradient, StartColorMode mode);
+    const Gradient& StartColor() const { return startColor_; }
+    StartColorMode ColorMode() const { return colorMode_; }
+
+    // The live particles, for a drawing backend (empty while simulation is off).
+    std::span<const Particle> Particles() const { return particles_; }
+
+    static void SetSimulationEnabled(bool enabled) { simulationEnabled_ = enabled; }
+    static bool SimulationEnabled() { return simulationEnabled_; }
+    // Enabled effects on active objects, in the order they were enabled.
+    static const std::vector<ParticleEffect*>& AllEnabled(Scene& scene);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTick(float dt) override;
+
+private:
+    void Begin();
+    void Emit(float dt, bool simulate);
+    void EmitSpan(float from, float to, float cycle, bool simulate);
+    void Spawn(int count, float cycleTime, float cycle);
+    void Age(float dt);
+    float Random01();
+
+    Gradient startColor_;
+    StartColorMode colorMode_ = StartColorMode::Gradient;
+    bool playing_ = false;
+    float time_ = 0.f;
+    float pendingEmission_ = 0.f;  // fractional particles carried to the next frame
+    std::vector<Particle> particles_;
+    Pcg32 random_{InstanceId()};
+
+    static inline bool simulationEnabled_ = false;
+};
+
+}  // namespace engine

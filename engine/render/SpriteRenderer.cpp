@@ -1,0 +1,25 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/scene/EnabledComponents.h"
+
+namespace engine {
+
+void SpriteRenderer::Reflect(FieldVisitor& v) {
+    v.Field("size", size);
+    v.Field("color", color);
+    v.Field("sprite", sprite);
+}
+
+const std::vector<SpriteRenderer*>& SpriteRenderer::AllEnabled(Scene& scene) {
+    return EnabledComponents<SpriteRenderer>::Of(scene).Items();
+}
+
+void SpriteRenderer::OnEnable() {
+    EnabledComponents<SpriteRenderer>::Of(GetScene()).Add(this);
+}
+
+void SpriteRenderer::OnDisable() {
+    EnabledComponents<SpriteRenderer>::Of(GetScene()).Remove(this);
+}
+
+}  // namespace engine
