@@ -5,6 +5,9 @@
 // long as the asset store that loaded it. A settings asset lists its authored
 // fields with Reflect, like a component, and is read from a JSON file:
 //   { "type": "LevelsData", "_levels": ["levels/Level_0.setting.json", ...] }
+// Once its fields have been read without error, OnLoaded checks the rules that
+// span fields (names that must match, ordered keys) and prepares derived data;
+// what it reports makes the load fail like any other content error.
 #pragma once
 
 #include <string>
@@ -14,6 +17,8 @@
 #include "engine/scene/Object.h"
 
 namespace engine {
+
+class ContentErrors;
 
 class Asset : public Object {
 public:
@@ -34,6 +39,7 @@ private:
 class SettingsAsset : public Asset {
 public:
     virtual void Reflect(FieldVisitor&) {}
+    virtual void OnLoaded(ContentErrors&) {}
 };
 
 }  // namespace engine

@@ -517,10 +517,13 @@ Asset* ContentLoader::LoadAsset(std::string_view rawPath, ContentErrors& errors)
     FileBuild build;
     build.file = *path;
     build.allowObjectReferences = false;
+    const std::size_t errorsBefore = errors.Size();
     JsonFieldReader reader(json, *path, "", "", errors, build.references, {"type"});
     stored.Reflect(reader);
     reader.Finish();
     ResolveReferences(build, errors);
+    if (errors.Size() == errorsBefore)
+        stored.OnLoaded(errors);
     return &stored;
 }
 
