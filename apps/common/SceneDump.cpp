@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/AnimationController.h"
+
 namespace app {
 namespace {
 
@@ -21,6 +23,10 @@ void DumpObject(const engine::SceneObject& object, OrderedJson& out) {
     entry["scale"] = Vec(t.LocalScale());
     entry["tag"] = object.Tag();
     entry["layer"] = object.Layer();
+    if (const auto* animation = object.GetComponent<engine::AnimationController>()) {
+        if (!animation->CurrentStateName().empty())
+            entry["animation"] = animation->CurrentStateName();
+    }
     out.push_back(std::move(entry));
     for (const engine::SceneObject* child : object.Children())
         DumpObject(*child, out);

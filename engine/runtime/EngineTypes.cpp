@@ -1,5 +1,7 @@
 #include "engine/runtime/EngineTypes.h"
 
+#include "engine/render/AnimationController.h"
+#include "engine/render/AnimationControllerAsset.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -12,6 +14,8 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<MeshRenderer>();
     registry.RegisterComponent<SpriteRenderer>();
     registry.RegisterComponent<ParticleEffect>();
+    registry.RegisterComponent<AnimationController>();
+    registry.RegisterSettingsAsset<AnimationControllerAsset>();
 }
 
 }  // namespace engine
