@@ -4,6 +4,7 @@
 #include "engine/render/AnimationControllerAsset.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Outfit.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -15,6 +16,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<SpriteRenderer>();
     registry.RegisterComponent<ParticleEffect>();
     registry.RegisterComponent<AnimationController>();
+    registry.RegisterComponent<Outfit>();
     registry.RegisterSettingsAsset<AnimationControllerAsset>();
 }
 
