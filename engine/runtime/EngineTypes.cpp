@@ -1,5 +1,7 @@
 #include "engine/runtime/EngineTypes.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/AnimationControllerAsset.h"
 #include "engine/render/Camera.h"
@@ -17,7 +19,11 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<ParticleEffect>();
     registry.RegisterComponent<AnimationController>();
     registry.RegisterComponent<Outfit>();
+    registry.RegisterComponent<AudioSource>();
     registry.RegisterSettingsAsset<AnimationControllerAsset>();
+    registry.RegisterFileAsset(".wav", [](const std::string& bytes, std::string& error) {
+        return std::unique_ptr<Asset>(AudioClip::FromWav(bytes, error));
+    });
 }
 
 }  // namespace engine

@@ -1,0 +1,31 @@
+// Where audio sources sound: the interface a sound output (OpenAL on the
+// desktop) implements, and the process-wide slot it is installed in.
+//
+// AudioSource keeps its own play state and clock in every build; a backend only
+// mirrors it. It hears when a source starts its clip from the beginning and when
+// it stops (Stop(), the clip's end, the source disabled or destroyed), and reads
+// the live settings (clip, loop, pitch, volume, Time()) of the sources in
+// AudioSource::AllEnabled() once per frame. Without a backend (headless runs,
+// tests) nothing sounds and nothing else changes.
+#pragma once
+
+namespace engine {
+
+class AudioSource;
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+
+    virtual void Started(AudioSource& source) = 0;
+    virtual void Stopped(AudioSource& source) = 0;
+
+    static AudioBackend* Current() { return current_; }
+    // Installs a backend (null: none); the caller keeps it alive while installed.
+    static void SetCurrent(AudioBackend* backend) { current_ = backend; }
+
+private:
+    static inline AudioBackend* current_ = nullptr;
+};
+
+}  // namespace engine
