@@ -7,6 +7,7 @@
 
 #include "engine/content/ContentLoader.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/PointerRouter.h"
 
 namespace testing_support {
 
@@ -25,8 +26,10 @@ public:
     engine::ContentErrors errors;
 };
 
-// A live scene with its frame loop.
+// A live scene with its frame loop and pointer routing.
 struct World {
+    World() { runtime.SetPointerRouting(&scene.Extension<engine::PointerRouter>()); }
+
     engine::Scene scene;
     engine::Runtime runtime{scene};
 
