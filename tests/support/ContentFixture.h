@@ -7,6 +7,7 @@
 
 #include "engine/content/ContentLoader.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/PointerRouter.h"
 
 namespace testing_support {
@@ -26,9 +27,12 @@ public:
     engine::ContentErrors errors;
 };
 
-// A live scene with its frame loop and pointer routing.
+// A live scene with its frame loop, pointer routing and tweens.
 struct World {
-    World() { runtime.SetPointerRouting(&scene.Extension<engine::PointerRouter>()); }
+    World() {
+        runtime.SetPointerRouting(&scene.Extension<engine::PointerRouter>());
+        runtime.SetTweens(&scene.Extension<engine::TweenSystem>());
+    }
 
     engine::Scene scene;
     engine::Runtime runtime{scene};
