@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/TextLabel.h"
+
 namespace app {
 namespace {
 
@@ -21,6 +23,8 @@ void DumpObject(const engine::SceneObject& object, OrderedJson& out) {
     entry["scale"] = Vec(t.LocalScale());
     entry["tag"] = object.Tag();
     entry["layer"] = object.Layer();
+    if (const auto* label = object.GetComponent<engine::TextLabel>())
+        entry["text"] = label->Text();
     out.push_back(std::move(entry));
     for (const engine::SceneObject* child : object.Children())
         DumpObject(*child, out);
