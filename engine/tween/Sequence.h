@@ -32,7 +32,6 @@ public:
     // Not yet played out, completed or discarded.
     bool IsActive() const;
     std::uint64_t Id() const { return id_; }
-    std::size_t NestedCount() const { return entries_.size(); }
 
 private:
     friend class TweenSystem;

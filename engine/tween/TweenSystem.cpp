@@ -80,7 +80,7 @@ int TweenSystem::Kill(const Image& target) {
 int TweenSystem::KillKey(const void* key) {
     int killed = 0;
     for (Tween* t : running_) {
-        if (t->state_ == Tween::State::Running && t->killKey_ == key) {
+        if (t->state_ == Tween::State::Running && t->killKey_ == key && t->TargetAlive()) {
             t->state_ = Tween::State::Done;
             ++killed;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Device.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -13,9 +14,14 @@ void Canvas::Reflect(FieldVisitor& v) {
 bool Canvas::IsShown() const {
     if (!IsActiveAndEnabled())
         return false;
-    const SceneObject* parent = Owner().Parent();
-    const Canvas* above = parent != nullptr ? parent->GetComponentInParent<Canvas>() : nullptr;
-    return above == nullptr || above->IsShown();
+    const std::uint64_t version = GetScene().OrderVersion();
+    if (!aboveKnown_ || aboveVersion_ != version) {
+        const SceneObject* parent = Owner().Parent();
+        above_ = parent != nullptr ? parent->GetComponentInParent<Canvas>(true) : nullptr;
+        aboveVersion_ = version;
+        aboveKnown_ = true;
+    }
+    return above_ == nullptr || above_->IsShown();
 }
 
 float Canvas::ScaleFactor() const {

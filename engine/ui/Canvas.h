@@ -10,6 +10,8 @@
 // (default 0); on equal orders the later one in scene order is on top.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/Rect.h"
 #include "engine/math/Vec.h"
 #include "engine/scene/Component.h"
@@ -34,6 +36,10 @@ class Canvas : public Component {
 
 private:
     std::int32_t sortingOrder_ = 0;
+    // The canvas above this one, looked up once per change of scene order.
+    mutable const Canvas* above_ = nullptr;
+    mutable std::uint64_t aboveVersion_ = 0;
+    mutable bool aboveKnown_ = false;
 };
 
 }  // namespace engine

@@ -12,8 +12,6 @@
 
 namespace engine {
 
-class Canvas;
-
 class Graphic : public Component {
 public:
     void Reflect(FieldVisitor& v) override;
@@ -22,10 +20,6 @@ public:
     void SetColor(Color color) { color_ = color; }
     bool RaycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
-    // The nearest canvas on this object or above; null for a part outside any canvas.
-    Canvas* GetCanvas() const;
-    // Laid out by a layout rectangle under a canvas (otherwise it sits in the 3D world).
-    bool IsScreenSpace() const;
 
 protected:
     explicit Graphic(bool raycastTarget) : raycastTarget_(raycastTarget) {}

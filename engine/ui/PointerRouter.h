@@ -49,7 +49,6 @@ public:
     void Raycast(Vec2 screenPoint, std::vector<PointerHit>& hits) {
         raycaster_.Raycast(screenPoint, hits);
     }
-    const PointerEventData& EventData() const { return data_; }
 
 private:
     void Press(SceneObject* over);

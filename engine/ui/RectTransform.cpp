@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -14,9 +15,23 @@ void RectTransform::Reflect(FieldVisitor& v) {
     v.Field("sizeDelta", sizeDelta);
 }
 
+const RectTransform::Links& RectTransform::CurrentLinks() const {
+    const std::uint64_t version = GetScene().OrderVersion();
+    if (links_.valid && links_.orderVersion == version)
+        return links_;
+    links_.valid = true;
+    links_.orderVersion = version;
+    links_.ownCanvas = GetComponent<Canvas>();
+    const SceneObject* parentObject = Owner().Parent();
+    links_.parent = parentObject != nullptr ? parentObject->GetComponent<RectTransform>() : nullptr;
+    links_.canvas = GetComponentInParent<Canvas>(true);
+    return links_;
+}
+
 void RectTransform::Resolve(Rect& layout, Frame& parentFrame, Frame& ownFrame,
                             float& scaleFactor) const {
-    if (const Canvas* canvas = GetComponent<Canvas>()) {
+    const Links& links = CurrentLinks();
+    if (const Canvas* canvas = links.ownCanvas) {
         layout = canvas->ScreenRect();
         parentFrame = Frame{};
         ownFrame = Frame{};
@@ -24,14 +39,11 @@ void RectTransform::Resolve(Rect& layout, Frame& parentFrame, Frame& ownFrame,
         return;
     }
     Rect parentRect;
-    const SceneObject* parentObject = Owner().Parent();
-    const RectTransform* parent =
-        parentObject != nullptr ? parentObject->GetComponent<RectTransform>() : nullptr;
-    if (parent != nullptr) {
+    if (const RectTransform* parent = links.parent) {
         Frame grandFrame;
         parent->Resolve(parentRect, grandFrame, parentFrame, scaleFactor);
     } else {
-        const Canvas* canvas = GetComponentInParent<Canvas>(true);
+        const Canvas* canvas = links.canvas;
         parentRect = canvas != nullptr ? canvas->ScreenRect() : Rect{};
         scaleFactor = canvas != nullptr ? canvas->ScaleFactor() : 1.f;
         parentFrame = Frame{};

@@ -152,6 +152,13 @@ TEST_F(TweenTest, KillStopsATargetsTweensWhereTheyStandWithoutCompleting) {
     EXPECT_EQ(completions, 0) << "nor calls back";
     EXPECT_FLOAT_EQ(X(other), 4.f) << "other targets are not touched";
     EXPECT_EQ(Tweens::Kill(t), 0);
+
+    engine::TweenHandle handle = Tweens::LocalMove(other, {0, 0, 0}, 1.f).SetEase(Ease::Linear);
+    Run(0.5);
+    handle.Get()->Kill();
+    Run(1.0);
+    EXPECT_FLOAT_EQ(X(other), 2.f) << "a tween killed through its handle stops too";
+    EXPECT_FALSE(handle);
 }
 
 TEST_F(TweenTest, ALayoutRectangleAndItsTransformAreOneTargetAnImageIsItsOwn) {

@@ -115,6 +115,12 @@ TEST(RectTransformTest, NestedElementsFollowTheirParentsRectangleAndScale) {
     panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1});  // about the panel's centre (540, 1440)
     EXPECT_EQ(panelRect.ScreenRect(), (Rect{270, 1200, 540, 480}));
     EXPECT_EQ(child.ScreenRect(), (Rect{320, 1250, 100, 100}));
+
+    child.Owner().SetParent(&canvas, false);  // the layout follows the new parent
+    EXPECT_EQ(child.ScreenRect(), (Rect{100, 100, 200, 200}));
+    engine::Screen::SetSize(540, 960);
+    EXPECT_EQ(child.ScreenRect(), (Rect{50, 50, 100, 100}));
+    engine::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace
