@@ -38,6 +38,8 @@ public:
     bool Start(const SessionOptions& options, std::vector<std::string>& errors);
     void Frame(float dt);
 
+    // The content types; add more before Start (tests and tools do).
+    engine::TypeRegistry& Types() { return registry_; }
     engine::Scene& GetScene() { return *scene_; }
     engine::Runtime& GetRuntime() { return *runtime_; }
     engine::ContentLoader& Loader() { return *loader_; }

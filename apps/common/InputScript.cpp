@@ -4,7 +4,11 @@
 #include <cmath>
 #include <sstream>
 
+#include "apps/common/ScriptTargets.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 
 namespace app {
 namespace {
@@ -13,6 +17,41 @@ bool ParseNumber(const std::string& token, double& out) {
     std::istringstream in(token);
     in >> out;
     return !in.fail() && in.eof() && std::isfinite(out);
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+struct Token {
+    std::string text;
+    std::size_t end = 0;  // offset just past the token in the line
+};
+
+std::vector<Token> Split(const std::string& line) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        const std::size_t begin = i;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+        if (i > begin)
+            tokens.push_back({line.substr(begin, i - begin), i});
+    }
+    return tokens;
+}
+
+// The line after `offset`, without blanks at either end.
+std::string Rest(const std::string& line, std::size_t offset) {
+    std::size_t begin = offset;
+    std::size_t end = line.size();
+    while (begin < end && IsBlank(line[begin]))
+        ++begin;
+    while (end > begin && IsBlank(line[end - 1]))
+        --end;
+    return line.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -29,10 +68,7 @@ std::optional<InputScript> ParseInputScript(const std::string& file, const std::
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos)
             line.erase(hash);
-        std::istringstream words(line);
-        std::vector<std::string> tokens;
-        for (std::string w; words >> w;)
-            tokens.push_back(w);
+        const std::vector<Token> tokens = Split(line);
         if (tokens.empty())
             continue;
         auto fail = [&](const std::string& why) {
@@ -41,12 +77,29 @@ std::optional<InputScript> ParseInputScript(const std::string& file, const std::
         };
         ScriptCommand command;
         command.line = number;
-        if (!ParseNumber(tokens[0], command.time) || command.time < 0.0) {
-            return fail("expected a time in seconds first, found '" + tokens[0] + "'");
+        if (!ParseNumber(tokens[0].text, command.time) || command.time < 0.0) {
+            return fail("expected a time in seconds first, found '" + tokens[0].text + "'");
         }
         if (tokens.size() < 2)
             return fail("expected a command after the time");
-        const std::string& verb = tokens[1];
+        const std::string& verb = tokens[1].text;
+        if (verb == "click") {
+            command.verb = ScriptVerb::Click;
+            command.target = Rest(line, tokens[1].end);
+            if (command.target.empty())
+                return fail("expected 'T click TYPE.FIELD' or 'T click PATH'");
+            script.commands.push_back(command);
+            continue;
+        }
+        if (verb == "text") {
+            command.verb = ScriptVerb::Text;
+            if (tokens.size() < 3 || !IsFieldTarget(tokens[2].text))
+                return fail("expected 'T text TYPE.FIELD STRING'");
+            command.target = tokens[2].text;
+            command.text = Rest(line, tokens[2].end);
+            script.commands.push_back(command);
+            continue;
+        }
         if (verb == "down") {
             command.verb = ScriptVerb::Down;
         } else if (verb == "move") {
@@ -56,11 +109,13 @@ std::optional<InputScript> ParseInputScript(const std::string& file, const std::
         } else if (verb == "tap") {
             command.verb = ScriptVerb::Tap;
         } else {
-            return fail("unknown command '" + verb + "' (expected down, move, up or tap)");
+            return fail("unknown command '" + verb +
+                        "' (expected down, move, up, tap, click or text)");
         }
         double x = 0.0;
         double y = 0.0;
-        if (tokens.size() != 4 || !ParseNumber(tokens[2], x) || !ParseNumber(tokens[3], y)) {
+        if (tokens.size() != 4 || !ParseNumber(tokens[2].text, x) ||
+            !ParseNumber(tokens[3].text, y)) {
             return fail("expected 'T " + verb + " X Y' with X and Y in screen pixels");
         }
         command.position = {static_cast<float>(x), static_cast<float>(y)};
@@ -72,33 +127,76 @@ std::optional<InputScript> ParseInputScript(const std::string& file, const std::
     return script;
 }
 
-void ScriptPlayer::QueueDue(double frameTime) {
-    using engine::PointerEventKind;
+bool ScriptPlayer::QueueDue(double frameTime, engine::Scene& scene, std::string& error) {
     if (pendingUp_) {
-        engine::Input::Queue({PointerEventKind::Up, pendingUpAt_});
+        engine::Input::Queue({engine::PointerEventKind::Up, pendingUpAt_});
         pendingUp_ = false;
     }
     constexpr double kEpsilon = 1e-6;
     while (next_ < script_.commands.size() &&
            script_.commands[next_].time <= frameTime + kEpsilon) {
         const ScriptCommand& c = script_.commands[next_++];
-        switch (c.verb) {
-            case ScriptVerb::Down:
-                engine::Input::Queue({PointerEventKind::Down, c.position});
-                break;
-            case ScriptVerb::Move:
-                engine::Input::Queue({PointerEventKind::Move, c.position});
-                break;
-            case ScriptVerb::Up:
-                engine::Input::Queue({PointerEventKind::Up, c.position});
-                break;
-            case ScriptVerb::Tap:
-                engine::Input::Queue({PointerEventKind::Down, c.position});
-                pendingUp_ = true;
-                pendingUpAt_ = c.position;
-                break;
+        if (!Run(c, scene, error)) {
+            error = script_.file + ":" + std::to_string(c.line) + ": " + error;
+            return false;
         }
     }
+    return true;
+}
+
+void ScriptPlayer::TapAt(engine::Vec2 position) {
+    engine::Input::Queue({engine::PointerEventKind::Down, position});
+    pendingUp_ = true;
+    pendingUpAt_ = position;
+}
+
+bool ScriptPlayer::Run(const ScriptCommand& c, engine::Scene& scene, std::string& error) {
+    using engine::PointerEventKind;
+    switch (c.verb) {
+        case ScriptVerb::Down:
+            engine::Input::Queue({PointerEventKind::Down, c.position});
+            return true;
+        case ScriptVerb::Move:
+            engine::Input::Queue({PointerEventKind::Move, c.position});
+            return true;
+        case ScriptVerb::Up:
+            engine::Input::Queue({PointerEventKind::Up, c.position});
+            return true;
+        case ScriptVerb::Tap:
+            TapAt(c.position);
+            return true;
+        case ScriptVerb::Click: {
+            engine::SceneObject* object = FindScriptTarget(scene, c.target, error);
+            if (object == nullptr)
+                return false;
+            const auto* rect = object->GetComponent<engine::RectTransform>();
+            if (rect == nullptr) {
+                error = "'" + c.target + "' is not an interface element (no RectTransform on '" +
+                        object->Path() + "')";
+                return false;
+            }
+            TapAt(rect->ScreenRect().Center());
+            return true;
+        }
+        case ScriptVerb::Text: {
+            engine::SceneObject* object = FindScriptTarget(scene, c.target, error);
+            if (object == nullptr)
+                return false;
+            auto* field = object->GetComponent<engine::InputField>();
+            if (field == nullptr) {
+                error = "'" + c.target + "' is not a text input field (no InputField on '" +
+                        object->Path() + "')";
+                return false;
+            }
+            if (!field->EndEdit(c.text)) {
+                engine::Log::Warning(script_.file + ":" + std::to_string(c.line) + ": '" +
+                                         c.target + "' does not take input now",
+                                     object);
+            }
+            return true;
+        }
+    }
+    return true;
 }
 
 }  // namespace app

@@ -1,14 +1,21 @@
 // Pointer scripts: scripted input for headless and recorded runs.
 //
 // One command per line, '#' starts a comment:
-//   T down X Y    the pointer goes down at (X, Y)
-//   T move X Y    the pointer moves to (X, Y)
-//   T up X Y      the pointer goes up at (X, Y)
-//   T tap X Y     down at T, up one frame later
+//   T down X Y               the pointer goes down at (X, Y)
+//   T move X Y               the pointer moves to (X, Y)
+//   T up X Y                 the pointer goes up at (X, Y)
+//   T tap X Y                down at T, up one frame later
+//   T click TYPE.FIELD       taps the centre of the interface element that field
+//                            FIELD of the first component of type TYPE refers to
+//   T click PATH             taps the centre of the interface element at that
+//                            scene path (the rest of the line; names may hold blanks)
+//   T text TYPE.FIELD STRING types STRING (the rest of the line, trimmed) into that
+//                            text input field and ends the edit
 // T is game time in seconds; X and Y are screen pixels with the origin at the
 // bottom-left. Between down and up the pointer is held. A command takes effect
-// in the first frame whose game time has reached T. Parse errors name the file
-// and the line.
+// in the first frame whose game time has reached T; click and text targets are
+// looked up then (ScriptTargets.h). Parse errors and targets that cannot be
+// found name the file and the line.
 #pragma once
 
 #include <optional>
@@ -16,15 +23,18 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/scene/Scene.h"
 
 namespace app {
 
-enum class ScriptVerb { Down, Move, Up, Tap };
+enum class ScriptVerb { Down, Move, Up, Tap, Click, Text };
 
 struct ScriptCommand {
     double time = 0.0;
     ScriptVerb verb = ScriptVerb::Move;
     engine::Vec2 position{};
+    std::string target;  // click and text
+    std::string text;    // text
     int line = 0;
 };
 
@@ -37,15 +47,20 @@ struct InputScript {
 std::optional<InputScript> ParseInputScript(const std::string& file, const std::string& text,
                                             std::string& error);
 
-// Feeds a script to the engine's pointer input frame by frame.
+// Feeds a script to the engine's pointer input (and text fields) frame by frame.
 class ScriptPlayer {
 public:
     explicit ScriptPlayer(InputScript script) : script_(std::move(script)) {}
-    // Queues every command due by `frameTime` (the game time the coming frame will have).
-    void QueueDue(double frameTime);
+    // Carries out every command due by `frameTime` (the game time the coming frame
+    // will have). False, with "FILE:LINE: reason" in `error`, when a click or text
+    // target cannot be found in `scene`; the commands after it are not run.
+    bool QueueDue(double frameTime, engine::Scene& scene, std::string& error);
     bool Finished() const { return next_ >= script_.commands.size() && !pendingUp_; }
 
 private:
+    bool Run(const ScriptCommand& command, engine::Scene& scene, std::string& error);
+    void TapAt(engine::Vec2 position);
+
     InputScript script_;
     std::size_t next_ = 0;
     bool pendingUp_ = false;  // the up half of a tap, due in the next frame

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/AnimationController.h"
+#include "engine/ui/TextLabel.h"
 
 namespace app {
 namespace {
@@ -27,6 +28,8 @@ void DumpObject(const engine::SceneObject& object, OrderedJson& out) {
         if (!animation->CurrentStateName().empty())
             entry["animation"] = animation->CurrentStateName();
     }
+    if (const auto* label = object.GetComponent<engine::TextLabel>())
+        entry["text"] = label->Text();
     out.push_back(std::move(entry));
     for (const engine::SceneObject* child : object.Children())
         DumpObject(*child, out);

@@ -31,7 +31,8 @@ std::string SimUsage() {
            "  --dt SECONDS         frame time (default 1/60)\n"
            "  --screen WxH         screen size in pixels (default 1080x1920)\n"
            "  --seed N             random seed (default 1)\n"
-           "  --input FILE         pointer script (T down|move|up|tap X Y per line)\n"
+           "  --input FILE         pointer script, one command per line: T down|move|up|tap X Y,\n"
+           "                       T click TYPE.FIELD|PATH, T text TYPE.FIELD STRING\n"
            "  --dump-at T1,T2,...  game times at which to describe the scene\n"
            "  --dump FILE          where those descriptions go, one JSON line each\n";
 }

@@ -8,6 +8,8 @@ struct PointerState {
     bool wentUp = false;
     Vec2 position{};
     Vec2 previous{};
+    Vec2 scroll{};
+    Vec2 pendingScroll{};
     std::vector<PointerEvent> pending;
 };
 PointerState& State() {
@@ -32,8 +34,16 @@ Vec2 Input::PointerDelta() {
     return State().position - State().previous;
 }
 
+Vec2 Input::ScrollDelta() {
+    return State().scroll;
+}
+
 void Input::Queue(PointerEvent event) {
     State().pending.push_back(event);
+}
+
+void Input::QueueScroll(Vec2 delta) {
+    State().pendingScroll = State().pendingScroll + delta;
 }
 
 void Input::BeginFrame() {
@@ -41,6 +51,8 @@ void Input::BeginFrame() {
     s.wentDown = false;
     s.wentUp = false;
     s.previous = s.position;
+    s.scroll = s.pendingScroll;
+    s.pendingScroll = {};
     for (const PointerEvent& e : s.pending) {
         s.position = e.position;
         if (e.kind == PointerEventKind::Down && !s.held) {

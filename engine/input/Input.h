@@ -5,7 +5,8 @@
 // of every frame, turns the queued events into this frame's state: held, went
 // down this frame, went up this frame, position in screen pixels with the origin
 // at the bottom-left. A press and release queued for the same frame report both
-// edges and leave the pointer up. Reads are plain loads.
+// edges and leave the pointer up. Scroll wheel turns queued during a frame add
+// up to the next frame's scroll delta. Reads are plain loads.
 #pragma once
 
 #include <vector>
@@ -29,8 +30,11 @@ public:
     static Vec2 PointerPosition();
     // Movement of the pointer since the previous frame.
     static Vec2 PointerDelta();
+    // Scrolling this frame (wheel steps; +y away from the user).
+    static Vec2 ScrollDelta();
 
     static void Queue(PointerEvent event);
+    static void QueueScroll(Vec2 delta);
     static void BeginFrame();
     static void Reset();
 };

@@ -9,6 +9,14 @@
 #include "engine/render/Outfit.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/BoxCollider2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -24,6 +32,14 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterFileAsset(".wav", [](const std::string& bytes, std::string& error) {
         return std::unique_ptr<Asset>(AudioClip::FromWav(bytes, error));
     });
+    registry.RegisterComponent<Canvas>();
+    registry.RegisterComponent<RectTransform>();
+    registry.RegisterComponent<Image>();
+    registry.RegisterComponent<TextLabel>();
+    registry.RegisterComponent<Button>();
+    registry.RegisterComponent<Toggle>();
+    registry.RegisterComponent<InputField>();
+    registry.RegisterComponent<BoxCollider2D>();
 }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ void Runtime::Frame(float dt) {
     scene_.Routines().SetClock(now_, frame_);
 
     Input::BeginFrame();
+    if (pointerRouting_ != nullptr)
+        pointerRouting_->Advance(dt);
 
     const float step = scene_.Settings().fixedStep;
     Time::SetFixedDelta(step);

@@ -1,5 +1,6 @@
 // The frame loop. One Frame(dt), in this order:
-//   1. the pointer state for the frame is sampled;
+//   1. the pointer state for the frame is sampled, then routed to the pointer
+//      notifications (the pointer routing stage);
 //   2. zero or more fixed physics steps: the physics-step hooks, then the world
 //      step with its contact and trigger reports (the physics system's job);
 //   3. start hooks of components not yet started, then every frame tick, in
@@ -18,7 +19,7 @@
 
 namespace engine {
 
-// A system the frame loop advances once per frame (tweens, drawing).
+// A system the frame loop advances once per frame (pointer routing, tweens, drawing).
 class FrameStage {
 public:
     virtual ~FrameStage() = default;
@@ -38,6 +39,7 @@ public:
 
     explicit Runtime(Scene& scene);
 
+    void SetPointerRouting(FrameStage* routing) { pointerRouting_ = routing; }
     void SetPhysics(PhysicsStepper* physics) { physics_ = physics; }
     void SetTweens(FrameStage* tweens) { tweens_ = tweens; }
     void SetPresenter(FrameStage* presenter) { presenter_ = presenter; }
@@ -50,6 +52,7 @@ public:
 
 private:
     Scene& scene_;
+    FrameStage* pointerRouting_ = nullptr;
     PhysicsStepper* physics_ = nullptr;
     FrameStage* tweens_ = nullptr;
     FrameStage* presenter_ = nullptr;

@@ -397,8 +397,14 @@ const std::vector<Component*>& Scene::ComponentsInOrder() {
         for (SceneObject* root : roots_)
             AppendOrder(*root, order_);
         orderDirty_ = false;
+        ++orderVersion_;
     }
     return order_;
+}
+
+std::uint64_t Scene::OrderVersion() {
+    ComponentsInOrder();
+    return orderVersion_;
 }
 
 SceneObject* Scene::FindObject(std::string_view path) const {

@@ -78,6 +78,9 @@ public:
     std::size_t ObjectCount() const { return objects_.size(); }
     // Every component in scene order.
     const std::vector<Component*>& ComponentsInOrder();
+    // Changes whenever scene order changes (objects or components added, removed
+    // or moved), so systems can keep their own ordered lists and refresh them.
+    std::uint64_t OrderVersion();
 
     // Every component of type T (a class or an interface) in scene order, on active
     // objects unless includeInactive.
@@ -152,6 +155,7 @@ private:
     };
     std::vector<std::unique_ptr<ExtensionBase>> extensions_;
     bool orderDirty_ = true;
+    std::uint64_t orderVersion_ = 0;
     bool tearingDown_ = false;
 };
 

@@ -60,6 +60,25 @@ TEST(InputScriptTest, CommandsParseWithCommentsAndSortByTime) {
     EXPECT_EQ(script->commands[3].verb, app::ScriptVerb::Tap);
 }
 
+TEST(InputScriptTest, ClickAndTextTakeTheirTargetsAndTheRestOfTheLine) {
+    std::string error;
+    const auto script = app::ParseInputScript("in.txt",
+                                              "2.0 click Window_Gameplay.debugWinLevel\n"
+                                              "2.5 click Canvas/Main Menu/Play  \n"
+                                              "3 text VibrationTest.timingsField  100 50 100 \n"
+                                              "4 text VibrationTest.timingsField\n",
+                                              error);
+    ASSERT_TRUE(script.has_value()) << error;
+    ASSERT_EQ(script->commands.size(), 4u);
+    EXPECT_EQ(script->commands[0].verb, app::ScriptVerb::Click);
+    EXPECT_EQ(script->commands[0].target, "Window_Gameplay.debugWinLevel");
+    EXPECT_EQ(script->commands[1].target, "Canvas/Main Menu/Play");
+    EXPECT_EQ(script->commands[2].verb, app::ScriptVerb::Text);
+    EXPECT_EQ(script->commands[2].target, "VibrationTest.timingsField");
+    EXPECT_EQ(script->commands[2].text, "100 50 100");
+    EXPECT_EQ(script->commands[3].text, "") << "an edit may end with no text";
+}
+
 TEST(InputScriptTest, AMalformedLineIsNamedByFileAndNumber) {
     struct Case {
         const char* text;
@@ -68,11 +87,15 @@ TEST(InputScriptTest, AMalformedLineIsNamedByFileAndNumber) {
     for (const Case c : {
              Case{"0 down 1 1\nsoon down 1 1\n",
                   "in.txt:2: expected a time in seconds first, found 'soon'"},
-             Case{"0 press 1 1\n",
-                  "in.txt:1: unknown command 'press' (expected down, move, up or tap)"},
+             Case{
+                 "0 press 1 1\n",
+                 "in.txt:1: unknown command 'press' (expected down, move, up, tap, click or text)"},
              Case{"\n\n1 move 5\n",
                   "in.txt:3: expected 'T move X Y' with X and Y in screen pixels"},
              Case{"1\n", "in.txt:1: expected a command after the time"},
+             Case{"1 click   # nothing to click\n",
+                  "in.txt:1: expected 'T click TYPE.FIELD' or 'T click PATH'"},
+             Case{"1 text Canvas/Field hello\n", "in.txt:1: expected 'T text TYPE.FIELD STRING'"},
          }) {
         std::string error;
         EXPECT_FALSE(app::ParseInputScript("in.txt", c.text, error).has_value()) << c.text;

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,55 @@ TEST(SimulatorTest, AMalformedScriptLineStopsTheRunNamingTheLine) {
     const auto r = RunProcess(Sim("--data " + dir.File("d") + " --input " + dir.File("input.txt")));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("input.txt:2: unknown command 'wiggle'"), std::string::npos) << r.err;
+}
+
+std::string SimWithTestTypes(const std::string& args) {
+    return std::string(SIM_WITH_TEST_TYPES) + " --content " + RUNNER_FIXTURES_DIR + "/click " +
+           args;
+}
+
+TEST(SimulatorTest, AScriptClicksAButtonByFieldAndByPathAndTypesIntoAField) {
+    TempDir dir;
+    dir.Write("input.txt",
+              "0.5 click ClickProbe.button\n"
+              "1.0 text ClickProbe.field 100 50 100\n"
+              "1.5 click Canvas/Play\n");
+    const auto r = RunProcess(SimWithTestTypes("--data " + dir.File("d") + " --seconds 2 --input " +
+                                               dir.File("input.txt") + " --dump-at 0.75,2 --dump " +
+                                               dir.File("dump.jsonl")));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::size_t first = r.out.find("[info] [ClickProbe] clicked 1");
+    const std::size_t typed = r.out.find("[info] [ClickProbe] typed 100 50 100");
+    const std::size_t second = r.out.find("[info] [ClickProbe] clicked 2");
+    EXPECT_NE(first, std::string::npos) << r.out;
+    EXPECT_NE(typed, std::string::npos) << r.out;
+    EXPECT_NE(second, std::string::npos) << r.out;
+    EXPECT_TRUE(first < typed && typed < second) << r.out;
+    // The console label's text at each dump; objects without a label carry no text.
+    std::istringstream lines(dir.Read("dump.jsonl"));
+    std::vector<std::string> texts;
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json doc = nlohmann::json::parse(line);
+        for (const auto& object : doc["objects"]) {
+            if (object["path"] == "Canvas/Console")
+                texts.push_back(object["text"]);
+            if (object["path"] == "Marker") {
+                EXPECT_FALSE(object.contains("text"));
+            }
+        }
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"clicked 1", "clicked 2"}));
+}
+
+TEST(SimulatorTest, AClickTargetMissingAtItsTimeStopsTheRunNamingTheLine) {
+    TempDir dir;
+    dir.Write("input.txt", "0.5 tap 100 100\n2.0 click Window_Gameplay.debugWinLevel\n");
+    const auto r = RunProcess(
+        Sim("--data " + dir.File("d") + " --seconds 3 --input " + dir.File("input.txt")));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("input.txt:2: no component of type 'Window_Gameplay' in the scene"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(ProgressStoreTest, FreshRecordIsWrittenToSaveDbAtFirstUseAndReadBackByANewProcess) {

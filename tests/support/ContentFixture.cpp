@@ -4,14 +4,14 @@
 
 #include "engine/runtime/EngineTypes.h"
 #include "game/GameTypes.h"
-#include "tests/support/Probe.h"
+#include "tests/support/TestTypes.h"
 
 namespace testing_support {
 
 ContentFixture::ContentFixture() {
     engine::RegisterEngineTypes(registry);
     RegisterGameTypes(registry);
-    registry.RegisterComponent<Probe>();
+    RegisterTestTypes(registry);
     loader = std::make_unique<engine::ContentLoader>(source, registry);
 }
 

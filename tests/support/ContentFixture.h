@@ -7,6 +7,8 @@
 
 #include "engine/content/ContentLoader.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/PointerRouter.h"
 
 namespace testing_support {
 
@@ -25,8 +27,13 @@ public:
     engine::ContentErrors errors;
 };
 
-// A live scene with its frame loop.
+// A live scene with its frame loop, pointer routing and tweens.
 struct World {
+    World() {
+        runtime.SetPointerRouting(&scene.Extension<engine::PointerRouter>());
+        runtime.SetTweens(&scene.Extension<engine::TweenSystem>());
+    }
+
     engine::Scene scene;
     engine::Runtime runtime{scene};
 

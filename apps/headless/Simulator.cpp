@@ -1,0 +1,84 @@
+#include "apps/headless/Simulator.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "apps/common/InputScript.h"
+#include "apps/common/SceneDump.h"
+#include "apps/headless/SimOptions.h"
+#include "engine/platform/Device.h"
+
+namespace app {
+namespace {
+
+int Fail(const std::string& message) {
+    std::cerr << "runner-sim: " << message << "\n";
+    return 2;
+}
+
+}  // namespace
+
+int RunSimulator(const std::vector<std::string>& args,
+                 const std::function<void(engine::TypeRegistry&)>& extraTypes) {
+    std::string error;
+    const auto options = ParseSimOptions(args, error);
+    if (!options)
+        return Fail(error + "\n" + SimUsage());
+    if (options->help) {
+        std::cout << SimUsage();
+        return 0;
+    }
+
+    std::optional<ScriptPlayer> script;
+    if (!options->inputFile.empty()) {
+        std::ifstream in(options->inputFile);
+        if (!in)
+            return Fail("cannot read the input script '" + options->inputFile + "'");
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = ParseInputScript(options->inputFile, text.str(), error);
+        if (!parsed)
+            return Fail(error);
+        script.emplace(std::move(*parsed));
+    }
+    std::ofstream dump;
+    if (!options->dumpFile.empty()) {
+        dump.open(options->dumpFile, std::ios::app);
+        if (!dump)
+            return Fail("cannot write the dump file '" + options->dumpFile + "'");
+    }
+
+    engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
+    GameSession session;
+    if (extraTypes)
+        extraTypes(session.Types());
+    std::vector<std::string> errors;
+    if (!session.Start(options->session, errors)) {
+        for (const std::string& e : errors)
+            std::cerr << e << "\n";
+        return Fail("the scene could not be started (" + std::to_string(errors.size()) +
+                    (errors.size() == 1 ? " problem)" : " problems)"));
+    }
+
+    std::vector<double> dumpAt = options->dumpAt;
+    std::sort(dumpAt.begin(), dumpAt.end());
+    std::size_t nextDump = 0;
+    const double dt = options->dt;
+    for (int frame = 1; frame <= options->frames; ++frame) {
+        const double frameTime = session.GetRuntime().Now() + dt;
+        if (script && !script->QueueDue(frameTime, session.GetScene(), error))
+            return Fail(error);
+        session.Frame(options->dt);
+        const double now = session.GetRuntime().Now();
+        while (nextDump < dumpAt.size() && dumpAt[nextDump] <= now + 1e-6) {
+            dump << DumpScene(session.GetScene(), now) << "\n";
+            ++nextDump;
+        }
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,10 @@
+#include "engine/ui/Image.h"
+
+namespace engine {
+
+void Image::Reflect(FieldVisitor& v) {
+    Graphic::Reflect(v);
+    v.Field("sprite", sprite_);
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/ui/PointerRaycaster.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/BoxCollider2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/WorldPointerRaycaster.h"
+
+namespace engine {
+
+void PointerRaycaster::Refresh() {
+    const std::uint64_t version = scene_.OrderVersion();
+    if (listed_ && version == version_)
+        return;
+    listed_ = true;
+    version_ = version;
+    elements_.clear();
+    boxes_.clear();
+    const std::vector<Component*>& order = scene_.ComponentsInOrder();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Component* c = order[i];
+        if (auto* box = dynamic_cast<BoxCollider2D*>(c)) {
+            boxes_.push_back(box);
+            continue;
+        }
+        const auto* graphic = dynamic_cast<const Graphic*>(c);
+        if (graphic == nullptr && dynamic_cast<const Selectable*>(c) == nullptr)
+            continue;
+        const auto* rect = c->GetComponent<RectTransform>();
+        const auto* canvas = c->GetComponentInParent<Canvas>(true);
+        if (rect == nullptr || canvas == nullptr)
+            continue;  // not laid out on a canvas: drawn in the world, never hit here
+        elements_.push_back({c, graphic, rect, canvas, i});
+    }
+}
+
+void PointerRaycaster::Raycast(Vec2 screenPoint, std::vector<PointerHit>& hits) {
+    hits.clear();
+    Refresh();
+    RaycastInterface(screenPoint, hits);
+    RaycastWorld(screenPoint, hits);
+}
+
+void PointerRaycaster::RaycastInterface(Vec2 screenPoint, std::vector<PointerHit>& hits) {
+    // Topmost first: higher sorting order, then later in scene order.
+    std::sort(elements_.begin(), elements_.end(), [](const Element& a, const Element& b) {
+        const int oa = a.canvas->SortingOrder();
+        const int ob = b.canvas->SortingOrder();
+        return oa != ob ? oa > ob : a.order > b.order;
+    });
+    for (const Element& e : elements_) {
+        SceneObject& object = e.component->Owner();
+        if (!hits.empty() && hits.back().object == &object)
+            continue;
+        if (!HookCaller::Receives(*e.component) || !e.canvas->IsShown())
+            continue;
+        if (e.graphic != nullptr && !e.graphic->RaycastTarget())
+            continue;
+        if (!e.rect->ScreenRect().Contains(screenPoint))
+            continue;
+        PointerHit hit;
+        hit.object = &object;
+        hit.point = {screenPoint.x, screenPoint.y, 0.f};
+        hit.interface = true;
+        hits.push_back(hit);
+    }
+}
+
+void PointerRaycaster::RaycastWorld(Vec2 screenPoint, std::vector<PointerHit>& hits) {
+    const Camera* camera = Camera::Main(scene_);
+    if (camera == nullptr)
+        return;
+    const std::size_t first = hits.size();
+    const Ray ray = camera->ScreenPointToRay(screenPoint);
+    if (WorldPointerRaycaster* world = scene_.Service<WorldPointerRaycaster>())
+        world->Raycast(ray, hits);
+    for (BoxCollider2D* box : boxes_) {
+        float distance = 0.f;
+        if (!HookCaller::Receives(*box) || !box->Raycast(ray, distance))
+            continue;
+        PointerHit hit;
+        hit.object = &box->Owner();
+        hit.distance = distance;
+        hit.point = ray.GetPoint(distance);
+        hits.push_back(hit);
+    }
+    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
+              [](const PointerHit& a, const PointerHit& b) {
+                  if (a.distance != b.distance)
+                      return a.distance < b.distance;
+                  return a.object->InstanceId() < b.object->InstanceId();
+              });
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+void RectTransform::Reflect(FieldVisitor& v) {
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("pivot", pivot);
+    v.Field("anchoredPosition", anchoredPosition);
+    v.Field("sizeDelta", sizeDelta);
+}
+
+const RectTransform::Links& RectTransform::CurrentLinks() const {
+    const std::uint64_t version = GetScene().OrderVersion();
+    if (links_.valid && links_.orderVersion == version)
+        return links_;
+    links_.valid = true;
+    links_.orderVersion = version;
+    links_.ownCanvas = GetComponent<Canvas>();
+    const SceneObject* parentObject = Owner().Parent();
+    links_.parent = parentObject != nullptr ? parentObject->GetComponent<RectTransform>() : nullptr;
+    links_.canvas = GetComponentInParent<Canvas>(true);
+    return links_;
+}
+
+void RectTransform::Resolve(Rect& layout, Frame& parentFrame, Frame& ownFrame,
+                            float& scaleFactor) const {
+    const Links& links = CurrentLinks();
+    if (const Canvas* canvas = links.ownCanvas) {
+        layout = canvas->ScreenRect();
+        parentFrame = Frame{};
+        ownFrame = Frame{};
+        scaleFactor = canvas->ScaleFactor();
+        return;
+    }
+    Rect parentRect;
+    if (const RectTransform* parent = links.parent) {
+        Frame grandFrame;
+        parent->Resolve(parentRect, grandFrame, parentFrame, scaleFactor);
+    } else {
+        const Canvas* canvas = links.canvas;
+        parentRect = canvas != nullptr ? canvas->ScreenRect() : Rect{};
+        scaleFactor = canvas != nullptr ? canvas->ScaleFactor() : 1.f;
+        parentFrame = Frame{};
+    }
+
+    const Vec2 spanMin{parentRect.x + parentRect.width * anchorMin.x,
+                       parentRect.y + parentRect.height * anchorMin.y};
+    const Vec2 spanSize{parentRect.width * (anchorMax.x - anchorMin.x),
+                        parentRect.height * (anchorMax.y - anchorMin.y)};
+    const Vec2 size{spanSize.x + sizeDelta.x * scaleFactor, spanSize.y + sizeDelta.y * scaleFactor};
+    const Vec2 pivotAt{spanMin.x + spanSize.x * pivot.x + anchoredPosition.x * scaleFactor,
+                       spanMin.y + spanSize.y * pivot.y + anchoredPosition.y * scaleFactor};
+    layout = {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};
+
+    // Own frame: scale about the pivot, then the parent's frame.
+    const Vec3 s = GetTransform().LocalScale();
+    ownFrame.scale = {parentFrame.scale.x * s.x, parentFrame.scale.y * s.y};
+    const Vec2 mappedPivot = parentFrame.Map(pivotAt);
+    ownFrame.origin = {mappedPivot.x - ownFrame.scale.x * pivotAt.x,
+                       mappedPivot.y - ownFrame.scale.y * pivotAt.y};
+}
+
+Rect RectTransform::ScreenRect() const {
+    Rect layout;
+    Frame parentFrame;
+    Frame ownFrame;
+    float scaleFactor = 1.f;
+    Resolve(layout, parentFrame, ownFrame, scaleFactor);
+    const Vec2 a = ownFrame.Map(layout.Min());
+    const Vec2 b = ownFrame.Map(layout.Max());
+    const float x = std::min(a.x, b.x);
+    const float y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y};
+}
+
+}  // namespace engine

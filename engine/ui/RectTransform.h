@@ -1,0 +1,63 @@
+// A layout rectangle: places an interface element inside its parent's rectangle.
+//
+// The anchors are fractions of the parent rectangle (anchorMin, anchorMax); the
+// element's size is the anchors' span plus sizeDelta; anchoredPosition is where
+// the pivot sits relative to the point of the anchor span at the pivot's
+// fraction. sizeDelta and anchoredPosition are in reference units (the canvas's
+// scale factor turns them into pixels). The parent rectangle is the parent
+// object's layout rectangle, or the whole screen when the parent has none; on the
+// canvas's own object the rectangle is the whole screen. ScreenRect() is the
+// rectangle as drawn: the local scales of the element and of its interface
+// ancestors apply about their pivots (rotations are not taken into account).
+// Computed on demand by walking up the ancestors; the links to the parent's
+// rectangle and the canvas are looked up once per change of scene order.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vec.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Canvas;
+
+class RectTransform : public Component {
+    ENGINE_COMPONENT(RectTransform)
+
+    void Reflect(FieldVisitor& v) override;
+
+    // In pixels, origin bottom-left.
+    Rect ScreenRect() const;
+
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{};
+    Vec2 sizeDelta{100.f, 100.f};
+
+private:
+    // Maps a layout space to screen pixels: screen = origin + scale * point.
+    struct Frame {
+        Vec2 origin{};
+        Vec2 scale{1.f, 1.f};
+        Vec2 Map(Vec2 p) const { return {origin.x + scale.x * p.x, origin.y + scale.y * p.y}; }
+    };
+    struct Links {
+        std::uint64_t orderVersion = 0;
+        bool valid = false;
+        const Canvas* ownCanvas = nullptr;      // a canvas on this object
+        const RectTransform* parent = nullptr;  // the parent object's rectangle
+        const Canvas* canvas = nullptr;         // the nearest canvas above
+    };
+
+    const Links& CurrentLinks() const;
+    // This element's rectangle in its parent's layout space, the frame of that
+    // space, the frame of its own layout space (for children) and the scale factor.
+    void Resolve(Rect& layout, Frame& parentFrame, Frame& ownFrame, float& scaleFactor) const;
+
+    mutable Links links_;
+};
+
+}  // namespace engine

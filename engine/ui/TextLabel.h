@@ -1,0 +1,52 @@
+// A text label: text in a font size, colour and alignment.
+//
+// In screen space (on an interface element: a layout rectangle under a canvas)
+// the text is laid out in the element's rectangle, the font size in reference
+// units like every interface length. In world space (on a plain 3D object, like
+// a wall's hit points) the label is drawn at its object's world position facing
+// the camera, the font size in hundredths of a world unit scaled by the object's
+// world scale. Labels do not stop the pointer unless raycastTarget is set (it is
+// off by default, so a label on a button never takes the button's clicks).
+#pragma once
+
+#include <string>
+
+#include "engine/reflect/EnumInfo.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAlignment : std::int32_t {
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+ENGINE_ENUM(TextAlignment, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter,
+            MiddleRight, LowerLeft, LowerCenter, LowerRight)
+
+class TextLabel : public Graphic {
+    ENGINE_COMPONENT(TextLabel)
+
+    TextLabel() : Graphic(false) {}
+    void Reflect(FieldVisitor& v) override;
+
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    float FontSize() const { return fontSize_; }
+    void SetFontSize(float size) { fontSize_ = size; }
+    TextAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+
+private:
+    std::string text_;
+    float fontSize_ = 36.f;
+    TextAlignment alignment_ = TextAlignment::MiddleCenter;
+};
+
+}  // namespace engine

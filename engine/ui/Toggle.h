@@ -1,0 +1,29 @@
+// A toggle: an on/off control that a click flips.
+//
+// isOn is authored (default off). Setting a different value, by a click or by
+// SetIsOn, raises OnValueChanged with the new value; setting the same value does
+// nothing. Clicks count only while the toggle takes input (see Selectable).
+#pragma once
+
+#include "engine/scene/Event.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Toggle : public Selectable, public IPointerClickHandler {
+    ENGINE_COMPONENT(Toggle)
+
+    void Reflect(FieldVisitor& v) override;
+
+    bool IsOn() const { return isOn_; }
+    void SetIsOn(bool on);
+    Event<bool>& OnValueChanged() { return onValueChanged_; }
+    void OnPointerClick(PointerEventData& eventData) override;
+
+private:
+    bool isOn_ = false;
+    Event<bool> onValueChanged_;
+};
+
+}  // namespace engine

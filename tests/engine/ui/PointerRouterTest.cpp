@@ -1,0 +1,275 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/BoxCollider2D.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/WorldPointerRaycaster.h"
+#include "tests/engine/ui/UiTestScene.h"
+
+namespace {
+
+using engine::PointerEventData;
+using engine::SceneObject;
+using engine::Vec2;
+using ::testing::ElementsAre;
+
+struct Note {
+    std::string what;  // "<object>.<Notification>"
+    PointerEventData data;
+};
+
+// Takes all eleven notifications and notes each with a copy of its data.
+class Recorder : public engine::Component,
+                 public engine::IPointerEnterHandler,
+                 public engine::IPointerExitHandler,
+                 public engine::IPointerDownHandler,
+                 public engine::IPointerUpHandler,
+                 public engine::IPointerClickHandler,
+                 public engine::IInitializePotentialDragHandler,
+                 public engine::IBeginDragHandler,
+                 public engine::IDragHandler,
+                 public engine::IEndDragHandler,
+                 public engine::IDropHandler,
+                 public engine::IScrollHandler {
+    ENGINE_COMPONENT(Recorder)
+
+    static std::vector<Note>& Notes() {
+        static std::vector<Note> notes;
+        return notes;
+    }
+    static std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (const Note& n : Notes())
+            out.push_back(n.what);
+        return out;
+    }
+    static const Note* Find(const std::string& what) {
+        for (const Note& n : Notes()) {
+            if (n.what == what)
+                return &n;
+        }
+        return nullptr;
+    }
+
+    void OnPointerEnter(PointerEventData& d) override { Add("Enter", d); }
+    void OnPointerExit(PointerEventData& d) override { Add("Exit", d); }
+    void OnPointerDown(PointerEventData& d) override { Add("Down", d); }
+    void OnPointerUp(PointerEventData& d) override { Add("Up", d); }
+    void OnPointerClick(PointerEventData& d) override { Add("Click", d); }
+    void OnInitializePotentialDrag(PointerEventData& d) override { Add("InitDrag", d); }
+    void OnBeginDrag(PointerEventData& d) override { Add("BeginDrag", d); }
+    void OnDrag(PointerEventData& d) override { Add("Drag", d); }
+    void OnEndDrag(PointerEventData& d) override { Add("EndDrag", d); }
+    void OnDrop(PointerEventData& d) override { Add("Drop", d); }
+    void OnScroll(PointerEventData& d) override { Add("Scroll", d); }
+
+private:
+    void Add(const char* what, PointerEventData& d) {
+        Notes().push_back({Owner().Name() + "." + what, d});
+    }
+};
+
+// Takes presses and clicks only.
+class Presser : public engine::Component,
+                public engine::IPointerDownHandler,
+                public engine::IPointerUpHandler,
+                public engine::IPointerClickHandler {
+    ENGINE_COMPONENT(Presser)
+
+    void OnPointerDown(PointerEventData&) override { Recorder::Notes().push_back({"P.Down", {}}); }
+    void OnPointerUp(PointerEventData&) override { Recorder::Notes().push_back({"P.Up", {}}); }
+    void OnPointerClick(PointerEventData&) override {
+        Recorder::Notes().push_back({"P.Click", {}});
+    }
+};
+
+class FakeWorldRaycaster final : public engine::WorldPointerRaycaster {
+public:
+    void Raycast(const engine::Ray&, std::vector<engine::PointerHit>& hits) override {
+        for (const engine::PointerHit& h : answers)
+            hits.push_back(h);
+    }
+    std::vector<engine::PointerHit> answers;
+};
+
+class PointerRouterTest : public ::testing::Test, protected ui_test::UiTestScene {
+protected:
+    void SetUp() override { Recorder::Notes().clear(); }
+    std::vector<SceneObject*> HitsAt(Vec2 p) {
+        std::vector<engine::PointerHit> hits;
+        world.scene.Extension<engine::PointerRouter>().Raycast(p, hits);
+        std::vector<SceneObject*> out;
+        for (const auto& h : hits)
+            out.push_back(h.object);
+        return out;
+    }
+    engine::Camera& MainCamera() {
+        SceneObject& o = world.scene.CreateObject("Camera");
+        o.SetTag("MainCamera");
+        return o.AddComponent<engine::Camera>();  // at the origin, looking along +z
+    }
+    SceneObject& Box(const char* name, float z, Vec2 size = {4, 4}) {
+        SceneObject& o = world.scene.CreateObject(name);
+        o.GetTransform().SetLocalPosition({0, 0, z});
+        o.AddComponent<engine::BoxCollider2D>().SetSize(size);
+        return o;
+    }
+};
+
+TEST_F(PointerRouterTest, InterfaceElementsAreHitTopmostFirstAndOnlyOnShownCanvases) {
+    SceneObject& a = Element("A", {500, 500}, {200, 200});
+    SceneObject& b = Element("B", {550, 550}, {200, 200});
+    SceneObject& label = Element("Label", {550, 550}, {200, 200}, nullptr, false);
+    label.AddComponent<engine::TextLabel>();
+    SceneObject& overlayCanvas = world.scene.CreateObject("Overlay");
+    overlayCanvas.AddComponent<engine::Canvas>().SetSortingOrder(1);
+    SceneObject& top = Element("Top", {520, 520}, {50, 50}, &overlayCanvas);
+
+    EXPECT_THAT(HitsAt({520, 520}), ElementsAre(&top, &b, &a))
+        << "the higher canvas first, then later elements over earlier ones; labels let it through";
+    EXPECT_THAT(HitsAt({420, 420}), ElementsAre(&a));
+    EXPECT_THAT(HitsAt({900, 900}), ElementsAre());
+
+    overlayCanvas.GetComponent<engine::Canvas>()->SetEnabled(false);
+    EXPECT_THAT(HitsAt({520, 520}), ElementsAre(&b, &a));
+    b.GetComponent<engine::Image>()->SetRaycastTarget(false);
+    EXPECT_THAT(HitsAt({520, 520}), ElementsAre(&a));
+    canvas->SetEnabled(false);
+    EXPECT_THAT(HitsAt({520, 520}), ElementsAre());
+    (void)label;
+}
+
+TEST_F(PointerRouterTest, CollidersHitByTheMainCameraRayComeAfterTheInterfaceNearestFirst) {
+    MainCamera();
+    SceneObject& far = Box("Far", 20.f);
+    SceneObject& near = Box("Near", 5.f);
+    Box("Small", 10.f, {0.1f, 0.1f}).GetTransform().SetLocalPosition({1, 0, 10});
+    SceneObject& wall = world.scene.CreateObject("Wall");
+    FakeWorldRaycaster physics;
+    physics.answers.push_back({&wall, 12.f, {0, 0, 12}, false});
+    world.scene.SetService<engine::WorldPointerRaycaster>(&physics);
+    SceneObject& button = Element("Button", {540, 960}, {100, 100});
+
+    EXPECT_THAT(HitsAt({540, 960}), ElementsAre(&button, &near, &wall, &far));
+    EXPECT_THAT(HitsAt({540, 100}), ElementsAre(&wall))
+        << "the boxes lie off this ray; the physics answer stays";
+    near.GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+    world.scene.SetService<engine::WorldPointerRaycaster>(nullptr);
+    EXPECT_THAT(HitsAt({540, 960}), ElementsAre(&button, &far));
+}
+
+TEST_F(PointerRouterTest, ATapNotifiesInOrderWithItsData) {
+    SceneObject& a = Element("A", {500, 500}, {200, 200});
+    a.AddComponent<Recorder>();
+    Idle();
+    Down({510, 490});
+    EXPECT_THAT(Recorder::Names(), ElementsAre("A.Enter", "A.Down", "A.InitDrag"));
+    Up({510, 490});
+    EXPECT_THAT(Recorder::Names(),
+                ElementsAre("A.Enter", "A.Down", "A.InitDrag", "A.Up", "A.Click", "A.Exit"));
+    const Note* down = Recorder::Find("A.Down");
+    EXPECT_EQ(down->data.position, (Vec2{510, 490}));
+    EXPECT_EQ(down->data.pressPosition, (Vec2{510, 490}));
+    EXPECT_EQ(down->data.pointerId, 0);
+    EXPECT_EQ(down->data.pointerEnter.Get(), &a);
+    EXPECT_EQ(down->data.pointerCurrentRaycast.object, &a);
+    const Note* click = Recorder::Find("A.Click");
+    EXPECT_EQ(click->data.clickCount, 1);
+    EXPECT_EQ(click->data.pointerPress.Get(), &a);
+    EXPECT_EQ(click->data.pointerDrag.Get(), &a);
+    EXPECT_FALSE(click->data.dragging);
+    EXPECT_EQ(Recorder::Find("A.Exit")->data.pointerPress.Get(), nullptr)
+        << "the press is over when the pointer leaves";
+}
+
+TEST_F(PointerRouterTest, QuickPressesOnTheSameObjectCountClicks) {
+    Element("A", {500, 500}, {200, 200}).AddComponent<Recorder>();
+    Tap({500, 500});
+    Tap({500, 500});
+    Idle(30);  // half a second
+    Tap({500, 500});
+    std::vector<int> counts;
+    for (const Note& n : Recorder::Notes()) {
+        if (n.what == "A.Click")
+            counts.push_back(n.data.clickCount);
+    }
+    EXPECT_THAT(counts, ElementsAre(1, 2, 1));
+}
+
+TEST_F(PointerRouterTest, ADragMovesFromPressToDropWithEnterAndExitOnTheWay) {
+    SceneObject& a = Element("A", {300, 500}, {200, 200});
+    a.AddComponent<Recorder>();
+    Element("B", {700, 500}, {200, 200}).AddComponent<Recorder>();
+    Down({300, 500});
+    Move({305, 500});  // under the drag threshold
+    Move({700, 500});
+    Move({710, 505});
+    Up({710, 505});
+    EXPECT_THAT(Recorder::Names(),
+                ElementsAre("A.Enter", "A.Down", "A.InitDrag", "A.Exit", "B.Enter", "A.BeginDrag",
+                            "A.Drag", "A.Drag", "A.Up", "B.Drop", "A.EndDrag", "B.Exit"));
+    const Note* drag = Recorder::Find("A.Drag");
+    EXPECT_EQ(drag->data.delta, (Vec2{395, 0}));
+    EXPECT_TRUE(drag->data.dragging);
+    EXPECT_EQ(drag->data.pointerDrag.Get(), &a);
+    EXPECT_EQ(drag->data.pressPosition, (Vec2{300, 500}));
+    EXPECT_EQ(Recorder::Find("B.Drop")->data.pointerDrag.Get(), &a);
+    EXPECT_EQ(Recorder::Find("A.Click"), nullptr) << "released over another object";
+}
+
+TEST_F(PointerRouterTest, DraggingAnotherObjectThanThePressedOneReleasesThePress) {
+    SceneObject& list = Element("List", {540, 960}, {800, 800});
+    list.AddComponent<Recorder>();
+    Element("Item", {400, 400}, {200, 200}, &list).AddComponent<Presser>();  // at the list's centre
+    Down({540, 960});
+    Move({540, 1000});
+    Up({540, 1000});
+    EXPECT_THAT(Recorder::Names(),
+                ElementsAre("List.Enter", "P.Down", "List.InitDrag", "List.BeginDrag", "P.Up",
+                            "List.Drag", "List.Drop", "List.EndDrag", "List.Exit"))
+        << "the item's press ends when its list starts dragging: no click";
+}
+
+TEST_F(PointerRouterTest, NotificationsGoToTheNearestAncestorThatTakesThemAndScrollToo) {
+    SceneObject& panel = Element("Panel", {540, 960}, {800, 800});
+    panel.AddComponent<Recorder>();
+    Element("Icon", {400, 400}, {100, 100}, &panel);  // an image without handlers, centred
+    Tap({540, 960});
+    EXPECT_THAT(Recorder::Names(), ElementsAre("Panel.Enter", "Panel.Down", "Panel.InitDrag",
+                                               "Panel.Up", "Panel.Click", "Panel.Exit"));
+    Recorder::Notes().clear();
+    engine::Input::Queue({engine::PointerEventKind::Move, {540, 960}});
+    engine::Input::QueueScroll({0, 2});
+    Idle();
+    ASSERT_THAT(Recorder::Names(), ElementsAre("Panel.Scroll"));
+    EXPECT_EQ(Recorder::Notes()[0].data.scrollDelta, (Vec2{0, 2}));
+}
+
+TEST_F(PointerRouterTest, ABoxColliderUnderTheCameraTakesTheTap) {
+    MainCamera();
+    Box("Background", 50.f, {1000, 1000}).AddComponent<Recorder>();
+    Tap({100, 1800});
+    EXPECT_THAT(Recorder::Names(),
+                ElementsAre("Background.Enter", "Background.Down", "Background.InitDrag",
+                            "Background.Up", "Background.Click", "Background.Exit"));
+    EXPECT_NEAR(Recorder::Notes()[0].data.pointerCurrentRaycast.point.z, 50.f, 1e-3f);
+}
+
+TEST_F(PointerRouterTest, DisabledHandlersAndInactiveObjectsGetNothing) {
+    SceneObject& a = Element("A", {500, 500}, {200, 200});
+    auto& recorder = a.AddComponent<Recorder>();
+    recorder.SetEnabled(false);
+    Tap({500, 500});
+    a.SetActive(false);
+    recorder.SetEnabled(true);
+    Tap({500, 500});
+    EXPECT_TRUE(Recorder::Notes().empty());
+}
+
+}  // namespace

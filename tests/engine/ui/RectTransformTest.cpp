@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Device.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+
+struct LayoutCase {
+    const char* name;
+    int width, height;  // screen
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect expected;
+};
+
+TEST(RectTransformTest, AnchorsPivotPositionAndSizeGiveTheScreenRectangle) {
+    const LayoutCase cases[] = {
+        {"centred",
+         1080,
+         1920,
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {10, 20},
+         {200, 100},
+         {450, 930, 200, 100}},
+        {"centred on a half-size screen",
+         540,
+         960,
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {10, 20},
+         {200, 100},
+         {225, 465, 100, 50}},
+        {"wide screen scales by height",
+         1920,
+         1080,
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 0},
+         {200, 100},
+         {903.75f, 511.875f, 112.5f, 56.25f}},
+        {"stretched with an inset",
+         1080,
+         1920,
+         {0, 0},
+         {1, 1},
+         {.5f, .5f},
+         {0, 0},
+         {-100, -100},
+         {50, 50, 980, 1820}},
+        {"top-right corner, pivot bottom-left",
+         1080,
+         1920,
+         {1, 1},
+         {1, 1},
+         {0, 0},
+         {-200, -100},
+         {200, 100},
+         {880, 1820, 200, 100}},
+        {"bottom strip",
+         1080,
+         1920,
+         {0, 0},
+         {1, 0},
+         {.5f, 0},
+         {0, 30},
+         {0, 120},
+         {0, 30, 1080, 120}},
+    };
+    for (const LayoutCase& c : cases) {
+        engine::Screen::SetSize(c.width, c.height);
+        engine::Scene scene;
+        engine::SceneObject& canvas = scene.CreateObject("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        auto& rect = scene.CreateObject("Element", &canvas).AddComponent<engine::RectTransform>();
+        rect.anchorMin = c.anchorMin;
+        rect.anchorMax = c.anchorMax;
+        rect.pivot = c.pivot;
+        rect.anchoredPosition = c.anchoredPosition;
+        rect.sizeDelta = c.sizeDelta;
+        const Rect r = rect.ScreenRect();
+        EXPECT_FLOAT_EQ(r.x, c.expected.x) << c.name;
+        EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.name;
+        EXPECT_FLOAT_EQ(r.width, c.expected.width) << c.name;
+        EXPECT_FLOAT_EQ(r.height, c.expected.height) << c.name;
+    }
+    engine::Screen::SetSize(1080, 1920);
+}
+
+TEST(RectTransformTest, NestedElementsFollowTheirParentsRectangleAndScale) {
+    engine::Screen::SetSize(1080, 1920);
+    engine::Scene scene;
+    engine::SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::RectTransform>();  // ignored: a canvas covers the screen
+    engine::SceneObject& panel = scene.CreateObject("Panel", &canvas);
+    auto& panelRect = panel.AddComponent<engine::RectTransform>();
+    panelRect.anchorMin = {0, 0.5f};
+    panelRect.anchorMax = {1, 1};  // the upper half
+    panelRect.sizeDelta = {0, 0};
+    auto& child = scene.CreateObject("Child", &panel).AddComponent<engine::RectTransform>();
+    child.anchorMin = child.anchorMax = {0, 0};
+    child.pivot = {0, 0};
+    child.anchoredPosition = {100, 100};
+    child.sizeDelta = {200, 200};
+    EXPECT_EQ(child.ScreenRect(), (Rect{100, 1060, 200, 200}));
+
+    panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1});  // about the panel's centre (540, 1440)
+    EXPECT_EQ(panelRect.ScreenRect(), (Rect{270, 1200, 540, 480}));
+    EXPECT_EQ(child.ScreenRect(), (Rect{320, 1250, 100, 100}));
+
+    child.Owner().SetParent(&canvas, false);  // the layout follows the new parent
+    EXPECT_EQ(child.ScreenRect(), (Rect{100, 100, 200, 200}));
+    engine::Screen::SetSize(540, 960);
+    EXPECT_EQ(child.ScreenRect(), (Rect{50, 50, 100, 100}));
+    engine::Screen::SetSize(1080, 1920);
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+// The test support's content types (Probe, ClickProbe), for loaders and the
+// simulator built with them.
+#pragma once
+
+#include "engine/content/TypeRegistry.h"
+
+namespace testing_support {
+void RegisterTestTypes(engine::TypeRegistry& registry);
+}
