@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
 #include "engine/runtime/EngineTypes.h"
@@ -71,6 +72,7 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
         return false;
     }
     runtime_ = std::make_unique<engine::Runtime>(*scene_);
+    runtime_->SetPhysics(&scene_->Extension<engine::PhysicsWorld>());
     scene_->WakeAll();
     return true;
 }

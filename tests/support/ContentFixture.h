@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
 
 namespace testing_support {
@@ -25,8 +26,10 @@ public:
     engine::ContentErrors errors;
 };
 
-// A live scene with its frame loop.
+// A live scene with its frame loop and physics.
 struct World {
+    World() { runtime.SetPhysics(&scene.Extension<engine::PhysicsWorld>()); }
+
     engine::Scene scene;
     engine::Runtime runtime{scene};
 
