@@ -18,6 +18,7 @@ namespace {
 
 constexpr float kMinExtent = 0.001f;
 constexpr float kBoxMargin = 0.04f;
+constexpr float kMaxPreciseSize = 400.f;
 
 Vec3 Abs(Vec3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
@@ -43,6 +44,12 @@ std::unique_ptr<btCollisionShape> MakeBox(const Collider& collider, Vec3 size, V
                  fmt::format("({}, {}, {})", size.x, size.y, size.z));
     }
     const Vec3 half = Scale(Abs(size), scale) * 0.5f;
+    if (std::max({half.x, half.y, half.z}) * 2.f > kMaxPreciseSize) {
+        Log::Warning(fmt::format("BoxCollider.size of '{}': boxes longer than {} units make "
+                                 "contacts with capsules and spheres flicker; split it up",
+                                 collider.Owner().Path(), kMaxPreciseSize),
+                     &collider);
+    }
     const btVector3 extents(std::max(half.x, kMinExtent), std::max(half.y, kMinExtent),
                             std::max(half.z, kMinExtent));
     auto box = std::make_unique<btBoxShape>(extents);

@@ -5,7 +5,9 @@
 // lies inside and is at most half the smallest half extent); capsules follow
 // their axis. Invalid fields (negative sizes, a radius of 0, an axis other than
 // 0, 1 or 2) are logged as errors that name the component, its object and the
-// field, and replaced by the nearest valid value.
+// field, and replaced by the nearest valid value. Boxes longer than 400 units get
+// a warning: Bullet's convex contact tests lose precision against them (a capsule
+// running on such a floor loses its contact for a step now and then).
 #pragma once
 
 #include <memory>
