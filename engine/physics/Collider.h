@@ -2,12 +2,14 @@
 //
 // Guarantees: an enabled collider on an active object is in its scene's physics
 // world (PhysicsWorld) from its enable hook to its disable hook, so contacts and
-// queries see it exactly then. Its layer is its object's layer. Its attached body
-// is the first enabled Rigidbody on its object or an ancestor, looked up when it
-// enters the world, when a body comes or goes and when its transform is written;
-// a collider without one is static. Sizes are in the object's local space,
-// scaled by its lossy scale (absolute values); `center` is a local offset.
-// Changing a field through a setter rebuilds the collider's part of the world.
+// queries see it exactly then. Its layer is its object's layer (a layer changed
+// while touching silences the pair's reports at once; the bodies keep pushing
+// each other until they part). Its attached body is the first enabled Rigidbody
+// on its object or an ancestor, looked up when it enters the world, when a body
+// comes or goes and when its transform is written; without one it is static.
+// Sizes are in the object's local space, scaled by its lossy scale (absolute
+// values); `center` is a local offset. Changing a field through a setter
+// rebuilds the collider's part of the world.
 #pragma once
 
 #include "engine/math/Vec.h"

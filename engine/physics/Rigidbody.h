@@ -1,15 +1,15 @@
 // A rigid body: the physics moves its scene object (dynamic) or follows it
 // (kinematic).
 //
-// Guarantees: every colliders found on the body's object and its descendants
-// (up to the next body) form its shape. Velocity, forces and flags act on the
-// world's body at once while the component is enabled on an active object;
-// while it is out of the world its velocities are kept here and handed to the
-// body when it comes back. Forces and accelerations act over the next fixed
+// Guarantees: the solid colliders on the body's object and its descendants (up
+// to the next body) form its shape; its triggers follow it. Velocity, forces and
+// flags act on the world's body at once while the component is enabled on an
+// active object; while it is out of the world its velocities are kept here and
+// handed to the body when it comes back. Forces and accelerations act over the next fixed
 // step; impulses and velocity changes change the velocity at once. Kinematic
 // bodies ignore forces. Frozen axes keep their linear or angular velocity
 // component at zero (a flag is set when its vector component is not 0).
-// Angular velocities are in radians per second.
+// Angular velocities are in radians per second. Drag is not modelled.
 #pragma once
 
 #include <cstdint>

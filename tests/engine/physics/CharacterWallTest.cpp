@@ -32,6 +32,8 @@ struct Case {
     const char* name;
     float frameTime;
     bool kinematicWall;
+
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class CharacterWallTest : public ::testing::TestWithParam<Case> {

@@ -51,6 +51,8 @@ struct Passer {
     const char* name;
     bool withBody;
     bool kinematic;
+
+    friend void PrintTo(const Passer& c, std::ostream* os) { *os << c.name; }
 };
 
 class TriggerPassTest : public ::testing::TestWithParam<Passer> {};
@@ -153,6 +155,8 @@ struct LeaveCase {
     const char* name;
     Leave how;
     bool groundHearsIt;  // whether the leaving party's own components get the end
+
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LeavingTest : public ::testing::TestWithParam<LeaveCase> {};

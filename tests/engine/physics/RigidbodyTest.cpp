@@ -20,6 +20,8 @@ struct ModeCase {
     ForceMode mode;
     bool perMass;   // the velocity change is divided by the mass
     bool overStep;  // the velocity change is spread over the step
+
+    friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ForceModeTest : public ::testing::TestWithParam<ModeCase> {};
