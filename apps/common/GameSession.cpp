@@ -5,10 +5,9 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
+#include "engine/runtime/EngineSystems.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/storage/SqliteStore.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/PointerRouter.h"
 #include "game/GameTypes.h"
 #include "game/PlayerStats/PlayerStatistics.h"
 
@@ -73,8 +72,7 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
         return false;
     }
     runtime_ = std::make_unique<engine::Runtime>(*scene_);
-    runtime_->SetPointerRouting(&scene_->Extension<engine::PointerRouter>());
-    runtime_->SetTweens(&scene_->Extension<engine::TweenSystem>());
+    engine::AttachSceneSystems(*runtime_);
     scene_->WakeAll();
     return true;
 }

@@ -2,6 +2,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/AnimationControllerAsset.h"
 #include "engine/render/Camera.h"
@@ -40,6 +44,10 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<Toggle>();
     registry.RegisterComponent<InputField>();
     registry.RegisterComponent<BoxCollider2D>();
+    registry.RegisterComponent<Rigidbody>();
+    registry.RegisterComponent<BoxCollider>();
+    registry.RegisterComponent<SphereCollider>();
+    registry.RegisterComponent<CapsuleCollider>();
 }
 
 }  // namespace engine

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/runtime/EngineSystems.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/PointerRouter.h"
 
 namespace testing_support {
 
@@ -27,12 +26,9 @@ public:
     engine::ContentErrors errors;
 };
 
-// A live scene with its frame loop, pointer routing and tweens.
+// A live scene with its frame loop and every engine system (physics, pointer routing, tweens).
 struct World {
-    World() {
-        runtime.SetPointerRouting(&scene.Extension<engine::PointerRouter>());
-        runtime.SetTweens(&scene.Extension<engine::TweenSystem>());
-    }
+    World() { engine::AttachSceneSystems(runtime); }
 
     engine::Scene scene;
     engine::Runtime runtime{scene};
