@@ -9,6 +9,7 @@
 #include "engine/render/AnimationController.h"
 #include "engine/render/AnimationControllerAsset.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FollowTarget.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outfit.h"
 #include "engine/render/ParticleEffect.h"
@@ -26,6 +27,7 @@ namespace engine {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<Camera>();
+    registry.RegisterComponent<FollowTarget>();
     registry.RegisterComponent<MeshRenderer>();
     registry.RegisterComponent<SpriteRenderer>();
     registry.RegisterComponent<ParticleEffect>();
