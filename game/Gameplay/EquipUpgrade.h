@@ -1,0 +1,18 @@
+// A clothing piece on the track: one more piece of its slot for the loadout.
+#pragma once
+
+#include "game/Gameplay/Equip.h"
+#include "game/Gameplay/Pickable.h"
+
+class EquipUpgrade : public Pickable {
+    ENGINE_COMPONENT(EquipUpgrade)
+
+    void Reflect(engine::FieldVisitor& v) override;
+
+protected:
+    void PickUp() override;
+
+private:
+    Equip _type = Equip::hat;
+    engine::Handle<engine::SceneObject> _VFX;
+};
