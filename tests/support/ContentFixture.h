@@ -37,9 +37,10 @@ struct World {
         for (int i = 0; i < count; ++i)
             runtime.Frame(dt);
     }
-    // Runs frames until game time reaches `seconds`.
+    // Runs frames until game time reaches `seconds` (to within half a frame, so float
+    // frame times that do not add up exactly give the expected frame count).
     void RunUntil(double seconds, float dt = 1.f / 60.f) {
-        while (runtime.Now() + 1e-9 < seconds)
+        while (runtime.Now() + 0.5 * dt < seconds)
             runtime.Frame(dt);
     }
 };
