@@ -10,8 +10,23 @@
 #include "engine/storage/SqliteStore.h"
 #include "game/GameTypes.h"
 #include "game/PlayerStats/PlayerStatistics.h"
+#include "game/PlayerStats/SaveUtil.h"
 
 namespace app {
+namespace {
+
+// Sets the saved level counter, keeping the rest of the stored record.
+void StartAtLevel(int level) {
+    using TELO::PlayerStats::PlayerStatistics;
+    using TELO::PlayerStats::SaveUtil;
+    PlayerStatistics::Data record =
+        SaveUtil::GetObjectValue<PlayerStatistics::Data>(PlayerStatistics::DataKey)
+            .value_or(PlayerStatistics::Data{});
+    record.level = level;
+    SaveUtil::SetObjectValue(PlayerStatistics::DataKey, &record);
+}
+
+}  // namespace
 
 GameSession::GameSession() {
     engine::RegisterEngineTypes(registry_);
@@ -50,6 +65,8 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
         store_ = std::make_unique<engine::MemoryStore>();
     }
     engine::Storage::SetCurrent(store_.get());
+    if (options.startLevel)
+        StartAtLevel(*options.startLevel);
     TELO::PlayerStats::PlayerStatistics::Unload();
 
     if (!options.eventsFile.empty()) {
@@ -62,7 +79,14 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
         publisher::PublisherSdk::Instance().SetSink(events_.get());
     }
 
-    source_ = std::make_unique<engine::DirectorySource>(options.contentDir);
+    std::vector<const engine::ContentSource*> layers;
+    for (const std::string& dir : options.overlayDirs) {
+        folders_.push_back(std::make_unique<engine::DirectorySource>(dir));
+        layers.push_back(folders_.back().get());
+    }
+    folders_.push_back(std::make_unique<engine::DirectorySource>(options.contentDir));
+    layers.push_back(folders_.back().get());
+    source_ = std::make_unique<engine::LayeredSource>(std::move(layers));
     loader_ = std::make_unique<engine::ContentLoader>(*source_, registry_);
     scene_ = std::make_unique<engine::Scene>();
     engine::ContentErrors contentErrors;

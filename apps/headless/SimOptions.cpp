@@ -23,6 +23,7 @@ bool ParseInt(const std::string& text, long long& out) {
 std::string SimUsage() {
     return "usage: runner-sim [options]\n"
            "  --content DIR        content folder (default: the shipped content)\n"
+           "  --overlay DIR        a folder whose files lie over the content (repeatable)\n"
            "  --scene PATH         scene file inside the content (default scenes/Main.scene.json)\n"
            "  --data DIR           where save.db lives (default: the user's data folder)\n"
            "  --events FILE        append analytics events to FILE as JSON lines\n"
@@ -34,7 +35,14 @@ std::string SimUsage() {
            "  --input FILE         pointer script, one command per line: T down|move|up|tap X Y,\n"
            "                       T click TYPE.FIELD|PATH, T text TYPE.FIELD STRING\n"
            "  --dump-at T1,T2,...  game times at which to describe the scene\n"
-           "  --dump FILE          where those descriptions go, one JSON line each\n";
+           "  --dump FILE          where those descriptions go, one JSON line each\n"
+           "  --autoplay           a built-in player plays with one finger\n"
+           "  --levels A-B         with --autoplay: play levels A to B in order from fresh saves\n"
+           "                       (ignores --data and --seconds) and report on each\n"
+           "  --from-level N       start at level N (sets the saved level counter)\n"
+           "  --report FILE.json   with --levels: the level report\n"
+           "  --maps DIR           with --levels: a top-view PNG of each level and the path "
+           "taken\n";
 }
 
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
@@ -57,9 +65,42 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         std::string v;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--report") {
+            if (!value(o.reportFile))
+                return std::nullopt;
+        } else if (arg == "--maps") {
+            if (!value(o.mapsDir))
+                return std::nullopt;
+        } else if (arg == "--levels") {
+            if (!value(v))
+                return std::nullopt;
+            const std::size_t dash = v.find('-');
+            long long a = 0;
+            long long b = 0;
+            if (dash == std::string::npos || !ParseInt(v.substr(0, dash), a) ||
+                !ParseInt(v.substr(dash + 1), b) || a < 0 || b < a || b > 100000) {
+                error = "--levels expects A-B with 0 <= A <= B (like 0-19), got '" + v + "'";
+                return std::nullopt;
+            }
+            o.levels = std::make_pair(static_cast<int>(a), static_cast<int>(b));
+        } else if (arg == "--from-level") {
+            long long n = 0;
+            if (!value(v))
+                return std::nullopt;
+            if (!ParseInt(v, n) || n < 0 || n > 100000) {
+                error = "--from-level expects a level number of 0 or more, got '" + v + "'";
+                return std::nullopt;
+            }
+            o.session.startLevel = static_cast<int>(n);
         } else if (arg == "--content") {
             if (!value(o.session.contentDir))
                 return std::nullopt;
+        } else if (arg == "--overlay") {
+            if (!value(v))
+                return std::nullopt;
+            o.session.overlayDirs.push_back(v);
         } else if (arg == "--scene") {
             if (!value(o.session.scenePath))
                 return std::nullopt;
@@ -136,6 +177,27 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
             }
         } else {
             error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    if (!o.autoplay && (o.levels || !o.reportFile.empty() || !o.mapsDir.empty())) {
+        error = "--levels, --report and --maps need --autoplay";
+        return std::nullopt;
+    }
+    if (!o.levels && (!o.reportFile.empty() || !o.mapsDir.empty())) {
+        error = "--report and --maps need --levels A-B";
+        return std::nullopt;
+    }
+    if (o.autoplay && !o.inputFile.empty()) {
+        error = "--autoplay and --input both want the pointer: choose one";
+        return std::nullopt;
+    }
+    if (o.levels) {
+        o.session.dataDir.clear();  // fresh saves, kept in memory
+        if (!o.session.startLevel)
+            o.session.startLevel = o.levels->first;
+        if (*o.session.startLevel > o.levels->second) {
+            error = "--from-level lies after the last level of --levels";
             return std::nullopt;
         }
     }

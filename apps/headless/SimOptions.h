@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/common/GameSession.h"
@@ -16,6 +17,12 @@ struct SimOptions {
     std::string inputFile;
     std::vector<double> dumpAt;
     std::string dumpFile;
+    // The autoplayer plays instead of a script; with `levels` it plays those levels
+    // in order and writes a report and maps.
+    bool autoplay = false;
+    std::optional<std::pair<int, int>> levels;
+    std::string reportFile;
+    std::string mapsDir;
     bool help = false;
 };
 

@@ -9,6 +9,8 @@ class EquipUpgrade : public Pickable {
 
     void Reflect(engine::FieldVisitor& v) override;
 
+    Equip Type() const { return _type; }
+
 protected:
     void PickUp() override;
 

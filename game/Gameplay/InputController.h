@@ -15,6 +15,11 @@ class InputController : public engine::Component {
     // The last sideways target computed.
     engine::Vec3 moveVector{};
 
+    // The steering band in screen pixels (left and right edge) and the sideways span,
+    // for tools that steer by pointer as a person would.
+    engine::Vec2 Band() const { return _ofsset; }
+    float Span() const { return _minMaxX.y - _minMaxX.x; }
+
 protected:
     void OnCreate() override;
     void OnTick(float dt) override;

@@ -47,8 +47,9 @@ class PlayerStatsInstance : public SceneSingleton<PlayerStatsInstance>, public I
     float DestructionTime() const;
     float speed() const { return _playerSettings->speed; }
     float fireSpeed() const { return _playerSettings->fireSpeed; }
-    // Pieces picked up so far in a slot.
+    // Pieces picked up so far in a slot, and the pieces that make one set.
     int EquipCount(Equip eqip) const;
+    int SetSize() const { return _playerSettings->equipsForLevelUp; }
 
 protected:
     void OnCreate() override;

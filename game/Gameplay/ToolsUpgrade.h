@@ -9,6 +9,8 @@ class ToolsUpgrade : public Pickable {
 
     void Reflect(engine::FieldVisitor& v) override;
 
+    ToolTypes Type() const { return _type; }
+
 protected:
     void PickUp() override;
 
