@@ -196,12 +196,17 @@ float Autoplayer::LaneCost(const LevelView& view, float lane) const {
     const bool hasSet = HasCompleteSet(*loadout);
     // A tool in hand is worth what the least tool is worth; better ones are worth switching to.
     const float heldValue = damage > 1 ? ToolValue(ToolTypes::Axe) : 0.f;
-    const float r = view.characterRadius + 0.05f;
+    // Things to avoid count when the character would come near them, things to take
+    // only when it would run well into them.
+    const float avoidReach = view.characterRadius + 0.1f;
+    const float takeReach = view.characterRadius - 0.15f;
     float cost = 0.f;
     for (const SeenThing& t : view.things) {
-        if (t.zMax < view.character.z - r || t.zMin > view.character.z + kLookAhead)
+        if (t.zMax < view.character.z - avoidReach || t.zMin > view.character.z + kLookAhead)
             continue;
-        if (lane + r < t.xMin || lane - r > t.xMax)
+        const bool wanted = t.kind == SeenKind::Tool || t.kind == SeenKind::Clothing;
+        const float reach = wanted ? takeReach : avoidReach;
+        if (lane + reach < t.xMin || lane - reach > t.xMax)
             continue;
         switch (t.kind) {
             case SeenKind::Wall: {
