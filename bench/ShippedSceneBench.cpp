@@ -1,8 +1,10 @@
 // Frames of the shipped game as runner-sim plays it (the shipped scene and first
 // level, saves in memory), with heap allocations per frame: on the menu, and
-// while the character runs down the road with the fire behind it, the buoyancy
-// pool lifting its crates and the camera rig following. Particles are simulated
-// as they are under a drawing backend. A steady frame allocates nothing.
+// while the character runs down the road with the fire behind it and the camera
+// rig following. Particles are simulated as they are under a drawing backend. A
+// steady frame allocates nothing. And the autoplayer's look ahead: one route plan
+// over the start of the last level, the busiest stretch of track the levels have
+// (a plan allocates nothing once its buffers have grown).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "apps/common/GameSession.h"
+#include "apps/common/LevelView.h"
+#include "apps/common/RoutePlanner.h"
 #include "bench/AllocationCounter.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
@@ -23,10 +27,11 @@ struct Shipped {
     engine::ScopedLogCapture log;  // keeps the game's log lines out of the report
     app::GameSession session;
 
-    Shipped() {
+    explicit Shipped(int level = 0) {
         engine::ParticleEffect::SetSimulationEnabled(true);
         app::SessionOptions options;
         options.contentDir = RUNNER_CONTENT_DIR;
+        options.startLevel = level;
         std::vector<std::string> errors;
         if (!session.Start(options, errors))
             std::abort();
@@ -63,7 +68,7 @@ void BM_ShippedMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShippedMenuFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
-// The first wall of the first level is reached about 3.8 s after the tap in the
+// The first block of the first level is reached about 3.8 s after the tap in the
 // middle lane; 150 frames from 0.5 s after it stay on open road.
 void BM_ShippedRunningFrame(benchmark::State& state) {
     Shipped game;
@@ -73,6 +78,30 @@ void BM_ShippedRunningFrame(benchmark::State& state) {
     Measure(state, game);
 }
 BENCHMARK(BM_ShippedRunningFrame)->Iterations(150)->Unit(benchmark::kMicrosecond);
+
+// The shipped rules: tools 5/10/20, bare hand 1, a blow every 0.3 s, sets of five.
+void BM_AutoplayerRoutePlan(benchmark::State& state) {
+    Shipped game(19);
+    game.RunFor(1.f);
+    game.Tap({540.f, 960.f});
+    game.RunFor(0.5f);
+    const app::LevelView view = app::LookAtLevel();
+    app::RouteRules rules;
+    rules.bareHand = {1, 0.5f};
+    rules.tools = {{{5, 0.35f}, {10, 0.5f}, {20, 0.6f}}};
+    app::RoutePlanner planner;
+    planner.Plan(view, rules, {}, 5.f);  // grows the buffers
+    const std::uint64_t before = bench::AllocationCount();
+    std::uint64_t plans = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(planner.Plan(view, rules, {}, 5.f));
+        ++plans;
+    }
+    state.counters["things_seen"] = static_cast<double>(view.things.size());
+    state.counters["allocs_per_plan"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(plans);
+}
+BENCHMARK(BM_AutoplayerRoutePlan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

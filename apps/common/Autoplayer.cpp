@@ -1,7 +1,6 @@
 #include "apps/common/Autoplayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -26,29 +25,6 @@ bool IsShown(Windows id) {
     WindowManager* windows = WindowManager::Instance();
     const WindowBase* window = windows != nullptr ? windows->GetWindow(id) : nullptr;
     return window != nullptr && window->state == WindowStates::enabled;
-}
-
-// What a tool saves on walls, in seconds of blows, as a player would rank them.
-float ToolValue(ToolTypes tool) {
-    switch (tool) {
-        case ToolTypes::Sledge:
-            return 2.0f;
-        case ToolTypes::Ram:
-            return 1.5f;
-        case ToolTypes::Axe:
-            return 1.0f;
-        case ToolTypes::Hand:
-            return 0.f;
-    }
-    return 0.f;
-}
-
-bool HasCompleteSet(const PlayerStatsInstance& loadout) {
-    for (Equip slot : {Equip::hat, Equip::pants, Equip::shirt, Equip::shoes}) {
-        if (loadout.EquipCount(slot) >= loadout.SetSize())
-            return true;
-    }
-    return false;
 }
 
 // The centre of the first usable button shown on the result window.
@@ -148,91 +124,55 @@ void Autoplayer::QueueInput(double frameTime, float dt) {
     }
     lastScreen_ = screen;
     const InputController* steering = Steering();
-    const LevelView view = LookAtLevel();
-    if (steering == nullptr || !view.playing || steering->Span() <= 0.f)
+    PlayerStatsInstance* loadout = PlayerStatsInstance::Instance();
+    if (steering == nullptr || steering->Span() <= 0.f)
         return;
     const engine::Vec2 band = steering->Band();
     const float span = steering->Span();
     auto pixelOf = [&](float lane) {
         return band.x + std::clamp(lane / span, 0.f, 1.f) * (band.y - band.x);
     };
-    const float lane = ChooseLane(view);
+    if (targetLane_ < 0.f || frameTime >= nextPlanAt_) {
+        const LevelView view = LookAtLevel();
+        if (!view.playing)
+            return;
+        Carried carried;
+        carried.inHand = {loadout->damagePS(), loadout->DestructionTime()};
+        for (Equip slot : {Equip::hat, Equip::shirt, Equip::pants, Equip::shoes})
+            carried.clothing[static_cast<std::size_t>(slot)] = loadout->EquipCount(slot);
+        targetLane_ = planner_.Plan(view, Rules(view), carried, span);
+        nextPlanAt_ = frameTime + kPlanEvery;
+    }
     if (!held_) {
-        Press({pixelOf(std::clamp(view.character.x, 0.f, span)), finger_.y});
+        const float x = loadout->Player()->GetTransform().Position().x;
+        Press({pixelOf(std::clamp(x, 0.f, span)), finger_.y});
         return;
     }
-    const float goal = pixelOf(lane);
+    const float goal = pixelOf(targetLane_);
     const float step = kFingerSpeed * dt;
     const float x = finger_.x + std::clamp(goal - finger_.x, -step, step);
     if (x != finger_.x)
         MoveFinger({x, finger_.y});
 }
 
-float Autoplayer::ChooseLane(const LevelView& view) {
-    const InputController* steering = Steering();
-    const float span = steering->Span();
-    const float here = std::clamp(view.character.x, 0.f, span);
-    if (targetLane_ < 0.f)
-        targetLane_ = here;
-    auto total = [&](float lane) { return LaneCost(view, lane) + 0.05f * std::fabs(lane - here); };
-    float best = targetLane_;
-    float bestCost = total(targetLane_);
-    const float current = bestCost;
-    for (float lane = 0.f; lane <= span + 1e-3f; lane += kLaneStep) {
-        const float c = total(lane);
-        if (c < bestCost) {
-            best = lane;
-            bestCost = c;
-        }
-    }
-    if (bestCost < current - kSwitchMargin)
-        targetLane_ = best;
-    return targetLane_;
-}
-
-float Autoplayer::LaneCost(const LevelView& view, float lane) const {
-    const PlayerStatsInstance* loadout = PlayerStatsInstance::Instance();
-    const int damage = std::max(loadout->damagePS(), 1);
-    const bool hasSet = HasCompleteSet(*loadout);
-    // A tool in hand is worth what the least tool is worth; better ones are worth switching to.
-    const float heldValue = damage > 1 ? ToolValue(ToolTypes::Axe) : 0.f;
-    // Things to avoid count when the character would come near them, things to take
-    // only when it would run well into them.
-    const float avoidReach = view.characterRadius + 0.1f;
-    const float takeReach = view.characterRadius - 0.15f;
-    float cost = 0.f;
+const RouteRules& Autoplayer::Rules(const LevelView& view) {
+    const PlayerStatsInstance& loadout = *PlayerStatsInstance::Instance();
+    const PlayerSettingsOBJ& player = loadout.PlayerSettings();
+    rules_.hitDelay = player.hitDelay;
+    rules_.runSpeed = player.speed;
+    rules_.fireSpeed = player.fireSpeed;
+    rules_.setSize = player.equipsForLevelUp;
+    rules_.bareHand = {player.defaultDamage, PlayerStatsInstance::kBareHandDestructionTime};
     for (const SeenThing& t : view.things) {
-        if (t.zMax < view.character.z - avoidReach || t.zMin > view.character.z + kLookAhead)
+        const auto index = static_cast<std::size_t>(t.tool);
+        if (t.kind != SeenKind::Tool || index >= toolKnown_.size() || toolKnown_[index])
             continue;
-        const bool wanted = t.kind == SeenKind::Tool || t.kind == SeenKind::Clothing;
-        const float reach = wanted ? takeReach : avoidReach;
-        if (lane + reach < t.xMin || lane - reach > t.xMax)
-            continue;
-        switch (t.kind) {
-            case SeenKind::Wall: {
-                const int hp = std::max(t.hitPoints, 0);
-                const int blows = (hp + damage - 1) / damage;
-                float seconds =
-                    static_cast<float>(blows) * loadout->hitDelay() + loadout->DestructionTime();
-                if (t.takesClothing)
-                    seconds += hasSet ? 1.5f : 1000.f;
-                cost += seconds;
-                break;
-            }
-            case SeenKind::Tool:
-                cost -= ToolValue(t.tool) - heldValue;
-                break;
-            case SeenKind::Clothing:
-                cost -= 0.4f;
-                break;
-            case SeenKind::Field:
-                cost += 0.6f;
-                break;
-            case SeenKind::FinalBlock:
-                break;
-        }
+        toolKnown_[index] = true;
+        const ToolSettings::Tool* tool = loadout.ToolTable().GetTool(t.tool);
+        rules_.tools[index] =
+            tool != nullptr ? ToolStrength{tool->Damage, tool->AnimTime} : rules_.bareHand;
     }
-    return cost;
+    return rules_;
 }
 
 }  // namespace app

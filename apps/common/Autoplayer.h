@@ -1,21 +1,24 @@
 // A player with one finger, for headless runs, level checks and demonstrations.
 //
 // It sees only what a player sees (LevelView: the walls ahead with their hit
-// points, the pickups, the fire behind, the windows on the screen) and acts only
-// through the pointer: it taps to leave the menu, keeps the finger down while
-// playing and steers by moving it across the steering band, keeps holding through
-// the foam sequence, lets go when the level ends and taps the result window's
-// button to go on. Steering picks, every frame, the lane whose next stretch of
-// track costs the least: walls cost the time their blows take (a wall that takes
-// clothing with no set to give costs the level), tools and clothing are worth
-// taking, fields are best avoided; a new lane must be clearly better before the
-// finger moves, and the finger moves at a human speed. Deterministic: small
-// reaction delays come from a generator seeded by the caller.
+// points, the pickups, fields and loose bodies, the fire behind, the windows on the
+// screen) and acts only through the pointer: it taps to leave the menu, keeps the
+// finger down while playing and steers by moving it across the steering band,
+// keeps holding through the foam sequence, lets go when the level ends and taps
+// the result window's button to go on. Every kPlanEvery seconds it thinks the
+// stretch of track it sees through (RoutePlanner: walls with the tool in hand,
+// clothing for the walls that take it, the fire behind, bodies and fields in the
+// way) and steers for the place the best route holds next; the finger moves at a
+// human speed. It plans with the game's rules as a player learns them: the tool
+// table, the blow rhythm, the set size, the running and fire speeds.
+// Deterministic: small reaction delays come from a generator seeded by the caller.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "apps/common/LevelView.h"
+#include "apps/common/RoutePlanner.h"
 #include "engine/math/Vec.h"
 #include "engine/platform/Random.h"
 
@@ -32,17 +35,16 @@ public:
     // The lane (sideways place) the player is steering for, for maps and reports.
     float TargetLane() const { return targetLane_; }
 
-    static constexpr float kLookAhead = 14.f;
-    static constexpr float kLaneStep = 0.25f;
     static constexpr float kFingerSpeed = 2400.f;  // pixels per second
-    static constexpr float kSwitchMargin = 0.3f;   // seconds of cost a new lane must save
+    static constexpr double kPlanEvery = 0.1;      // seconds between two looks ahead
 
 private:
     enum class Screen { Menu, Playing, Foam, Result };
 
     static Screen WhatIsShown();
-    float ChooseLane(const LevelView& view);
-    float LaneCost(const LevelView& view, float lane) const;
+    // The rules routes are scored by; a tool's strength is read from the game's tool
+    // table the first time such a tool is seen.
+    const RouteRules& Rules(const LevelView& view);
     void Press(engine::Vec2 at);
     void Release();
     void MoveFinger(engine::Vec2 to);
@@ -50,6 +52,10 @@ private:
     bool Reacted(Screen screen, double now);
 
     engine::Pcg32 random_;
+    RoutePlanner planner_;
+    RouteRules rules_;
+    std::array<bool, 3> toolKnown_{};
+    double nextPlanAt_ = 0.0;
     Screen lastScreen_ = Screen::Playing;
     double reactAt_ = 0.0;
     bool held_ = false;

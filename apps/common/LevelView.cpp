@@ -4,6 +4,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameFlow/LevelController.h"
@@ -46,6 +48,8 @@ int LabelNumber(const engine::SceneObject& wall) {
     return end != label->Text().c_str() ? static_cast<int>(value) : -1;
 }
 
+// Every component of type T in the level that `fill` keeps (it returns false for
+// the ones a player would not count).
 template <class T, class Fill>
 void Collect(engine::SceneObject& level, SeenKind kind, std::vector<SeenThing>& out, Fill fill) {
     std::vector<T*> found;
@@ -56,14 +60,45 @@ void Collect(engine::SceneObject& level, SeenKind kind, std::vector<SeenThing>& 
         SeenThing thing;
         thing.kind = kind;
         Footprint(component->Owner(), thing);
-        fill(*component, thing);
-        out.push_back(thing);
+        if (fill(*component, thing))
+            out.push_back(thing);
     }
+}
+
+constexpr auto kKeep = [](auto&, SeenThing&) { return true; };
+
+// A pickup that has acted (its sparkle plays, it goes in a moment) is no longer there
+// to take.
+bool Taken(const Pickable& pickup) {
+    return pickup.GetScene().Routines().CountOf(&pickup) > 0;
+}
+
+// The fire lives under the level controller beside the level pivot; the level itself
+// (the pivot's subtree, by far the largest) is not searched.
+const FollowingFire* FireBeside(const LevelController& levels) {
+    const engine::SceneObject& owner = levels.Owner();
+    if (const auto* fire = owner.GetComponent<FollowingFire>())
+        return fire;
+    for (const engine::SceneObject* child : owner.Children()) {
+        if (&child->GetTransform() == levels.LevelPivot())
+            continue;
+        if (const auto* fire = child->GetComponentInChildren<FollowingFire>())
+            return fire;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-LevelView LookAtLevel() {
+engine::SceneObject* CurrentLevel() {
+    LevelController* levels = LevelController::Instance();
+    engine::Transform* pivot = levels != nullptr ? levels->LevelPivot() : nullptr;
+    if (pivot == nullptr || pivot->ChildCount() == 0)
+        return nullptr;
+    return &pivot->GetChild(pivot->ChildCount() - 1).Owner();
+}
+
+LevelView LookAtCharacterAndFire() {
     LevelView view;
     LevelController* levels = LevelController::Instance();
     PlayerStatsInstance* loadout = PlayerStatsInstance::Instance();
@@ -74,25 +109,42 @@ LevelView LookAtLevel() {
     if (const auto* capsule = character.GetComponent<engine::CapsuleCollider>()) {
         view.characterRadius = capsule->Radius();
     }
-    if (const auto* fire = levels->Owner().GetComponentInChildren<FollowingFire>()) {
+    if (const FollowingFire* fire = FireBeside(*levels)) {
         view.fire = fire->GetTransform().Position();
     }
-    engine::Transform* pivot = levels->LevelPivot();
-    if (pivot == nullptr || pivot->ChildCount() == 0)
+    view.playing = CurrentLevel() != nullptr;
+    return view;
+}
+
+LevelView LookAtLevel() {
+    LevelView view = LookAtCharacterAndFire();
+    engine::SceneObject* current = view.playing ? CurrentLevel() : nullptr;
+    if (current == nullptr)
         return view;
-    engine::SceneObject& level = pivot->GetChild(pivot->ChildCount() - 1).Owner();
-    view.playing = true;
+    engine::SceneObject& level = *current;
     Collect<Obstacle>(level, SeenKind::Wall, view.things, [](Obstacle& wall, SeenThing& t) {
         t.hitPoints = LabelNumber(wall.Owner());
         t.takesClothing = wall.Set() != nullptr && wall.Set()->_destroysEquip;
+        return true;
     });
-    Collect<ToolsUpgrade>(level, SeenKind::Tool, view.things,
-                          [](ToolsUpgrade& p, SeenThing& t) { t.tool = p.Type(); });
+    Collect<ToolsUpgrade>(level, SeenKind::Tool, view.things, [](ToolsUpgrade& p, SeenThing& t) {
+        t.tool = p.Type();
+        return !Taken(p);
+    });
     Collect<EquipUpgrade>(level, SeenKind::Clothing, view.things,
-                          [](EquipUpgrade& p, SeenThing& t) { t.slot = p.Type(); });
-    Collect<BuoyancyFIeld>(level, SeenKind::Field, view.things, [](BuoyancyFIeld&, SeenThing&) {});
-    Collect<ForceField>(level, SeenKind::Field, view.things, [](ForceField&, SeenThing&) {});
-    Collect<FinalBlock>(level, SeenKind::FinalBlock, view.things, [](FinalBlock&, SeenThing&) {});
+                          [](EquipUpgrade& p, SeenThing& t) {
+                              t.slot = p.Type();
+                              return !Taken(p);
+                          });
+    Collect<BuoyancyFIeld>(level, SeenKind::Field, view.things, kKeep);
+    Collect<ForceField>(level, SeenKind::Field, view.things, kKeep);
+    // Loose bodies: crates and barrels. The pieces of a wall are the wall's, standing
+    // or flying apart (they go with it).
+    Collect<engine::Rigidbody>(
+        level, SeenKind::Body, view.things, [](engine::Rigidbody& body, SeenThing&) {
+            return !body.IsKinematic() && body.Owner().GetComponentInParent<Obstacle>() == nullptr;
+        });
+    Collect<FinalBlock>(level, SeenKind::FinalBlock, view.things, kKeep);
     return view;
 }
 

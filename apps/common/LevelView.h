@@ -1,7 +1,9 @@
 // What a player sees of a level in play: the character, the fire behind it, and
-// the walls (with the hit points on their labels), pickups, fields and the final
-// block ahead, each with its footprint on the track (x and z extents). Read fresh
-// from the scene whenever asked; nothing is cached between frames.
+// the walls (with the hit points on their labels), pickups, fields, loose bodies
+// (crates, barrels, flying wall pieces) and the final block ahead, each with its
+// footprint on the track (x and z extents). Read fresh from the scene whenever
+// asked; nothing is cached between frames. Looking at the things walks the whole
+// level, so callers that need only the character and the fire ask for just those.
 #pragma once
 
 #include <optional>
@@ -18,7 +20,7 @@ class SceneObject;
 
 namespace app {
 
-enum class SeenKind { Wall, Tool, Clothing, Field, FinalBlock };
+enum class SeenKind { Wall, Tool, Clothing, Field, Body, FinalBlock };
 
 struct SeenThing {
     SeenKind kind = SeenKind::Wall;
@@ -37,10 +39,16 @@ struct LevelView {
     engine::Vec3 character{};
     float characterRadius = 0.4f;
     std::optional<engine::Vec3> fire;
-    std::vector<SeenThing> things;  // every active wall, pickup, field and final block
+    // Every active wall, pickup not yet taken, field, loose body and final block.
+    std::vector<SeenThing> things;
 };
 
+// The level in play: the last child of the level controller's pivot (the one just
+// built, while the old one waits for its destruction), or null.
+engine::SceneObject* CurrentLevel();
 // Looks at the level under the level controller and the character.
 LevelView LookAtLevel();
+// The same without the things: where the character and the fire are.
+LevelView LookAtCharacterAndFire();
 
 }  // namespace app

@@ -29,6 +29,7 @@ constexpr Rgb kThiefWall{138, 63, 176};
 constexpr Rgb kTool{47, 127, 224};
 constexpr Rgb kClothing{60, 179, 113};
 constexpr Rgb kField{64, 200, 208};
+constexpr Rgb kBody{121, 85, 72};
 constexpr Rgb kFinal{242, 194, 48};
 constexpr Rgb kPath{208, 48, 48};
 constexpr Rgb kText{32, 32, 32};
@@ -116,6 +117,8 @@ Rgb ColourOf(const SeenThing& t) {
             return kClothing;
         case SeenKind::Field:
             return kField;
+        case SeenKind::Body:
+            return kBody;
         case SeenKind::FinalBlock:
             return kFinal;
     }

@@ -7,7 +7,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "game/GameFlow/GameManager.h"
-#include "game/GameFlow/LevelController.h"
 #include "game/Gameplay/EndOfLevelController.h"
 #include "game/Gameplay/EquipUpgrade.h"
 #include "game/Gameplay/Obstacle.h"
@@ -18,14 +17,6 @@ namespace app {
 namespace {
 
 constexpr Equip kSlots[] = {Equip::hat, Equip::shirt, Equip::pants, Equip::shoes};
-
-engine::SceneObject* CurrentLevel() {
-    LevelController* levels = LevelController::Instance();
-    engine::Transform* pivot = levels != nullptr ? levels->LevelPivot() : nullptr;
-    if (pivot == nullptr || pivot->ChildCount() == 0)
-        return nullptr;
-    return &pivot->GetChild(pivot->ChildCount() - 1).Owner();
-}
 
 template <class T>
 void Track(engine::SceneObject& level, std::vector<engine::Handle<engine::Component>>& handles,
@@ -119,7 +110,7 @@ void LevelRecorder::AfterFrame(double now) {
 }
 
 void LevelRecorder::Poll(LevelAttempt& a, double now) {
-    const LevelView view = LookAtLevel();
+    const LevelView view = LookAtCharacterAndFire();
     const EndOfLevelController* end = EndOfLevelController::Instance();
     const bool foam = end != nullptr && end->isEndOfLevel();
     if (foam && !wasFoam_) {

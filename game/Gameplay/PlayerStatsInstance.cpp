@@ -36,26 +36,29 @@ int PlayerStatsInstance::damagePS() const {
 }
 
 float PlayerStatsInstance::DestructionTime() const {
-    return _usedTool != nullptr ? _usedTool->AnimTime : 0.5f;
+    return _usedTool != nullptr ? _usedTool->AnimTime : kBareHandDestructionTime;
 }
 
 int* PlayerStatsInstance::CountOf(Equip eqip) {
     for (auto& [slot, count] : _eqips) {
-        if (slot == eqip) return &count;
+        if (slot == eqip)
+            return &count;
     }
     return nullptr;
 }
 
 int PlayerStatsInstance::EquipCount(Equip eqip) const {
     for (const auto& [slot, count] : _eqips) {
-        if (slot == eqip) return count;
+        if (slot == eqip)
+            return count;
     }
     return 0;
 }
 
 void PlayerStatsInstance::ResetObj() {
     _eqips.clear();
-    for (Equip slot : {Equip::hat, Equip::pants, Equip::shirt, Equip::shoes}) _eqips.emplace_back(slot, 0);
+    for (Equip slot : {Equip::hat, Equip::pants, Equip::shirt, Equip::shoes})
+        _eqips.emplace_back(slot, 0);
     ResetEquip();
 }
 
@@ -67,7 +70,8 @@ void PlayerStatsInstance::ResetEquip() {
 }
 
 void PlayerStatsInstance::ShowNothing(engine::OutfitSlot slot) {
-    if (_outfit != nullptr) _outfit->ShowPreset(slot, -1);
+    if (_outfit != nullptr)
+        _outfit->ShowPreset(slot, -1);
 }
 
 void PlayerStatsInstance::AddToEquip(Equip eqip) {
@@ -78,17 +82,26 @@ void PlayerStatsInstance::AddToEquip(Equip eqip) {
     }
     *count += 1;
     if (*count % _playerSettings->equipsForLevelUp == 0) {
-        if (eqipLevel_ <= 4) ++eqipLevel_;
+        if (eqipLevel_ <= 4)
+            ++eqipLevel_;
         UpgradeEquip(eqip);
     }
 }
 
 void PlayerStatsInstance::UpgradeEquip(Equip equip) {
     switch (equip) {
-        case Equip::hat: ChangeHat(1); return;
-        case Equip::shirt: ChangeShirt(1); return;
-        case Equip::pants: ChangePants(1); return;
-        case Equip::shoes: ChangeShoes(1); return;
+        case Equip::hat:
+            ChangeHat(1);
+            return;
+        case Equip::shirt:
+            ChangeShirt(1);
+            return;
+        case Equip::pants:
+            ChangePants(1);
+            return;
+        case Equip::shoes:
+            ChangeShoes(1);
+            return;
     }
     engine::Log::Error("wrong case", this);
 }
@@ -96,29 +109,42 @@ void PlayerStatsInstance::UpgradeEquip(Equip equip) {
 void PlayerStatsInstance::RemoveEquip(Equip /*priority*/, bool /*anyInCase*/) {
     const int setSize = _playerSettings->equipsForLevelUp;
     for (auto& [slot, count] : _eqips) {
-        if (count < setSize) continue;
+        if (count < setSize)
+            continue;
         count = std::max(count - setSize, 0);
-        if (engine::ParticleEffect* ps = _ps.Get()) ps->Play();
+        if (engine::ParticleEffect* ps = _ps.Get())
+            ps->Play();
         switch (slot) {
-            case Equip::hat: ShowNothing(engine::OutfitSlot::Hat); return;
-            case Equip::shirt: ShowNothing(engine::OutfitSlot::Shirt); return;
-            case Equip::pants: ShowNothing(engine::OutfitSlot::Pants); return;
-            case Equip::shoes: ShowNothing(engine::OutfitSlot::Shoes); return;
+            case Equip::hat:
+                ShowNothing(engine::OutfitSlot::Hat);
+                return;
+            case Equip::shirt:
+                ShowNothing(engine::OutfitSlot::Shirt);
+                return;
+            case Equip::pants:
+                ShowNothing(engine::OutfitSlot::Pants);
+                return;
+            case Equip::shoes:
+                ShowNothing(engine::OutfitSlot::Shoes);
+                return;
         }
         engine::Log::Error("wrong case", this);
         return;
     }
-    if (GameManager* manager = GameManager::Instance()) manager->GoToResult(false, 1);
+    if (GameManager* manager = GameManager::Instance())
+        manager->GoToResult(false, 1);
 }
 
 void PlayerStatsInstance::AddTool(ToolTypes type) {
     _usedTool = _toolSettings->GetTool(type);
-    if (player_ != nullptr) player_->ActivateTool(type, true);
+    if (player_ != nullptr)
+        player_->ActivateTool(type, true);
 }
 
 void PlayerStatsInstance::DestroyTool() {
     _usedTool = nullptr;
-    if (player_ != nullptr) player_->ActivateTool(ToolTypes::Hand, true);
+    if (player_ != nullptr)
+        player_->ActivateTool(ToolTypes::Hand, true);
 }
 
 void PlayerStatsInstance::ChangeSlot(engine::OutfitSlot slot, int level) {
@@ -134,10 +160,18 @@ void PlayerStatsInstance::ChangeSlot(engine::OutfitSlot slot, int level) {
     _outfit->ShowPreset(slot, level % presets);
 }
 
-void PlayerStatsInstance::ChangeHat(int level) { ChangeSlot(engine::OutfitSlot::Hat, level); }
-void PlayerStatsInstance::ChangeShirt(int level) { ChangeSlot(engine::OutfitSlot::Shirt, level); }
-void PlayerStatsInstance::ChangePants(int level) { ChangeSlot(engine::OutfitSlot::Pants, level); }
-void PlayerStatsInstance::ChangeShoes(int level) { ChangeSlot(engine::OutfitSlot::Shoes, level); }
+void PlayerStatsInstance::ChangeHat(int level) {
+    ChangeSlot(engine::OutfitSlot::Hat, level);
+}
+void PlayerStatsInstance::ChangeShirt(int level) {
+    ChangeSlot(engine::OutfitSlot::Shirt, level);
+}
+void PlayerStatsInstance::ChangePants(int level) {
+    ChangeSlot(engine::OutfitSlot::Pants, level);
+}
+void PlayerStatsInstance::ChangeShoes(int level) {
+    ChangeSlot(engine::OutfitSlot::Shoes, level);
+}
 void PlayerStatsInstance::ChangeAccessory(int level) {
     ChangeSlot(engine::OutfitSlot::Accessory, level);
 }

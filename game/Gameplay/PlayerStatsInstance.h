@@ -50,6 +50,12 @@ class PlayerStatsInstance : public SceneSingleton<PlayerStatsInstance>, public I
     // Pieces picked up so far in a slot, and the pieces that make one set.
     int EquipCount(Equip eqip) const;
     int SetSize() const { return _playerSettings->equipsForLevelUp; }
+    // The tuning behind those numbers, for code that plans ahead (the autoplayer).
+    const PlayerSettingsOBJ& PlayerSettings() const { return *_playerSettings; }
+    const ToolSettings& ToolTable() const { return *_toolSettings; }
+
+    // Seconds between the final blow and the breaking when no tool is in use.
+    static constexpr float kBareHandDestructionTime = 0.5f;
 
 protected:
     void OnCreate() override;
