@@ -27,7 +27,6 @@ using testing_support::RunProcess;
 using testing_support::TempDir;
 
 const std::string kPivot = "Level/LevelPivot/";
-const std::string kFirstLevel = kPivot + "Level_0/";
 
 std::string Script(const std::string& name) {
     return std::string(RUNNER_FIXTURES_DIR) + "/scripts/" + name;
@@ -40,10 +39,10 @@ struct SimRun {
 };
 
 SimRun Simulate(const TempDir& data, const std::string& script, double seconds,
-                const std::string& dumpAt = "") {
+                const std::string& dumpAt = "", const std::string& extra = "") {
     std::string args = std::string(RUNNER_SIM) + " --data " + data.Path() + " --events " +
                        data.File("analytics.jsonl") + " --seconds " + std::to_string(seconds) +
-                       " --input " + Script(script);
+                       " --input " + Script(script) + " " + extra;
     const std::string dumpFile = data.File("dump.jsonl");
     std::remove(dumpFile.c_str());
     if (!dumpAt.empty())
@@ -224,24 +223,29 @@ TEST(ShippedGameTest, CounterAndReportsFollowAWinALossThatRestartsAndASimulatorR
     EXPECT_EQ(SavedLevel(data), 1);
 }
 
-TEST(ShippedGameTest, SteeringWellThroughTheFirstLevelWinsIt) {
+// Level_6 has the lot: a wall for the bare hand, a tool for the next, a set of
+// clothing for a thief wall, the foam at the end.
+TEST(ShippedGameTest, SteeringWellThroughALevelWinsIt) {
     TempDir data;
-    const SimRun run = Simulate(data, "level0_steer_win.txt", 23, Times(0.5, 23, 0.25));
+    const SimRun run =
+        Simulate(data, "level6_steer_win.txt", 43, Times(0.5, 43, 0.25), "--from-level 6");
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(Problems(run.result.out), std::vector<std::string>{});
-    EXPECT_EQ(Reports(data), (std::vector<R>{{"Start", "Level_0"}, {"Complete", "Level_0"}}));
-    EXPECT_EQ(Count(run.result.out, "[info] Lvl up to 1"), 1);
+    EXPECT_EQ(Reports(data), (std::vector<R>{{"Start", "Level_6"}, {"Complete", "Level_6"}}));
+    EXPECT_EQ(Count(run.result.out, "[info] Lvl up to 7"), 1);
 
     const auto& d = run.dumps;
     const std::string axe = "Player/Model/ArmR/Hand/Axe";
-    const std::string wood = kFirstLevel + "WoodWall (1)";
-    const std::string thief = kFirstLevel + "ThiefWall (1)";
+    const std::string level = kPivot + "Level_6/";
+    const std::string brick = level + "BrickWall (1)";
+    const std::string thief = level + "ThiefWall (1)";
     const auto axeInHand = FirstTime(d, [&](const json& s) { return Active(s, axe); });
-    const auto woodBroken =
-        FirstTime(d, [&](const json& s) { return Find(s, wood + "/Label")->at("text") == ""; });
-    const auto woodGone = FirstTime(d, [&](const json& s) { return !Active(s, wood); });
-    const auto axeSpent = FirstTime(
-        d, [&](const json& s) { return woodBroken && s["time"] > *woodBroken && !Active(s, axe); });
+    const auto brickBroken =
+        FirstTime(d, [&](const json& s) { return Find(s, brick + "/Label")->at("text") == ""; });
+    const auto brickGone = FirstTime(d, [&](const json& s) { return !Active(s, brick); });
+    const auto axeSpent = FirstTime(d, [&](const json& s) {
+        return brickBroken && s["time"] > *brickBroken && !Active(s, axe);
+    });
     const auto vest =
         FirstTime(d, [&](const json& s) { return Active(s, "Player/Model/Body/Shirt_Vest"); });
     const auto vestTaken = FirstTime(d, [&](const json& s) {
@@ -260,16 +264,16 @@ TEST(ShippedGameTest, SteeringWellThroughTheFirstLevelWinsIt) {
     });
     const auto result = FirstTime(d, [&](const json& s) { return Active(s, "UI/Result/Win"); });
 
-    // In order: the axe from the left lane, the wood wall broken with it (the
+    // In order: the axe from the left lane, the brick wall broken with it (the
     // label empties, pieces fly, then it goes and the axe is spent), the shirt set
     // from the right lane shown and then taken by the thief wall, which the bare
     // hand breaks; the foam sequence at the final block, the fire out, the result.
-    ASSERT_TRUE(axeInHand && woodBroken && woodGone && axeSpent && vest && vestTaken &&
+    ASSERT_TRUE(axeInHand && brickBroken && brickGone && axeSpent && vest && vestTaken &&
                 thiefBroken && spraying && fireOut && result);
-    EXPECT_LT(*axeInHand, *woodBroken);
-    EXPECT_LT(*woodBroken, *axeSpent);
-    EXPECT_LT(*axeSpent, *woodGone);
-    EXPECT_LT(*woodGone, *vest);
+    EXPECT_LT(*axeInHand, *brickBroken);
+    EXPECT_LT(*brickBroken, *axeSpent);
+    EXPECT_LT(*axeSpent, *brickGone);
+    EXPECT_LT(*brickGone, *vest);
     EXPECT_LT(*vest, *vestTaken);
     EXPECT_LE(*vestTaken, *thiefBroken);
     EXPECT_LT(*thiefBroken, *spraying);
@@ -282,14 +286,14 @@ TEST(ShippedGameTest, SteeringWellThroughTheFirstLevelWinsIt) {
     // A second after the breaking blow the wall's pieces are flying (the wall
     // itself is still there for another second and more).
     const auto flying = std::find_if(d.begin(), d.end(), [&](const json& s) {
-        return s["time"].get<double>() >= *woodBroken + 1.0 - 1e-6;
+        return s["time"].get<double>() >= *brickBroken + 1.0 - 1e-6;
     });
     ASSERT_NE(flying, d.end());
-    ASSERT_TRUE(Active(*flying, wood));
-    // Piece10 (second row, first column) rests at (-0.5, 1.5, 14).
-    const json& piece = Find(*flying, wood + "/Pieces/Piece10")->at("position");
+    ASSERT_TRUE(Active(*flying, brick));
+    // Piece10 (second row, first column) rests at (-0.5, 1.5, 30).
+    const json& piece = Find(*flying, brick + "/Pieces/Piece10")->at("position");
     const double moved = std::hypot(piece[0].get<double>() + 0.5, piece[1].get<double>() - 1.5,
-                                    piece[2].get<double>() - 14.0);
+                                    piece[2].get<double>() - 30.0);
     EXPECT_GT(moved, 0.3) << piece;
 }
 
@@ -314,9 +318,10 @@ TEST(ShippedGameTest, NotSteeringLosesTheFirstLevelOnceEvenWhenTheFireReachesThe
               player["position"][2].get<double>() - 1.0);
 }
 
-TEST(ShippedGameTest, EveryShippedLevelIsWonInTurnByAPlayerWhoSteersWell) {
+// All twenty are played by the autoplayer in ShippedLevelCheckTest.
+TEST(ShippedGameTest, TheFirstThreeLevelsAreWonInTurnByAPlayerWhoSteersWell) {
     TempDir data;
-    const SimRun run = Simulate(data, "all_levels_steer_win.txt", 91);
+    const SimRun run = Simulate(data, "first_levels_steer_win.txt", 108);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(Problems(run.result.out), std::vector<std::string>{});
     EXPECT_EQ(Reports(data), (std::vector<R>{{"Start", "Level_0"},

@@ -1,11 +1,15 @@
 // The shipped levels hold what the game expects of a level, so that a level added
 // later is caught here and not halfway through a play: walls on layer 10 that
 // find their set, with a hit-point label and kinematic pieces under a destruction
-// animator; tool and clothing pickups; a wall that strips equipment; a field with
-// loose bodies; the final block at the end of the road.
+// animator; the final block at the end of a road 20 to 40 seconds of running long,
+// with a floor all the way. Together the twenty levels use every tool, clothing
+// slot, wall set and field the game has. (Whether they can be won, and how close
+// the fire comes, is the level check's: ShippedLevelCheckTest.)
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "game/Gameplay/ForceField.h"
 #include "game/Gameplay/Obstacle.h"
 #include "game/Gameplay/ObstaclesSettings.h"
+#include "game/Gameplay/PlayerSettingsOBJ.h"
 #include "game/Gameplay/ToolsUpgrade.h"
 
 namespace {
@@ -78,6 +83,30 @@ float Z(const engine::Component& c) {
     return c.GetTransform().Position().z;
 }
 
+// Whether the level's solid floor (boxes whose top is at ground level) runs
+// unbroken under the middle of the road from z `from` to z `to`.
+bool FloorCovers(const engine::SceneObject& level, float from, float to) {
+    std::vector<std::pair<float, float>> spans;
+    std::vector<engine::BoxCollider*> boxes;
+    level.GetComponentsInChildren(boxes, true);
+    for (const engine::BoxCollider* box : boxes) {
+        const engine::Transform& t = box->GetTransform();
+        const engine::Vec3 centre = t.TransformPoint(box->Center());
+        const engine::Vec3 half = engine::Scale(box->Size(), t.LossyScale()) * 0.5f;
+        const bool ground = !box->IsTrigger() && std::abs(centre.y + std::abs(half.y)) < 0.05f;
+        if (ground && std::abs(centre.x - 2.5f) < std::abs(half.x))
+            spans.emplace_back(centre.z - std::abs(half.z), centre.z + std::abs(half.z));
+    }
+    std::sort(spans.begin(), spans.end());
+    float reached = from;
+    for (const auto& [a, b] : spans) {
+        if (a > reached)
+            break;
+        reached = std::max(reached, b);
+    }
+    return reached >= to;
+}
+
 TEST_F(ShippedLevelsTest, NoWallSetNameOccursInsideAnother) {
     const auto& sets = Sets().obstacleSet();
     ASSERT_GE(sets.size(), 2u);
@@ -93,22 +122,20 @@ TEST_F(ShippedLevelsTest, NoWallSetNameOccursInsideAnother) {
 
 TEST_F(ShippedLevelsTest, EveryLevelHoldsWhatTheGameExpectsOfALevel) {
     const ObstaclesSettings& sets = Sets();
+    auto* player = loader->Load<PlayerSettingsOBJ>("settings/Player.json", errors);
+    ASSERT_NE(player, nullptr) << errors.FormatAll();
     const auto levels = Levels();
-    ASSERT_GE(levels.size(), 3u);
     for (engine::SceneObject* level : levels) {
         ASSERT_NE(level, nullptr);
         SCOPED_TRACE(level->Name());
 
         const auto walls = All<Obstacle>(*level);
         EXPECT_FALSE(walls.empty());
-        bool strips = false;
         for (Obstacle* wall : walls) {
             const engine::SceneObject& object = wall->Owner();
             SCOPED_TRACE(object.Name());
             EXPECT_EQ(object.Layer(), 10);
-            const ObstacleSet* set = sets.GetSet(object.Name());
-            ASSERT_NE(set, nullptr) << "no set matches the wall's name";
-            strips = strips || set->_destroysEquip;
+            ASSERT_NE(sets.GetSet(object.Name()), nullptr) << "no set matches the wall's name";
             const auto* solid = object.GetComponent<engine::BoxCollider>();
             ASSERT_NE(solid, nullptr);
             EXPECT_FALSE(solid->IsTrigger());
@@ -120,23 +147,49 @@ TEST_F(ShippedLevelsTest, EveryLevelHoldsWhatTheGameExpectsOfALevel) {
             for (const engine::Rigidbody* piece : pieces)
                 EXPECT_TRUE(piece->IsKinematic()) << piece->Owner().Name();
         }
-        EXPECT_TRUE(strips) << "no wall strips equipment";
-
-        EXPECT_FALSE(All<ToolsUpgrade>(*level).empty());
-        EXPECT_FALSE(All<EquipUpgrade>(*level).empty());
-        EXPECT_FALSE(All<BuoyancyFIeld>(*level).empty() && All<ForceField>(*level).empty());
-        const auto loose = All<engine::Rigidbody>(*level);
-        EXPECT_TRUE(std::any_of(loose.begin(), loose.end(), [](const engine::Rigidbody* body) {
-            return !body->IsKinematic();
-        })) << "no loose body for the field to push";
 
         const auto finals = All<FinalBlock>(*level);
         ASSERT_EQ(finals.size(), 1u);
+        const float end = Z(*finals[0]);
         for (const auto* wall : walls)
-            EXPECT_LT(Z(*wall), Z(*finals[0]));
+            EXPECT_LT(Z(*wall), end);
         for (const auto* pickup : All<Pickable>(*level))
-            EXPECT_LE(Z(*pickup), Z(*finals[0]));
+            EXPECT_LE(Z(*pickup), end);
+        // The character starts at z 2 and runs at the player speed.
+        const float seconds = (end - 2.f) / player->speed;
+        EXPECT_GE(seconds, 20.f);
+        EXPECT_LE(seconds, 40.f);
+        EXPECT_TRUE(FloorCovers(*level, 0.f, end + 1.f)) << "no floor under the whole road";
     }
+}
+
+TEST_F(ShippedLevelsTest, TheLevelsTogetherUseEveryToolSlotWallSetAndField) {
+    const auto levels = Levels();
+    EXPECT_EQ(levels.size(), 20u);
+    std::set<ToolTypes> tools;
+    std::set<Equip> slots;
+    std::set<std::string> walls;
+    bool pool = false;
+    bool pad = false;
+    bool loose = false;
+    for (engine::SceneObject* level : levels) {
+        for (const ToolsUpgrade* tool : All<ToolsUpgrade>(*level))
+            tools.insert(tool->Type());
+        for (const EquipUpgrade* piece : All<EquipUpgrade>(*level))
+            slots.insert(piece->Type());
+        for (const Obstacle* wall : All<Obstacle>(*level)) {
+            if (const ObstacleSet* set = Sets().GetSet(wall->Owner().Name()))
+                walls.insert(set->prefab->Name());
+        }
+        pool = pool || !All<BuoyancyFIeld>(*level).empty();
+        pad = pad || !All<ForceField>(*level).empty();
+        for (const engine::Rigidbody* body : All<engine::Rigidbody>(*level))
+            loose = loose || !body->IsKinematic();
+    }
+    EXPECT_EQ(tools, (std::set<ToolTypes>{ToolTypes::Axe, ToolTypes::Ram, ToolTypes::Sledge}));
+    EXPECT_EQ(slots, (std::set<Equip>{Equip::hat, Equip::shirt, Equip::pants, Equip::shoes}));
+    EXPECT_EQ(walls.size(), Sets().obstacleSet().size()) << "a wall set no level uses";
+    EXPECT_TRUE(pool && pad && loose);
 }
 
 }  // namespace

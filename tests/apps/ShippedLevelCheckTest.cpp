@@ -1,0 +1,82 @@
+// The level check of the shipped levels, as CI runs it: the autoplayer plays every
+// shipped level in order (runner-sim --autoplay --levels 0-N --report), and every
+// level must be won at the first attempt. The autoplayer plays the same way every
+// time, so a level it wins only on a retry is a level it wins by luck: a retry is
+// counted as a failure here. The report's fire margins show the ramp: the fire
+// comes closer, on average, in the last five levels than in the first five. And a
+// player who never steers (who only taps the menu and holds the finger in the
+// middle) loses every level after the first five, within 35 seconds of play.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/Process.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::RunProcess;
+using testing_support::TempDir;
+
+constexpr int kTeachingLevels = 5;
+
+int ShippedLevelCount() {
+    std::ifstream in(std::string(RUNNER_CONTENT_DIR) + "/settings/Levels.json");
+    return static_cast<int>(json::parse(in).at("_levels").size());
+}
+
+double Average(const json& levels, int from, int count) {
+    double sum = 0.0;
+    for (int i = from; i < from + count; ++i)
+        sum += levels[static_cast<std::size_t>(i)]["smallestFireDistance"].get<double>();
+    return sum / count;
+}
+
+TEST(ShippedLevelCheckTest, TheAutoplayerWinsEveryLevelAtTheFirstAttemptAndTheFireDrawsCloser) {
+    const int count = ShippedLevelCount();
+    ASSERT_GE(count, 2 * kTeachingLevels);
+    TempDir dir;
+    const auto run = RunProcess(std::string(RUNNER_SIM) + " --autoplay --levels 0-" +
+                                std::to_string(count - 1) + " --report " + dir.File("report.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json report = json::parse(dir.Read("report.json"), nullptr, false);
+    ASSERT_TRUE(report.contains("levels")) << dir.Read("report.json");
+    const json& levels = report["levels"];
+    ASSERT_EQ(levels.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const json& level = levels[static_cast<std::size_t>(i)];
+        EXPECT_EQ(level["level"], i);
+        EXPECT_TRUE(level["won"].get<bool>() && level["attempts"] == 1)
+            << level["name"] << " (level " << i << ") is not won at the first attempt:\n"
+            << level.dump(2);
+    }
+    const double first = Average(levels, 0, kTeachingLevels);
+    const double last = Average(levels, count - kTeachingLevels, kTeachingLevels);
+    EXPECT_LT(last, first) << "the smallest fire distance, on average: " << first
+                           << " over the first five levels, " << last << " over the last five";
+}
+
+TEST(ShippedLevelCheckTest, APlayerWhoNeverSteersLosesEveryLevelAfterTheFirstFive) {
+    const std::string hold = std::string(RUNNER_FIXTURES_DIR) + "/scripts/hold_middle.txt";
+    for (int level = kTeachingLevels; level < ShippedLevelCount(); ++level) {
+        TempDir data;
+        const auto run = RunProcess(std::string(RUNNER_SIM) + " --data " + data.Path() +
+                                    " --events " + data.File("events.jsonl") + " --from-level " +
+                                    std::to_string(level) + " --seconds 35 --input " + hold);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> ends;
+        std::ifstream in(data.File("events.jsonl"));
+        for (std::string line; std::getline(in, line);) {
+            const json event = json::parse(line);
+            if (event["status"] != "Start")
+                ends.push_back(event["status"]);
+        }
+        EXPECT_EQ(ends, std::vector<std::string>{"Fail"}) << "level " << level;
+    }
+}
+
+}  // namespace
