@@ -1,22 +1,19 @@
-// Command-line options of runner-sim.
+// Command-line options of runner-sim: the shared player options plus the run's
+// length, the screen size and scene dumps.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "apps/common/GameSession.h"
+#include "apps/common/PlayerOptions.h"
 
 namespace app {
 
-struct SimOptions {
-    SessionOptions session;
+struct SimOptions : PlayerOptions {
     int frames = 0;  // computed from --seconds unless --frames is given
-    float dt = 1.f / 60.f;
-    std::string inputFile;
     std::vector<double> dumpAt;
     std::string dumpFile;
-    bool help = false;
 };
 
 // Parses argv; on failure returns nullopt with the reason in `error`.
