@@ -216,9 +216,13 @@ void GlRenderer::DrawShadows(const Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+// At the far plane: with the depth test on, only pixels no mesh covered are shaded.
 void GlRenderer::DrawSky() {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     skyProgram_->Use();
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -232,8 +236,6 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (camera.RenderType() == CameraRenderType::Base)
-        DrawSky();
 
     meshBatch_.Collect(MeshRenderer::AllEnabled(scene_), Frustum(viewProjection),
                        camera.CullingMask(), eye, true);
@@ -251,6 +253,8 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DrawMeshes(false);
+    if (camera.RenderType() == CameraRenderType::Base)
+        DrawSky();
 
     // Everything after the opaque meshes blends and leaves depth alone.
     glEnable(GL_BLEND);

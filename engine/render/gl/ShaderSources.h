@@ -7,8 +7,8 @@
 
 namespace engine::shaders {
 
-// Lit, instanced primitives: sun (Lambert with a 2 x 2 filtered shadow-map
-// lookup, four taps), hemisphere ambient, distance fog.
+// Lit, instanced primitives: sun (Lambert with a filtered shadow-map lookup),
+// hemisphere ambient, distance fog.
 inline constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -57,16 +57,13 @@ layout(location = 0) out vec4 fragColor;
 float SunVisible(vec3 p) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
-    float t = uShadowTexel;
-    float z = p.z - 0.0015;
-    float lit = textureLod(uShadowMap, vec3(p.xy + vec2(-t, -t), z), 0.0) +
-                textureLod(uShadowMap, vec3(p.xy + vec2(t, -t), z), 0.0) +
-                textureLod(uShadowMap, vec3(p.xy + vec2(-t, t), z), 0.0) +
-                textureLod(uShadowMap, vec3(p.xy + vec2(t, t), z), 0.0);
+    // One lookup between two texel rows and columns: the comparison's linear
+    // filter blends four texels into a soft edge.
+    vec2 centre = p.xy + vec2(0.5 * uShadowTexel);
+    float lit = textureLod(uShadowMap, vec3(centre, p.z - 0.0015), 0.0);
     // Fade out towards the box's rim so the shadowed area has no hard edge.
     vec2 rim = abs(p.xy - 0.5) * 2.0;
-    float edge = smoothstep(0.85, 1.0, max(rim.x, rim.y));
-    return mix(lit * 0.25, 1.0, edge);
+    return mix(lit, 1.0, smoothstep(0.85, 1.0, max(rim.x, rim.y)));
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -143,7 +140,7 @@ layout(location = 3) in vec4 aShape;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vShape;
+flat out vec4 vShape;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -152,20 +149,18 @@ void main() {
 }
 )";
 
+// The mode is flat, the same for every fragment of a quad, so the texture reads
+// and derivatives inside its branches run in uniform control flow.
 inline constexpr std::string_view kQuadFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShape;
+flat in vec4 vShape;
 uniform sampler2D uFont;
 uniform sampler2D uSprite;
 uniform vec4 uOutlineColor;
 uniform float uOutlineWidth;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    // Sampled outside the branches: derivatives need uniform control flow.
-    float d = texture(uFont, vUv).r;
-    float w = max(fwidth(d) * 0.75, 1e-4);
-    vec4 sprite = texture(uSprite, vUv);
     vec4 color = vColor;
     float mode = vShape.x;
     if (mode < 0.5) {
@@ -174,14 +169,18 @@ void main() {
             float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.y;
             color.a *= clamp(0.5 - outside, 0.0, 1.0);
         }
-    } else if (mode < 1.5) {
-        color.a *= smoothstep(0.5 - w, 0.5 + w, d);
     } else if (mode < 2.5) {
+        float d = texture(uFont, vUv).r;
+        float w = max(fwidth(d) * 0.75, 1e-4);
         float fill = smoothstep(0.5 - w, 0.5 + w, d);
-        float edge = smoothstep(0.5 - uOutlineWidth - w, 0.5 - uOutlineWidth + w, d);
-        color = vec4(mix(uOutlineColor.rgb, color.rgb, fill), color.a * edge);
+        if (mode < 1.5) {
+            color.a *= fill;
+        } else {
+            float edge = smoothstep(0.5 - uOutlineWidth - w, 0.5 - uOutlineWidth + w, d);
+            color = vec4(mix(uOutlineColor.rgb, color.rgb, fill), color.a * edge);
+        }
     } else {
-        color *= sprite;
+        color *= texture(uSprite, vUv);
     }
     if (color.a <= 0.004)
         discard;
@@ -189,7 +188,9 @@ void main() {
 }
 )";
 
-// The sky behind a base camera: a vertical gradient on one full-screen triangle.
+// The sky behind a base camera: a vertical gradient on one full-screen triangle
+// at the far plane, drawn after the opaque meshes so it shades only what they
+// left uncovered.
 inline constexpr std::string_view kSkyVertex = R"(
 out float vHeight;
 void main() {
