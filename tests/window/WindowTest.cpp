@@ -25,11 +25,14 @@ void MakeContent(const std::string& dir) {
                  fs::copy_options::recursive);
 }
 
+// Under the sanitizers the player is checked for memory errors but not for leaks:
+// the GL driver is loaded and unloaded at run time and leaves allocations that
+// cannot be told apart by name (our own code's leaks are checked by the other suites).
 ProcessResult Play(const TempDir& dir, const std::string& args) {
-    return RunProcess(std::string(XVFB_RUN) + " -a -s \"-screen 0 1080x1920x24\" " +
-                      RUNNER_DESKTOP + " --content " + dir.File("content") + " --data " +
-                      dir.File("data") + " --dt 0.0333333 --screenshot-dir " + dir.File("shots") +
-                      " " + args);
+    return RunProcess(std::string(XVFB_RUN) + " -a -s \"-screen 0 1080x1920x24\" env " +
+                      "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" " + RUNNER_DESKTOP +
+                      " --content " + dir.File("content") + " --data " + dir.File("data") +
+                      " --dt 0.0333333 --screenshot-dir " + dir.File("shots") + " " + args);
 }
 
 bool Bright(Rgb c) {
