@@ -2,7 +2,7 @@
 // half a second at a time: time per frame and heap allocations per frame once warm.
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "bench/MeasureFrames.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 
@@ -34,17 +34,8 @@ void BM_FrameLoop(benchmark::State& state) {
         scene.CreateObject("Ticker " + std::to_string(i), &root).AddComponent<Ticker>();
     }
     engine::Runtime runtime(scene);
-    for (int i = 0; i < 120; ++i)
-        runtime.Frame(1.f / 60.f);  // warm: starts done, routines waiting
-
-    const std::uint64_t before = bench::AllocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        runtime.Frame(1.f / 60.f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    // Warm for two seconds: starts done, routines waiting.
+    bench::MeasureFrames(state, 120, [&] { runtime.Frame(1.f / 60.f); });
     state.counters["components"] = count;
 }
 BENCHMARK(BM_FrameLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,7 @@
 // them: time per frame and heap allocations per frame once warm.
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "bench/MeasureFrames.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
@@ -49,17 +49,7 @@ void BM_PointerHeld(benchmark::State& state) {
         runtime.Frame(1.f / 60.f);
     };
     engine::Input::Queue({engine::PointerEventKind::Down, {100.f, 900.f}});
-    for (int i = 0; i < 1000; ++i)
-        frame();  // warm: the finger has crossed every element once
-
-    const std::uint64_t before = bench::AllocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    bench::MeasureFrames(state, 1000, frame);  // warm: the finger has crossed every element once
     engine::Input::Reset();
 }
 BENCHMARK(BM_PointerHeld)->Unit(benchmark::kMicrosecond);

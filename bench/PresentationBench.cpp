@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "bench/AllocationCounter.h"
+#include "bench/MeasureFrames.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/ParticleEffect.h"
@@ -14,17 +14,9 @@
 
 namespace {
 
+// Warm for four seconds: controllers bound, stores reserved, steady particle counts.
 void RunFrames(benchmark::State& state, engine::Runtime& runtime) {
-    for (int i = 0; i < 240; ++i)
-        runtime.Frame(1.f / 60.f);  // warm: bound, stores reserved, steady particle counts
-    const std::uint64_t before = bench::AllocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        runtime.Frame(1.f / 60.f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    bench::MeasureFrames(state, 240, [&] { runtime.Frame(1.f / 60.f); });
 }
 
 // Sets one trigger on every controller each `period` frames, after the ticks.

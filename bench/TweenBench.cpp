@@ -3,7 +3,7 @@
 // once warm.
 #include <benchmark/benchmark.h>
 
-#include "bench/AllocationCounter.h"
+#include "bench/MeasureFrames.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
@@ -53,17 +53,7 @@ void BM_TweenFrame(benchmark::State& state) {
     engine::Runtime runtime(scene);
     auto& tweens = scene.Extension<engine::TweenSystem>();
     runtime.SetTweens(&tweens);
-    for (int i = 0; i < 120; ++i)
-        runtime.Frame(1.f / 60.f);  // warm
-
-    const std::uint64_t before = bench::AllocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        runtime.Frame(1.f / 60.f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    bench::MeasureFrames(state, 120, [&] { runtime.Frame(1.f / 60.f); });
     state.counters["running"] = static_cast<double>(tweens.RunningCount());
 }
 BENCHMARK(BM_TweenFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -90,16 +80,7 @@ void BM_TweenChurn(benchmark::State& state) {
         }
         runtime.Frame(1.f / 60.f);
     };
-    for (int i = 0; i < 120; ++i)
-        frame();
-    const std::uint64_t before = bench::AllocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    bench::MeasureFrames(state, 120, frame);
 }
 BENCHMARK(BM_TweenChurn)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,58 @@
 #include "game/GameTypes.h"
 
+#include "game/CameraSystem/CameraManager.h"
+#include "game/Core/Levels/LevelsData.h"
+#include "game/Core/Levels/LevelsSetting.h"
+#include "game/GameFlow/GameManager.h"
+#include "game/GameFlow/LevelController.h"
+#include "game/GameWindows/Window_Gameplay.h"
+#include "game/GameWindows/Window_Menu.h"
+#include "game/GameWindows/Window_Result.h"
+#include "game/Gameplay/BuoyancyFIeld.h"
+#include "game/Gameplay/CustomDestructionAnimator.h"
+#include "game/Gameplay/EndOfLevelController.h"
+#include "game/Gameplay/EquipUpgrade.h"
+#include "game/Gameplay/FinalBlock.h"
+#include "game/Gameplay/FollowingFire.h"
+#include "game/Gameplay/ForceField.h"
+#include "game/Gameplay/InputController.h"
+#include "game/Gameplay/Obstacle.h"
+#include "game/Gameplay/ObstaclesManager.h"
+#include "game/Gameplay/ObstaclesSettings.h"
+#include "game/Gameplay/PlayerController.h"
+#include "game/Gameplay/PlayerSettingsOBJ.h"
+#include "game/Gameplay/PlayerStatsInstance.h"
+#include "game/Gameplay/ToolSettings.h"
+#include "game/Gameplay/ToolsUpgrade.h"
+#include "game/WindowsManager/WindowManager.h"
+
 void RegisterGameTypes(engine::TypeRegistry& registry) {
-    (void)registry;
+    registry.RegisterSettingsAsset<TELO::Core::Levels::LevelsSetting>();
+    registry.RegisterSettingsAsset<TELO::Core::Levels::LevelsData>();
+    registry.RegisterSettingsAsset<PlayerSettingsOBJ>();
+    registry.RegisterSettingsAsset<ToolSettings>();
+    registry.RegisterSettingsAsset<ObstaclesSettings>();
+
+    registry.RegisterComponent<GameManager>();
+    registry.RegisterComponent<LevelController>();
+    registry.RegisterComponent<PlayerController>();
+    registry.RegisterComponent<PlayerStatsInstance>();
+    registry.RegisterComponent<InputController>();
+    registry.RegisterComponent<FollowingFire>();
+    registry.RegisterComponent<FinalBlock>();
+    registry.RegisterComponent<EndOfLevelController>();
+    registry.RegisterComponent<Pickable>();
+    registry.RegisterComponent<EquipUpgrade>();
+    registry.RegisterComponent<ToolsUpgrade>();
+    registry.RegisterComponent<Obstacle>();
+    registry.RegisterComponent<ObstaclesManager>();
+    registry.RegisterComponent<CustomDestructionAnimator>();
+    registry.RegisterComponent<BuoyancyFIeld>();
+    registry.RegisterComponent<ForceField>();
+    registry.RegisterComponent<TELO::WindowsManager::WindowBase>();
+    registry.RegisterComponent<TELO::WindowsManager::WindowManager>();
+    registry.RegisterComponent<Window_Menu>();
+    registry.RegisterComponent<Window_Gameplay>();
+    registry.RegisterComponent<Window_Result>();
+    registry.RegisterComponent<TELO::CameraSystem::CameraManager>();
 }

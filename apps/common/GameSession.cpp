@@ -5,14 +5,28 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
+#include "engine/runtime/EngineSystems.h"
 #include "engine/runtime/EngineTypes.h"
 #include "engine/storage/SqliteStore.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/PointerRouter.h"
 #include "game/GameTypes.h"
 #include "game/PlayerStats/PlayerStatistics.h"
+#include "game/PlayerStats/SaveUtil.h"
 
 namespace app {
+namespace {
+
+// Sets the saved level counter, keeping the rest of the stored record.
+void StartAtLevel(int level) {
+    using TELO::PlayerStats::PlayerStatistics;
+    using TELO::PlayerStats::SaveUtil;
+    PlayerStatistics::Data record =
+        SaveUtil::GetObjectValue<PlayerStatistics::Data>(PlayerStatistics::DataKey)
+            .value_or(PlayerStatistics::Data{});
+    record.level = level;
+    SaveUtil::SetObjectValue(PlayerStatistics::DataKey, &record);
+}
+
+}  // namespace
 
 GameSession::GameSession() {
     engine::RegisterEngineTypes(registry_);
@@ -51,6 +65,8 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
         store_ = std::make_unique<engine::MemoryStore>();
     }
     engine::Storage::SetCurrent(store_.get());
+    if (options.startLevel)
+        StartAtLevel(*options.startLevel);
     TELO::PlayerStats::PlayerStatistics::Unload();
 
     if (!options.eventsFile.empty()) {
@@ -63,7 +79,14 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
         publisher::PublisherSdk::Instance().SetSink(events_.get());
     }
 
-    source_ = std::make_unique<engine::DirectorySource>(options.contentDir);
+    std::vector<const engine::ContentSource*> layers;
+    for (const std::string& dir : options.overlayDirs) {
+        folders_.push_back(std::make_unique<engine::DirectorySource>(dir));
+        layers.push_back(folders_.back().get());
+    }
+    folders_.push_back(std::make_unique<engine::DirectorySource>(options.contentDir));
+    layers.push_back(folders_.back().get());
+    source_ = std::make_unique<engine::LayeredSource>(std::move(layers));
     loader_ = std::make_unique<engine::ContentLoader>(*source_, registry_);
     scene_ = std::make_unique<engine::Scene>();
     engine::ContentErrors contentErrors;
@@ -73,8 +96,7 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
         return false;
     }
     runtime_ = std::make_unique<engine::Runtime>(*scene_);
-    runtime_->SetPointerRouting(&scene_->Extension<engine::PointerRouter>());
-    runtime_->SetTweens(&scene_->Extension<engine::TweenSystem>());
+    engine::AttachSceneSystems(*runtime_);
     scene_->WakeAll();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,16 @@ namespace app {
 
 struct SessionOptions {
     std::string contentDir;
+    // Folders whose files lie over the content (the first listed wins): work-in-progress
+    // or test levels beside the shipped ones.
+    std::vector<std::string> overlayDirs;
     std::string scenePath = "scenes/Main.scene.json";
     // Where save.db lives; empty keeps saves in memory for this run only.
     std::string dataDir;
     // Where analytics lines go; empty drops them.
     std::string eventsFile;
+    // When set, the saved level counter is set to this number before the scene starts.
+    std::optional<int> startLevel;
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::uint64_t seed = 1;
@@ -46,7 +52,8 @@ public:
 
 private:
     engine::TypeRegistry registry_;
-    std::unique_ptr<engine::DirectorySource> source_;
+    std::vector<std::unique_ptr<engine::DirectorySource>> folders_;
+    std::unique_ptr<engine::LayeredSource> source_;
     std::unique_ptr<engine::ContentLoader> loader_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<publisher::EventSink> events_;

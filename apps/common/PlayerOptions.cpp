@@ -98,6 +98,20 @@ OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
     }
     if (option == "--content")
         return taken(reader.Value(o.session.contentDir));
+    if (option == "--overlay") {
+        std::string dir;
+        if (!reader.Value(dir))
+            return OptionTaken::Failed;
+        o.session.overlayDirs.push_back(dir);
+        return OptionTaken::Yes;
+    }
+    if (option == "--from-level") {
+        long long level = 0;
+        if (!reader.WholeNumber(level, 0, 100000, "a level number of 0 or more"))
+            return OptionTaken::Failed;
+        o.session.startLevel = static_cast<int>(level);
+        return OptionTaken::Yes;
+    }
     if (option == "--scene")
         return taken(reader.Value(o.session.scenePath));
     if (option == "--data")
@@ -133,9 +147,11 @@ PlayerOptions DefaultPlayerOptions() {
 
 std::string PlayerUsage() {
     return "  --content DIR        content folder (default: the shipped content)\n"
+           "  --overlay DIR        a folder whose files lie over the content (repeatable)\n"
            "  --scene PATH         scene file inside the content (default scenes/Main.scene.json)\n"
            "  --data DIR           where save.db lives (default: the user's data folder)\n"
            "  --events FILE        append analytics events to FILE as JSON lines\n"
+           "  --from-level N       start at level N (sets the saved level counter)\n"
            "  --seed N             random seed (default 1)\n"
            "  --input FILE         pointer script, one command per line: T down|move|up|tap X Y,\n"
            "                       T click TYPE.FIELD|PATH, T text TYPE.FIELD STRING\n";

@@ -14,7 +14,7 @@
 namespace app {
 
 struct PlayerOptions {
-    SessionOptions session;  // content, scene, data and events folders, seed
+    SessionOptions session;  // content and overlays, scene, data, events, start level, seed
     float dt = 0.f;          // --dt: a fixed frame time in seconds; 0 when not given
     std::string inputFile;   // --input: a pointer script
     bool help = false;
@@ -50,8 +50,8 @@ private:
 
 enum class OptionTaken { Yes, No, Failed };
 
-// Reads the current option if it is one of the shared ones (--content, --scene,
-// --data, --events, --input, --dt, --seed, --help).
+// Reads the current option if it is one of the shared ones (--content, --overlay,
+// --scene, --data, --events, --from-level, --input, --dt, --seed, --help).
 OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& options);
 // A PlayerOptions with the shipped content and the user's data folder.
 PlayerOptions DefaultPlayerOptions();

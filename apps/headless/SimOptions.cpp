@@ -1,8 +1,33 @@
 #include "apps/headless/SimOptions.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace app {
+namespace {
+
+bool ParseInt(const std::string& text, long long& out) {
+    std::istringstream in(text);
+    in >> out;
+    return !in.fail() && in.eof();
+}
+
+// --levels A-B with 0 <= A <= B.
+bool ReadLevels(OptionReader& reader, std::optional<std::pair<int, int>>& levels) {
+    std::string v;
+    if (!reader.Value(v))
+        return false;
+    const std::size_t dash = v.find('-');
+    long long a = 0;
+    long long b = 0;
+    if (dash == std::string::npos || !ParseInt(v.substr(0, dash), a) ||
+        !ParseInt(v.substr(dash + 1), b) || a < 0 || b < a || b > 100000)
+        return reader.Fail("--levels expects A-B with 0 <= A <= B (like 0-19), got '" + v + "'");
+    levels = std::make_pair(static_cast<int>(a), static_cast<int>(b));
+    return true;
+}
+
+}  // namespace
 
 std::string SimUsage() {
     return "usage: runner-sim [options]\n" + PlayerUsage() +
@@ -11,7 +36,13 @@ std::string SimUsage() {
            "  --frames N           frames to run (instead of --seconds)\n"
            "  --screen WxH         screen size in pixels (default 1080x1920)\n"
            "  --dump-at T1,T2,...  game times at which to describe the scene\n"
-           "  --dump FILE          where those descriptions go, one JSON line each\n";
+           "  --dump FILE          where those descriptions go, one JSON line each\n"
+           "  --autoplay           a built-in player plays with one finger\n"
+           "  --levels A-B         with --autoplay: play levels A to B in order from fresh saves\n"
+           "                       (ignores --data and --seconds) and report on each\n"
+           "  --report FILE.json   with --levels: the level report\n"
+           "  --maps DIR           with --levels: a top-view PNG of each level and the path "
+           "taken\n";
 }
 
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
@@ -42,6 +73,14 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
                     ok = reader.Size(o.session.screenWidth, o.session.screenHeight);
                 } else if (arg == "--dump-at") {
                     ok = reader.Times(o.dumpAt);
+                } else if (arg == "--autoplay") {
+                    o.autoplay = true;
+                } else if (arg == "--levels") {
+                    ok = ReadLevels(reader, o.levels);
+                } else if (arg == "--report") {
+                    ok = reader.Value(o.reportFile);
+                } else if (arg == "--maps") {
+                    ok = reader.Value(o.mapsDir);
                 } else {
                     ok = reader.Fail("unknown option '" + arg + "'");
                 }
@@ -49,6 +88,27 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         }
         if (!ok) {
             error = reader.Error();
+            return std::nullopt;
+        }
+    }
+    if (!o.autoplay && (o.levels || !o.reportFile.empty() || !o.mapsDir.empty())) {
+        error = "--levels, --report and --maps need --autoplay";
+        return std::nullopt;
+    }
+    if (!o.levels && (!o.reportFile.empty() || !o.mapsDir.empty())) {
+        error = "--report and --maps need --levels A-B";
+        return std::nullopt;
+    }
+    if (o.autoplay && !o.inputFile.empty()) {
+        error = "--autoplay and --input both want the pointer: choose one";
+        return std::nullopt;
+    }
+    if (o.levels) {
+        o.session.dataDir.clear();  // fresh saves, kept in memory
+        if (!o.session.startLevel)
+            o.session.startLevel = o.levels->first;
+        if (*o.session.startLevel > o.levels->second) {
+            error = "--from-level lies after the last level of --levels";
             return std::nullopt;
         }
     }

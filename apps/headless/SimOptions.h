@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/common/PlayerOptions.h"
@@ -14,6 +15,12 @@ struct SimOptions : PlayerOptions {
     int frames = 0;  // computed from --seconds unless --frames is given
     std::vector<double> dumpAt;
     std::string dumpFile;
+    // The autoplayer plays instead of a script; with `levels` it plays those levels
+    // in order and writes a report and maps.
+    bool autoplay = false;
+    std::optional<std::pair<int, int>> levels;
+    std::string reportFile;
+    std::string mapsDir;
 };
 
 // Parses argv; on failure returns nullopt with the reason in `error`.

@@ -5,8 +5,10 @@
 #include <iostream>
 #include <optional>
 
+#include "apps/common/Autoplayer.h"
 #include "apps/common/InputScript.h"
 #include "apps/common/SceneDump.h"
+#include "apps/headless/LevelCheck.h"
 #include "apps/headless/SimOptions.h"
 #include "engine/platform/Device.h"
 
@@ -57,6 +59,27 @@ int RunSimulator(const std::vector<std::string>& args,
                     (errors.size() == 1 ? " problem)" : " problems)"));
     }
 
+    if (options->levels) {
+        LevelCheckOptions check;
+        check.firstLevel = *options->session.startLevel;
+        check.lastLevel = options->levels->second;
+        check.dt = options->dt;
+        check.seed = options->session.seed;
+        check.reportFile = options->reportFile;
+        check.mapsDir = options->mapsDir;
+        std::vector<LevelOutcome> outcomes;
+        if (!RunLevelCheck(session, check, outcomes, error))
+            return Fail(error);
+        int won = 0;
+        for (const LevelOutcome& o : outcomes)
+            won += o.last.won ? 1 : 0;
+        std::cout << "level check: " << won << " of " << outcomes.size() << " levels won\n";
+        return 0;
+    }
+
+    std::optional<Autoplayer> autoplayer;
+    if (options->autoplay)
+        autoplayer.emplace(options->session.seed);
     std::vector<double> dumpAt = options->dumpAt;
     std::sort(dumpAt.begin(), dumpAt.end());
     std::size_t nextDump = 0;
@@ -65,6 +88,8 @@ int RunSimulator(const std::vector<std::string>& args,
         const double frameTime = session.GetRuntime().Now() + dt;
         if (script && !script->QueueDue(frameTime, session.GetScene(), error))
             return Fail(error);
+        if (autoplayer)
+            autoplayer->QueueInput(frameTime, options->dt);
         session.Frame(options->dt);
         const double now = session.GetRuntime().Now();
         while (nextDump < dumpAt.size() && dumpAt[nextDump] <= now + 1e-6) {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/ValidationReport.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -39,6 +40,9 @@ private:
 class SettingsAsset : public Asset {
 public:
     virtual void Reflect(FieldVisitor&) {}
+    // Reports authored values the asset cannot work with; called once after loading.
+    virtual void Validate(ValidationReport&) const {}
+    // Prepares derived data once the fields were read and validated without error.
     virtual void OnLoaded(ContentErrors&) {}
 };
 

@@ -7,10 +7,32 @@ struct ContentLoader::FileBuild {
     Scene* scene = nullptr;
     std::vector<SceneObject*> roots;
     std::vector<PendingReference> references;
+    std::vector<std::pair<Component*, std::string>> built;  // with their object paths
     bool allowObjectReferences = true;
 };
 
 namespace {
+
+class ErrorsReport final : public ValidationReport {
+public:
+    ErrorsReport(ContentErrors& errors, std::string file, std::string objectPath, std::string prefix)
+        : errors_(errors),
+          file_(std::move(file)),
+          objectPath_(std::move(objectPath)),
+          prefix_(std::move(prefix)) {}
+    void Error(std::string_view field, std::string_view message) override {
+        std::string name = prefix_;
+        if (!name.empty() && !field.empty()) name += '.';
+        name += field;
+        errors_.Add(file_, objectPath_, name, std::string(message));
+    }
+
+private:
+    ContentErrors& errors_;
+    std::string file_;
+    std::string objectPath_;
+    std::string prefix_;
+};
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -116,6 +138,7 @@ bool ContentLoader::LoadScene(Scene& scene, std::string_view rawPath, ContentErr
         }
     }
     ResolveReferences(build, errors);
+    Validate(build, errors);
     if (errors.Size() > errorsBefore) {
         for (SceneObject* root : build.roots) {
             if (root != nullptr)
@@ -315,6 +338,7 @@ void ContentLoader::BuildComponents(FileBuild& build, SceneObject& object, const
                                {"type", "enabled"});
         component.Reflect(reader);
         reader.Finish();
+        build.built.emplace_back(&component, path);
     }
 }
 
@@ -354,6 +378,7 @@ void ContentLoader::ApplyOverrides(FileBuild& build, SceneObject& object, const 
         JsonFieldReader reader(fields, build.file, targetPath, type, errors, build.references);
         component->Reflect(reader);
         reader.Finish();
+        build.built.emplace_back(component, targetPath);
     }
 }
 
@@ -430,6 +455,14 @@ void ContentLoader::ResolveReferences(FileBuild& build, ContentErrors& errors) {
     build.references.clear();
 }
 
+void ContentLoader::Validate(FileBuild& build, ContentErrors& errors) {
+    for (const auto& [component, path] : build.built) {
+        ErrorsReport report(errors, build.file, path, std::string(component->TypeName()));
+        component->Validate(report);
+    }
+    build.built.clear();
+}
+
 // ---- templates and assets --------------------------------------------------------
 
 SceneObject* ContentLoader::LoadTemplate(std::string_view rawPath, ContentErrors& errors) {
@@ -464,6 +497,7 @@ SceneObject* ContentLoader::LoadTemplate(std::string_view rawPath, ContentErrors
     SceneObject* root = BuildObject(build, json["object"], nullptr, "", errors);
     build.roots.push_back(root);
     ResolveReferences(build, errors);
+    Validate(build, errors);
     loading_.erase(*path);
     templateRoots_[*path] = root;
     return root;
@@ -522,6 +556,8 @@ Asset* ContentLoader::LoadAsset(std::string_view rawPath, ContentErrors& errors)
     stored.Reflect(reader);
     reader.Finish();
     ResolveReferences(build, errors);
+    ErrorsReport report(errors, *path, "", "");
+    stored.Validate(report);
     if (errors.Size() == errorsBefore)
         stored.OnLoaded(errors);
     return &stored;

@@ -66,6 +66,7 @@ private:
     void ApplyOverrides(FileBuild& build, SceneObject& object, const Json& overrides,
                         const std::string& path, ContentErrors& errors);
     void ResolveReferences(FileBuild& build, ContentErrors& errors);
+    void Validate(FileBuild& build, ContentErrors& errors);
     void ReadSceneSettings(const std::string& file, const Json& settings, SceneSettings& out,
                            ContentErrors& errors);
 

@@ -66,7 +66,7 @@ std::optional<std::string> DirectorySource::Read(const std::string& path,
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "file not found";
+        error = kFileNotFound;
         return std::nullopt;
     }
     std::ostringstream bytes;
@@ -74,10 +74,23 @@ std::optional<std::string> DirectorySource::Read(const std::string& path,
     return bytes.str();
 }
 
+std::optional<std::string> LayeredSource::Read(const std::string& path, std::string& error) const {
+    for (const ContentSource* layer : layers_) {
+        std::string layerError;
+        if (auto bytes = layer->Read(path, layerError)) return bytes;
+        if (layerError != kFileNotFound) {
+            error = layerError;
+            return std::nullopt;
+        }
+    }
+    error = kFileNotFound;
+    return std::nullopt;
+}
+
 std::optional<std::string> MemorySource::Read(const std::string& path, std::string& error) const {
     const auto it = files_.find(path);
     if (it == files_.end()) {
-        error = "file not found";
+        error = kFileNotFound;
         return std::nullopt;
     }
     return it->second;

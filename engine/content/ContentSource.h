@@ -11,11 +11,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 // The path in normal form ("a/b.json"), or nullopt with `error` set.
 std::optional<std::string> NormalizeContentPath(std::string_view path, std::string& error);
+
+// The error text of a source that does not have the file (other errors are real faults).
+inline constexpr std::string_view kFileNotFound = "file not found";
 
 class ContentSource {
 public:
@@ -32,6 +36,18 @@ public:
 
 private:
     std::string root_;
+};
+
+// Several sources read as one: the first that has a file answers. Lets a folder of
+// test or work-in-progress content lie over the shipped content.
+class LayeredSource final : public ContentSource {
+public:
+    // The sources are not owned; earlier ones win.
+    explicit LayeredSource(std::vector<const ContentSource*> layers) : layers_(std::move(layers)) {}
+    std::optional<std::string> Read(const std::string& path, std::string& error) const override;
+
+private:
+    std::vector<const ContentSource*> layers_;
 };
 
 // Files held in memory, for tests and tools.

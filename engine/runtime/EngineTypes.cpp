@@ -2,9 +2,14 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/AnimationControllerAsset.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FollowTarget.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outfit.h"
 #include "engine/render/ParticleEffect.h"
@@ -22,6 +27,7 @@ namespace engine {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<Camera>();
+    registry.RegisterComponent<FollowTarget>();
     registry.RegisterComponent<MeshRenderer>();
     registry.RegisterComponent<SpriteRenderer>();
     registry.RegisterComponent<ParticleEffect>();
@@ -40,6 +46,10 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<Toggle>();
     registry.RegisterComponent<InputField>();
     registry.RegisterComponent<BoxCollider2D>();
+    registry.RegisterComponent<Rigidbody>();
+    registry.RegisterComponent<BoxCollider>();
+    registry.RegisterComponent<SphereCollider>();
+    registry.RegisterComponent<CapsuleCollider>();
 }
 
 }  // namespace engine

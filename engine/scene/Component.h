@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/ValidationReport.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
 
@@ -40,6 +41,8 @@ public:
     virtual std::unique_ptr<Component> NewOfSameType() const = 0;
     // Lists the authored fields (see FieldVisitor.h).
     virtual void Reflect(FieldVisitor&) {}
+    // Reports authored values the component cannot work with; called once after loading.
+    virtual void Validate(ValidationReport&) const {}
 
     SceneObject& Owner() const { return *owner_; }
     Transform& GetTransform() const;

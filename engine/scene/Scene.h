@@ -45,6 +45,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     bool IsLive() const { return kind_ == SceneKind::Live; }
+    // True while the destructor runs the last disable and destroy hooks.
+    bool IsTearingDown() const { return tearingDown_; }
     SceneSettings& Settings() { return settings_; }
     const SceneSettings& Settings() const { return settings_; }
     RoutineScheduler& Routines() { return routines_; }

@@ -93,6 +93,8 @@ Transform& Transform::GetChild(std::size_t index) const {
 
 void Transform::MarkWorldDirty() {
     ++version_;
+    if (changeFlag_ != nullptr)
+        *changeFlag_ = 1;
     if (dirty_)
         return;  // descendants are already dirty
     dirty_ = true;

@@ -67,6 +67,12 @@ public:
     Transform& GetChild(std::size_t index) const;
 
     std::uint32_t WorldVersion() const { return version_; }
+    // A watcher's flag: a system that follows many transforms (the physics) may
+    // give a transform a byte of its own, which the transform sets to 1 whenever
+    // WorldVersion changes, and then scan its packed flags instead of reading every
+    // transform. One watcher per transform; null when unwatched.
+    std::uint8_t* ChangeFlag() const { return changeFlag_; }
+    void SetChangeFlag(std::uint8_t* flag) { changeFlag_ = flag; }
     // Called by the hierarchy when the parent changes.
     void MarkWorldDirty();
 
@@ -84,6 +90,7 @@ private:
     mutable Vec3 lossyScale_ = Vec3::One();
     mutable Mat4 localToWorld_{};
     std::uint32_t version_ = 1;
+    std::uint8_t* changeFlag_ = nullptr;
 };
 
 }  // namespace engine

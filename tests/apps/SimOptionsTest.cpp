@@ -21,6 +21,18 @@ TEST(SimOptionsTest, ValuesAreParsedAndFramesFollowSecondsAndFrameTime) {
     EXPECT_EQ(app::ParseSimOptions({"--frames", "5"}, error)->frames, 5);
 }
 
+TEST(SimOptionsTest, ALevelCheckStartsFromFreshSavesAtItsFirstLevel) {
+    std::string error;
+    const auto o =
+        app::ParseSimOptions({"--autoplay", "--levels", "2-5", "--data", "/tmp/x"}, error);
+    ASSERT_TRUE(o.has_value()) << error;
+    EXPECT_EQ(o->session.dataDir, "") << "saves kept in memory";
+    EXPECT_EQ(o->session.startLevel, 2);
+    EXPECT_EQ(app::ParseSimOptions({"--autoplay", "--levels", "2-5", "--from-level", "4"}, error)
+                  ->session.startLevel,
+              4);
+}
+
 TEST(SimOptionsTest, BadArgumentsSayWhatWasExpected) {
     struct Case {
         std::vector<std::string> args;
@@ -35,6 +47,14 @@ TEST(SimOptionsTest, BadArgumentsSayWhatWasExpected) {
               "--frames expects a whole number of frames of 0 or more, got '-3'"},
              {{"--dump-at", "1"}, "--dump-at needs --dump FILE"},
              {{"--fly"}, "unknown option '--fly'"},
+             {{"--levels", "0-3"}, "--levels, --report and --maps need --autoplay"},
+             {{"--autoplay", "--report", "r.json"}, "--report and --maps need --levels A-B"},
+             {{"--autoplay", "--levels", "5-2"},
+              "--levels expects A-B with 0 <= A <= B (like 0-19), got '5-2'"},
+             {{"--autoplay", "--levels", "0-3", "--from-level", "4"},
+              "--from-level lies after the last level of --levels"},
+             {{"--autoplay", "--input", "s.txt"},
+              "--autoplay and --input both want the pointer: choose one"},
          }) {
         std::string error;
         EXPECT_FALSE(app::ParseSimOptions(c.args, error).has_value());

@@ -28,7 +28,7 @@ TEST(SimulatorTest, RunsTheShippedSceneForItsSecondsAndExitsZero) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const std::string dump = data.Read("dump.jsonl");
     EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 2);
-    EXPECT_NE(dump.find("\"path\":\"Main Camera\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"path\":\"Cameras/CameraRig/Camera\""), std::string::npos) << dump;
 }
 
 TEST(SimulatorTest, AnUnknownFieldInTheSceneStopsTheRunNamingFileAndField) {
@@ -92,11 +92,11 @@ TEST(SimulatorTest, AScriptClicksAButtonByFieldAndByPathAndTypesIntoAField) {
 
 TEST(SimulatorTest, AClickTargetMissingAtItsTimeStopsTheRunNamingTheLine) {
     TempDir dir;
-    dir.Write("input.txt", "0.5 tap 100 100\n2.0 click Window_Gameplay.debugWinLevel\n");
+    dir.Write("input.txt", "0.5 tap 100 100\n2.0 click Window_Shop.buyButton\n");
     const auto r = RunProcess(
         Sim("--data " + dir.File("d") + " --seconds 3 --input " + dir.File("input.txt")));
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("input.txt:2: no component of type 'Window_Gameplay' in the scene"),
+    EXPECT_NE(r.err.find("input.txt:2: no component of type 'Window_Shop' in the scene"),
               std::string::npos)
         << r.err;
 }

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/runtime/EngineSystems.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/PointerRouter.h"
 
 namespace testing_support {
 
@@ -27,12 +26,9 @@ public:
     engine::ContentErrors errors;
 };
 
-// A live scene with its frame loop, pointer routing and tweens.
+// A live scene with its frame loop and every engine system (physics, pointer routing, tweens).
 struct World {
-    World() {
-        runtime.SetPointerRouting(&scene.Extension<engine::PointerRouter>());
-        runtime.SetTweens(&scene.Extension<engine::TweenSystem>());
-    }
+    World() { engine::AttachSceneSystems(runtime); }
 
     engine::Scene scene;
     engine::Runtime runtime{scene};
@@ -41,9 +37,10 @@ struct World {
         for (int i = 0; i < count; ++i)
             runtime.Frame(dt);
     }
-    // Runs frames until game time reaches `seconds`.
+    // Runs frames until game time reaches `seconds` (to within half a frame, so float
+    // frame times that do not add up exactly give the expected frame count).
     void RunUntil(double seconds, float dt = 1.f / 60.f) {
-        while (runtime.Now() + 1e-9 < seconds)
+        while (runtime.Now() + 0.5 * dt < seconds)
             runtime.Frame(dt);
     }
 };

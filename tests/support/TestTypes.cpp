@@ -1,6 +1,7 @@
 #include "tests/support/TestTypes.h"
 
 #include "tests/support/ClickProbe.h"
+#include "tests/support/GameProbes.h"
 #include "tests/support/Probe.h"
 
 namespace testing_support {
@@ -8,6 +9,8 @@ namespace testing_support {
 void RegisterTestTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Probe>();
     registry.RegisterComponent<ClickProbe>();
+    registry.RegisterComponent<ResetProbe>();
+    registry.RegisterComponent<CountingWindow>();
 }
 
 }  // namespace testing_support

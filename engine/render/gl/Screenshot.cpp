@@ -1,5 +1,8 @@
 #include "engine/render/gl/Screenshot.h"
 
+// A private copy of the PNG writer (see StbLibraries.cpp).
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 #include <fstream>

@@ -32,9 +32,28 @@ class Tuning : public engine::SettingsAsset {
     engine::SceneObject* prefab = nullptr;
 };
 
+// A component that cannot work without its target and a positive count.
+class Needy : public engine::Component {
+    ENGINE_COMPONENT(Needy)
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("target", target);
+        v.Field("count", count);
+    }
+    void Validate(engine::ValidationReport& report) const override {
+        report.Require("target", target);
+        if (count < 1)
+            report.Error("count", "expected a positive count");
+    }
+    engine::SceneObject* target = nullptr;
+    std::int32_t count = 1;
+};
+
 class ContentLoaderTest : public ::testing::Test {
 protected:
-    ContentLoaderTest() { content.registry.RegisterSettingsAsset<Tuning>(); }
+    ContentLoaderTest() {
+        content.registry.RegisterSettingsAsset<Tuning>();
+        content.registry.RegisterComponent<Needy>();
+    }
 
     // Loads a scene expected to fail and returns its error lines.
     std::vector<std::string> Errors(const std::string& sceneJson) {
@@ -118,6 +137,30 @@ TEST_F(ContentLoaderTest, EveryProblemIsReportedWithFileObjectAndField) {
         "resolve: path leaves the content root",
     };
     EXPECT_THAT(lines, ::testing::UnorderedElementsAreArray(expected));
+}
+
+TEST_F(ContentLoaderTest, ValuesAComponentCannotWorkWithStopTheSceneNamingTheField) {
+    const auto lines = Errors(R"({"type": "Scene", "objects": [
+        {"name": "A", "children": [{"name": "B", "components": [{"type": "Needy", "count": 0}]}]}]})");
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            "scenes/bad.json: object 'A/B': field 'Needy.target': must refer to something",
+            "scenes/bad.json: object 'A/B': field 'Needy.count': expected a positive count"}));
+}
+
+TEST(LayeredSourceTest, EarlierLayersWinAndMissingFilesFallThrough) {
+    engine::MemorySource top;
+    engine::MemorySource bottom;
+    top.Add("a.json", "top");
+    bottom.Add("a.json", "bottom");
+    bottom.Add("b.json", "only below");
+    const engine::LayeredSource layered({&top, &bottom});
+    std::string error;
+    EXPECT_EQ(layered.Read("a.json", error), "top");
+    EXPECT_EQ(layered.Read("b.json", error), "only below");
+    EXPECT_FALSE(layered.Read("c.json", error).has_value());
+    EXPECT_EQ(error, engine::kFileNotFound);
 }
 
 TEST_F(ContentLoaderTest, SettingsAssetProblemsNameTheAssetFileAndField) {

@@ -1,0 +1,90 @@
+#include "apps/headless/LevelCheck.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+#include "apps/common/Autoplayer.h"
+#include "apps/headless/LevelMap.h"
+#include "apps/headless/LevelRecorder.h"
+#include "engine/platform/Log.h"
+#include "game/GameFlow/GameManager.h"
+#include "game/PlayerStats/PlayerStatistics.h"
+
+namespace app {
+namespace {
+
+using TELO::PlayerStats::PlayerStatistics;
+
+bool WriteMaps(const std::vector<LevelOutcome>& outcomes, const std::string& dir,
+               std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot create the maps folder '" + dir + "': " + ec.message();
+        return false;
+    }
+    for (const LevelOutcome& o : outcomes) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level-%02d.png", o.last.level);
+        if (!WriteLevelMap(o.last, (std::filesystem::path(dir) / name).string(), error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool RunLevelCheck(GameSession& session, const LevelCheckOptions& options,
+                   std::vector<LevelOutcome>& outcomes, std::string& error) {
+    Autoplayer player(options.seed);
+    LevelRecorder recorder;
+    std::map<int, int> attemptsAt;
+    std::size_t seen = 0;
+    const double limitPerLevel = kAttemptLimit * kMaxAttempts + 60.0;
+    const int levelCount = options.lastLevel - PlayerStatistics::Level() + 1;
+    const double giveUpAt = session.GetRuntime().Now() + limitPerLevel * std::max(levelCount, 1);
+    while (session.GetRuntime().Now() < giveUpAt) {
+        const double now = session.GetRuntime().Now();
+        player.QueueInput(now + options.dt, options.dt);
+        session.Frame(options.dt);
+        recorder.AfterFrame(session.GetRuntime().Now());
+
+        const auto& attempts = recorder.Attempts();
+        if (recorder.InAttempt() &&
+            session.GetRuntime().Now() - attempts.back().startedAt > kAttemptLimit) {
+            engine::Log::Warning("the autoplayer did not end level " +
+                                 std::to_string(attempts.back().level) +
+                                 " in time: counted as lost");
+            if (GameManager* manager = GameManager::Instance())
+                manager->GoToResult(false, 1);
+        }
+        if (seen == attempts.size() || !attempts.back().finished)
+            continue;
+        seen = attempts.size();
+        const LevelAttempt& last = attempts.back();
+        const int tries = ++attemptsAt[last.level];
+        if (!last.won && tries < kMaxAttempts)
+            continue;
+        outcomes.push_back({last, tries, !last.won});
+        if (!last.won && PlayerStatistics::Level() == last.level)
+            PlayerStatistics::UpLevel();
+        if (last.level >= options.lastLevel)
+            break;
+    }
+    bool ok = true;
+    if (!options.reportFile.empty()) {
+        std::ofstream out(options.reportFile);
+        out << LevelReportJson(outcomes) << "\n";
+        if (!out) {
+            error = "cannot write the report '" + options.reportFile + "'";
+            ok = false;
+        }
+    }
+    if (ok && !options.mapsDir.empty())
+        ok = WriteMaps(outcomes, options.mapsDir, error);
+    return ok;
+}
+
+}  // namespace app

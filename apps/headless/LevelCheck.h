@@ -1,0 +1,35 @@
+// Plays a range of levels with the autoplayer, in order, the way a player would,
+// and reports on each (LevelReport.h) with a top-view map (LevelMap.h).
+//
+// A lost level is tried again up to kMaxAttempts times, as a player would retry;
+// a level lost every time is recorded lost and passed over (its counter advanced)
+// so the report still covers every level. An attempt that has not ended after
+// kAttemptLimit seconds of game time counts as lost (the check ends it).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "apps/common/GameSession.h"
+#include "apps/headless/LevelReport.h"
+
+namespace app {
+
+struct LevelCheckOptions {
+    int firstLevel = 0;
+    int lastLevel = 0;
+    float dt = 1.f / 60.f;
+    std::uint64_t seed = 1;
+    std::string reportFile;
+    std::string mapsDir;
+};
+
+// Runs the check on a started session. False with the reason in `error` when the
+// report or a map cannot be written.
+bool RunLevelCheck(GameSession& session, const LevelCheckOptions& options,
+                   std::vector<LevelOutcome>& outcomes, std::string& error);
+
+inline constexpr int kMaxAttempts = 3;
+inline constexpr double kAttemptLimit = 300.0;
+
+}  // namespace app

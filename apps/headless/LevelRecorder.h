@@ -1,0 +1,77 @@
+// Records what happens in each attempt at a level, for level reports and maps.
+//
+// An attempt runs from the game's LevelStarted to its LevelFinished. Polled once
+// per frame in between, it notes when the final block is reached (the foam
+// sequence starts) and when the fire is out (the level is won), the smallest
+// distance along the track between the fire and the character, walls broken (hit
+// points down to 0), pickups taken (clothing and tools the character ran
+// through), clothing sets completed and lost, and the character's path. At the
+// start it notes the level's layout as the player sees it, and the track.
+#pragma once
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "apps/common/LevelView.h"
+#include "engine/math/Vec.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+class Component;
+}
+
+namespace app {
+
+struct LevelAttempt {
+    int level = 0;
+    std::string name;  // the level's template
+    bool finished = false;
+    bool won = false;
+    double startedAt = 0.0;
+    double finalBlockAfter = -1.0;  // seconds from the start; -1 when never reached
+    double fireOutAfter = -1.0;     // seconds from reaching the final block to the win
+    double smallestFireDistance = std::numeric_limits<double>::infinity();
+    int wallsBroken = 0;
+    int pickupsTaken = 0;
+    int setsCompleted = 0;
+    int setsLost = 0;
+    std::vector<SeenThing> layout;
+    std::vector<SeenThing> floor;    // the track's solid footprints at ground level
+    std::vector<engine::Vec2> path;  // (x, z) every tenth of a second
+};
+
+class LevelRecorder {
+public:
+    LevelRecorder();
+    ~LevelRecorder();
+    LevelRecorder(const LevelRecorder&) = delete;
+    LevelRecorder& operator=(const LevelRecorder&) = delete;
+
+    // Call after every frame.
+    void AfterFrame(double now);
+
+    const std::vector<LevelAttempt>& Attempts() const { return attempts_; }
+    bool InAttempt() const { return !attempts_.empty() && !attempts_.back().finished; }
+
+    static constexpr double kPathInterval = 0.1;
+
+private:
+    void OnLevelStarted(int level);
+    void OnLevelFinished(bool win, int place, int level);
+    void Poll(LevelAttempt& a, double now);
+
+    std::vector<LevelAttempt> attempts_;
+    std::vector<engine::Handle<engine::Component>> pickups_;
+    std::vector<bool> pickupCounted_;
+    std::vector<engine::Handle<engine::Component>> walls_;
+    std::vector<bool> wallCounted_;
+    int lastCounts_[4] = {0, 0, 0, 0};  // clothing pieces per slot at the last poll
+    bool wasFoam_ = false;
+    double lastSample_ = -1.0;
+    double finalBlockAt_ = -1.0;
+    std::uint64_t startedToken_ = 0;
+    std::uint64_t finishedToken_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,499 @@
+#include "engine/physics/BulletWorld.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderShapes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SweptMove.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+btVector3 AxisFactors(Vec3 frozen) {
+    return {frozen.x != 0.f ? 0.f : 1.f, frozen.y != 0.f ? 0.f : 1.f, frozen.z != 0.f ? 0.f : 1.f};
+}
+
+btTransform PoseOf(const Transform& t) {
+    return ToBullet(t.Position(), t.Rotation());
+}
+
+bool OnBodyObject(const ColliderProxy& proxy, const BodyProxy& body) {
+    return &proxy.collider->Owner() == &body.rigidbody->Owner();
+}
+
+bool InWorld(const btCollisionObject& object) {
+    return object.getWorldArrayIndex() >= 0;
+}
+
+bool Close(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           a.getRotation().angleShortestPath(b.getRotation()) < 1e-4f;
+}
+
+template <class T>
+void EraseValue(std::vector<T>& list, const T& value) {
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+}  // namespace
+
+BulletWorld::BulletWorld(Scene& scene)
+    : scene_(scene), filter_(scene), gravity_(scene.Settings().gravity) {
+    dynamics_.setForceUpdateAllAabbs(false);
+    dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);
+    dynamics_.setGravity(ToBullet(gravity_));
+}
+
+// ---- colliders ----------------------------------------------------------------
+
+void BulletWorld::AddCollider(Collider& collider) {
+    collider.proxy_ = std::make_unique<ColliderProxy>();
+    collider.proxy_->collider = &collider;
+    Attach(*collider.proxy_);
+}
+
+void BulletWorld::RemoveCollider(Collider& collider) {
+    Detach(*collider.proxy_);
+    collider.proxy_.reset();
+}
+
+void BulletWorld::RebuildCollider(Collider& collider) {
+    Detach(*collider.proxy_);
+    Attach(*collider.proxy_);
+}
+
+BodyProxy* BulletWorld::FindBody(const Collider& collider) const {
+    for (const SceneObject* o = &collider.Owner(); o != nullptr; o = o->Parent()) {
+        const Rigidbody* rigidbody = o->GetComponent<Rigidbody>();
+        if (rigidbody != nullptr && rigidbody->proxy_ != nullptr)
+            return rigidbody->proxy_.get();
+    }
+    return nullptr;
+}
+
+void BulletWorld::Attach(ColliderProxy& proxy) {
+    const Collider& collider = *proxy.collider;
+    proxy.scale = collider.Owner().GetTransform().LossyScale();
+    proxy.shape = MakeShape(collider, proxy.scale);
+    proxy.body = FindBody(collider);
+    if (proxy.body != nullptr && !collider.IsTrigger()) {
+        proxy.body->solids.push_back(&proxy);
+        RebuildShape(*proxy.body);
+    } else {
+        proxy.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& object = *proxy.object;
+        object.setCollisionShape(proxy.shape.get());
+        object.setUserPointer(&proxy);
+        object.setUserIndex(kColliderObject);
+        object.setCollisionFlags(
+            btCollisionObject::CF_STATIC_OBJECT |
+            (collider.IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        object.setWorldTransform(ColliderFrame(collider));
+        dynamics_.addCollisionObject(&object, kObjectGroup, kObjectMask);
+        object.forceActivationState(ISLAND_SLEEPING);
+        Wake(object);
+        if (proxy.body != nullptr)
+            proxy.body->triggers.push_back(&proxy);
+    }
+    if (proxy.body == nullptr || !OnBodyObject(proxy, *proxy.body))
+        Watch(proxy);
+}
+
+void BulletWorld::Detach(ColliderProxy& proxy) {
+    Unwatch(proxy);
+    BodyProxy* body = std::exchange(proxy.body, nullptr);
+    if (proxy.object != nullptr) {
+        Unwake(*proxy.object);
+        dynamics_.removeCollisionObject(proxy.object.get());
+        proxy.object.reset();
+        if (body != nullptr)
+            EraseValue(body->triggers, &proxy);
+    } else if (body != nullptr) {
+        EraseValue(body->solids, &proxy);
+        RebuildShape(*body);
+    }
+    proxy.shape.reset();
+    proxy.childIndex = -1;
+}
+
+// ---- bodies -----------------------------------------------------------------------
+
+void BulletWorld::AddBody(Rigidbody& rigidbody) {
+    rigidbody.proxy_ = std::make_unique<BodyProxy>();
+    BodyProxy& body = *rigidbody.proxy_;
+    body.rigidbody = &rigidbody;
+    body.world = this;
+    btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass, nullptr, &placeholder_);
+    body.body = std::make_unique<btRigidBody>(info);
+    btRigidBody& b = *body.body;
+    b.setUserPointer(&body);
+    b.setUserIndex(kBodyObject);
+    b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    const Transform& t = rigidbody.Owner().GetTransform();
+    b.setWorldTransform(PoseOf(t));
+    b.setInterpolationWorldTransform(b.getWorldTransform());
+    b.setLinearVelocity(ToBullet(rigidbody.velocity_));
+    b.setAngularVelocity(ToBullet(rigidbody.angularVelocity_));
+    Watch(body);
+
+    // Colliders below that now belong to this body move over to it.
+    std::vector<Collider*> colliders;
+    rigidbody.Owner().GetComponentsInChildren<Collider>(colliders);
+    for (Collider* c : colliders) {
+        ColliderProxy* proxy = c->proxy_.get();
+        if (proxy != nullptr && proxy->body != FindBody(*c)) {
+            Detach(*proxy);
+            Attach(*proxy);
+        }
+    }
+    Reinsert(body);
+}
+
+void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
+    const std::unique_ptr<BodyProxy> owned = std::move(rigidbody.proxy_);
+    BodyProxy& body = *owned;
+    btRigidBody& b = *body.body;
+    rigidbody.velocity_ = FromBullet(b.getLinearVelocity());
+    rigidbody.angularVelocity_ = FromBullet(b.getAngularVelocity());
+    Unwatch(body);
+    RemoveDynamic(body);
+    Unwake(b);
+    dynamics_.removeRigidBody(&b);
+    b.setCollisionShape(&placeholder_);
+    body.compound.reset();
+
+    // Its colliders fall to the next body up, or become static; those on their
+    // way out of the world wait for their own disable hooks.
+    std::vector<ColliderProxy*> parts = body.solids;
+    parts.insert(parts.end(), body.triggers.begin(), body.triggers.end());
+    body.solids.clear();
+    body.triggers.clear();
+    for (ColliderProxy* proxy : parts) {
+        proxy->body = nullptr;
+        Detach(*proxy);
+        const Collider& c = *proxy->collider;
+        if (!scene_.IsTearingDown() && c.IsActiveAndEnabled() && !c.IsDestroyQueued())
+            Attach(*proxy);
+    }
+}
+
+btTransform BulletWorld::LocalFrame(const BodyProxy& body, const Collider& collider) const {
+    return PoseOf(body.rigidbody->Owner().GetTransform()).inverse() * ColliderFrame(collider);
+}
+
+void BulletWorld::RebuildShape(BodyProxy& body) {
+    btCollisionShape* shape = &placeholder_;
+    std::unique_ptr<btCompoundShape> compound;
+    const std::vector<ColliderProxy*>& solids = body.solids;
+    if (solids.size() == 1 && OnBodyObject(*solids[0], body) &&
+        solids[0]->collider->Center() == Vec3{}) {
+        shape = solids[0]->shape.get();
+        solids[0]->childIndex = -1;
+    } else if (!solids.empty()) {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids.size()));
+        for (std::size_t i = 0; i < solids.size(); ++i) {
+            compound->addChildShape(LocalFrame(body, *solids[i]->collider), solids[i]->shape.get());
+            solids[i]->childIndex = static_cast<int>(i);
+        }
+        shape = compound.get();
+    }
+    btRigidBody& b = *body.body;
+    const bool inWorld = InWorld(b);
+    if (inWorld)
+        dynamics_.removeRigidBody(&b);
+    b.setCollisionShape(shape);
+    body.compound = std::move(compound);  // the old compound goes once nothing uses it
+    if (inWorld)
+        Reinsert(body);
+}
+
+void BulletWorld::ApplyMotion(BodyProxy& body) {
+    btRigidBody& b = *body.body;
+    const Rigidbody& rigidbody = *body.rigidbody;
+    const bool kinematic = rigidbody.isKinematic;
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic)
+        b.getCollisionShape()->calculateLocalInertia(rigidbody.mass, inertia);
+    b.setMassProps(kinematic ? 0.f : rigidbody.mass, inertia);
+    // A mass of 0 makes Bullet flag the body static; a kinematic one is flagged kinematic.
+    int flags = b.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (kinematic)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.setCollisionFlags(flags);
+    b.updateInertiaTensor();
+    b.setLinearFactor(AxisFactors(rigidbody.freezePosition));
+    b.setAngularFactor(AxisFactors(rigidbody.freezeRotation));
+    b.setGravity(rigidbody.useGravity && !kinematic ? ToBullet(gravity_) : btVector3(0, 0, 0));
+    if (!kinematic)
+        b.activate(true);
+}
+
+void BulletWorld::Reinsert(BodyProxy& body) {
+    btRigidBody& b = *body.body;
+    if (InWorld(b))
+        dynamics_.removeRigidBody(&b);
+    ApplyMotion(body);
+    dynamics_.addRigidBody(&b, kObjectGroup, kObjectMask);
+    if (body.rigidbody->isKinematic) {
+        RemoveDynamic(body);
+        b.forceActivationState(ISLAND_SLEEPING);
+        Wake(b);
+    } else {
+        AddDynamic(body);
+        b.activate(true);
+    }
+}
+
+// ---- sync and step ------------------------------------------------------------------
+
+void BulletWorld::SyncIn() {
+    const Vec3 gravity = scene_.Settings().gravity;
+    if (!(gravity == gravity_)) {
+        gravity_ = gravity;
+        dynamics_.setGravity(ToBullet(gravity));
+        for (BodyProxy* body : dynamic_)
+            ApplyMotion(*body);
+    }
+    for (std::size_t i = 0; i < changed_.size();) {
+        const void* raised = std::memchr(changed_.data() + i, 1, changed_.size() - i);
+        if (raised == nullptr)
+            break;
+        i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(raised) - changed_.data());
+        changed_[i] = 0;
+        const WatchEntry entry = watches_[i];
+        if (entry.body != nullptr)
+            BodyMoved(*entry.body);
+        for (ColliderProxy* c = entry.colliders; c != nullptr;) {
+            ColliderProxy* next = c->nextWatched;  // a rebuild may relist c
+            ColliderMoved(*c);
+            c = next;
+        }
+        // A rebuild may have moved another watch into this slot: look at it again.
+        if (i < watches_.size() && watches_[i].transform == entry.transform)
+            ++i;
+    }
+}
+
+void BulletWorld::BodyMoved(BodyProxy& body) {
+    const Transform& t = body.rigidbody->Owner().GetTransform();
+    const Vec3 scale = t.LossyScale();
+    std::vector<Collider*> rescaled;
+    for (const auto* list : {&body.solids, &body.triggers}) {
+        for (ColliderProxy* proxy : *list) {
+            if (OnBodyObject(*proxy, body) && !(proxy->scale == scale))
+                rescaled.push_back(proxy->collider);
+        }
+    }
+    for (Collider* c : rescaled)
+        RebuildCollider(*c);
+
+    btRigidBody& b = *body.body;
+    btTransform target = PoseOf(t);
+    const bool placement = IsPlacement(b, target);
+    if (placement)
+        ForgetContacts(b);
+    else if (!body.rigidbody->isKinematic)
+        target.setOrigin(SweptPosition(dynamics_, scene_, body, target));
+    b.setWorldTransform(target);
+    if (body.rigidbody->isKinematic)
+        Wake(b);
+    else
+        b.activate(true);
+    dynamics_.updateSingleAabb(&b);
+    FollowBody(body);
+}
+
+void BulletWorld::ColliderMoved(ColliderProxy& proxy) {
+    const Collider& collider = *proxy.collider;
+    if (!(collider.Owner().GetTransform().LossyScale() == proxy.scale) ||
+        FindBody(collider) != proxy.body) {
+        Detach(proxy);
+        Attach(proxy);
+        return;
+    }
+    if (proxy.object != nullptr) {
+        const btTransform frame = ColliderFrame(collider);
+        if (IsPlacement(*proxy.object, frame))
+            ForgetContacts(*proxy.object);
+        proxy.object->setWorldTransform(frame);
+        dynamics_.updateSingleAabb(proxy.object.get());
+        Wake(*proxy.object);
+        return;
+    }
+    if (proxy.body == nullptr || proxy.childIndex < 0)
+        return;
+    BodyProxy& body = *proxy.body;
+    const btTransform local = LocalFrame(body, collider);
+    if (Close(body.compound->getChildTransform(proxy.childIndex), local))
+        return;
+    body.compound->updateChildTransform(proxy.childIndex, local, true);
+    btRigidBody& b = *body.body;
+    dynamics_.updateSingleAabb(&b);
+    if (body.rigidbody->isKinematic)
+        Wake(b);
+    else
+        b.activate(true);
+}
+
+bool BulletWorld::IsPlacement(const btCollisionObject& object, const btTransform& target) {
+    return (target.getOrigin() - object.getWorldTransform().getOrigin()).length2() >
+           kPlacementDistance * kPlacementDistance;
+}
+
+void BulletWorld::ForgetContacts(const btCollisionObject& object) {
+    const int count = dispatcher_.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold& m = *dispatcher_.getManifoldByIndexInternal(i);
+        if (m.getBody0() == &object || m.getBody1() == &object)
+            m.clearManifold();
+    }
+}
+
+void BulletWorld::FollowBody(BodyProxy& body) {
+    for (ColliderProxy* proxy : body.triggers) {
+        if (!OnBodyObject(*proxy, body))
+            continue;  // watched on its own
+        proxy->object->setWorldTransform(ColliderFrame(*proxy->collider));
+        dynamics_.updateSingleAabb(proxy->object.get());
+        Wake(*proxy->object);
+    }
+}
+
+void BulletWorld::Simulate(float step) {
+    dynamics_.stepSimulation(step, 0, step);
+    SleepAwake();
+}
+
+void BulletWorld::WriteBack() {
+    for (BodyProxy* body : dynamic_) {
+        const btRigidBody& b = *body->body;
+        const bool active = b.isActive();
+        if (!active && !body->movedLastStep)
+            continue;
+        body->movedLastStep = active;
+        Transform& t = body->rigidbody->Owner().GetTransform();
+        const btTransform& pose = b.getWorldTransform();
+        t.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+        *t.ChangeFlag() = 0;  // the physics' own write
+        FollowBody(*body);
+    }
+}
+
+// ---- sleeping -----------------------------------------------------------------------
+
+void BulletWorld::Wake(btCollisionObject& object) {
+    if (object.getActivationState() != ISLAND_SLEEPING)
+        return;  // already listed, or a dynamic body
+    object.forceActivationState(ACTIVE_TAG);
+    awake_.push_back(&object);
+}
+
+void BulletWorld::Unwake(btCollisionObject& object) {
+    EraseValue(awake_, &object);
+}
+
+void BulletWorld::SleepAwake() {
+    for (btCollisionObject* object : awake_) {
+        if (!object->isStaticOrKinematicObject())
+            continue;  // turned dynamic since
+        object->forceActivationState(ISLAND_SLEEPING);
+        if (btRigidBody* b = btRigidBody::upcast(object)) {
+            b->setLinearVelocity(btVector3(0, 0, 0));
+            b->setAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
+    awake_.clear();
+}
+
+// ---- lists ----------------------------------------------------------------------------
+
+std::size_t BulletWorld::WatchIndex(const Transform& transform) const {
+    return static_cast<std::size_t>(transform.ChangeFlag() - changed_.data());
+}
+
+std::size_t BulletWorld::WatchOf(Transform& transform) {
+    if (transform.ChangeFlag() != nullptr)
+        return WatchIndex(transform);
+    const std::uint8_t* before = changed_.data();
+    watches_.push_back({&transform, nullptr, nullptr});
+    changed_.push_back(0);
+    if (changed_.data() == before) {
+        transform.SetChangeFlag(&changed_.back());
+    } else {
+        for (std::size_t i = 0; i < watches_.size(); ++i)
+            watches_[i].transform->SetChangeFlag(&changed_[i]);
+    }
+    return watches_.size() - 1;
+}
+
+void BulletWorld::Watch(ColliderProxy& proxy) {
+    WatchEntry& entry = watches_[WatchOf(proxy.collider->Owner().GetTransform())];
+    proxy.nextWatched = entry.colliders;
+    entry.colliders = &proxy;
+    proxy.watched = true;
+}
+
+void BulletWorld::Unwatch(ColliderProxy& proxy) {
+    if (!proxy.watched)
+        return;
+    const std::size_t index = WatchIndex(proxy.collider->Owner().GetTransform());
+    ColliderProxy** link = &watches_[index].colliders;
+    while (*link != &proxy)
+        link = &(*link)->nextWatched;
+    *link = proxy.nextWatched;
+    proxy.nextWatched = nullptr;
+    proxy.watched = false;
+    ReleaseWatch(index);
+}
+
+void BulletWorld::Watch(BodyProxy& body) {
+    watches_[WatchOf(body.rigidbody->Owner().GetTransform())].body = &body;
+}
+
+void BulletWorld::Unwatch(BodyProxy& body) {
+    const std::size_t index = WatchIndex(body.rigidbody->Owner().GetTransform());
+    watches_[index].body = nullptr;
+    ReleaseWatch(index);
+}
+
+void BulletWorld::ReleaseWatch(std::size_t index) {
+    if (watches_[index].body != nullptr || watches_[index].colliders != nullptr)
+        return;
+    watches_[index].transform->SetChangeFlag(nullptr);
+    if (index + 1 != watches_.size()) {
+        watches_[index] = watches_.back();
+        changed_[index] = changed_.back();
+        watches_[index].transform->SetChangeFlag(&changed_[index]);
+    }
+    watches_.pop_back();
+    changed_.pop_back();
+}
+
+void BulletWorld::AddDynamic(BodyProxy& body) {
+    if (body.dynamicIndex != kNotDynamic)
+        return;
+    body.dynamicIndex = dynamic_.size();
+    dynamic_.push_back(&body);
+}
+
+void BulletWorld::RemoveDynamic(BodyProxy& body) {
+    if (body.dynamicIndex == kNotDynamic)
+        return;
+    const std::size_t index = std::exchange(body.dynamicIndex, kNotDynamic);
+    BodyProxy* last = dynamic_.back();
+    dynamic_.pop_back();
+    if (index == dynamic_.size())
+        return;
+    dynamic_[index] = last;
+    last->dynamicIndex = index;
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// The Bullet side of a PhysicsWorld: the Bullet objects of every registered
+// collider and body, the transform sync in and out, and one simulation step
+// (engine-internal).
+//
+// Bodies: one btRigidBody per Rigidbody (BodyProxy). Its shape is its only solid
+// collider's shape when that collider sits on the body's own object without a
+// centre offset, else a compound of all its solid colliders (child i is
+// solids[i]), or a small placeholder that pairs with nothing when it has none.
+// Static colliders and all triggers are standalone collision objects
+// (ColliderProxy); triggers have no contact response and follow their body.
+// Proxies belong to their components; this class keeps flat lists only.
+//
+// Watches: every transform of a body, or of a collider not on its body's object,
+// has one watch entry with a change flag (Transform::SetChangeFlag) in a packed
+// byte array, raised whenever its WorldVersion changes. Sync in scans the flags
+// (not the transforms) and moves the Bullet objects of raised entries: kinematic
+// bodies and static colliders follow, dynamic bodies are swept there
+// (SweptMove.h) and keep their velocity, a changed lossy scale rebuilds the
+// shape, a collider that now has another body is attached to it. A move longer
+// than kPlacementDistance is a placement: made directly, with the object's
+// contact points dropped (Bullet would keep points from before the jump, deep
+// and pointing the wrong way, and the solver would drag the object back), so
+// its contacts are found afresh in the next step. Write-back sets
+// the transforms of dynamic bodies that moved and lowers their flags again, so
+// the physics' own writes are not taken for game code's.
+//
+// Sleep: AABBs are only refreshed for active objects. Objects the physics never
+// moves (static colliders, triggers, kinematic bodies) sleep, and are woken
+// (Wake) only for the step after they were added or moved: idle walls and
+// pieces cost nothing per step, and a moved one still meets sleeping bodies.
+// A kinematic body put back to sleep gets zero velocity. Dynamic bodies sleep
+// by Bullet's own rule (at rest for 2 seconds) and wake on any write, force or
+// velocity change.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include "engine/math/Vec.h"
+#include "engine/physics/BodyProxy.h"
+#include "engine/physics/PairRules.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class Scene;
+class Transform;
+
+class BulletWorld {
+public:
+    explicit BulletWorld(Scene& scene);
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    // After a change of shape fields or of the trigger flag.
+    void RebuildCollider(Collider& collider);
+    void AddBody(Rigidbody& rigidbody);
+    void RemoveBody(Rigidbody& rigidbody);
+    // After a change of mass, gravity flag or frozen axes.
+    void ApplyMotion(BodyProxy& body);
+    // After a change of the kinematic flag: the body goes back into the world
+    // so that its pairs are decided again.
+    void Reinsert(BodyProxy& body);
+
+    void SyncIn();
+    void Simulate(float step);
+    void WriteBack();
+
+    btDiscreteDynamicsWorld& Dynamics() { return dynamics_; }
+    btCollisionDispatcher& Dispatcher() { return dispatcher_; }
+
+private:
+    struct WatchEntry {
+        Transform* transform = nullptr;
+        BodyProxy* body = nullptr;
+        ColliderProxy* colliders = nullptr;  // list through ColliderProxy::nextWatched
+    };
+
+    void Attach(ColliderProxy& proxy);
+    void Detach(ColliderProxy& proxy);
+    BodyProxy* FindBody(const Collider& collider) const;
+    void RebuildShape(BodyProxy& body);
+    btTransform LocalFrame(const BodyProxy& body, const Collider& collider) const;
+
+    void BodyMoved(BodyProxy& body);
+    void ColliderMoved(ColliderProxy& proxy);
+    void FollowBody(BodyProxy& body);
+    static bool IsPlacement(const btCollisionObject& object, const btTransform& target);
+    void ForgetContacts(const btCollisionObject& object);
+    void Wake(btCollisionObject& object);
+    void Unwake(btCollisionObject& object);
+    void SleepAwake();
+
+    std::size_t WatchOf(Transform& transform);
+    std::size_t WatchIndex(const Transform& transform) const;
+    void Watch(ColliderProxy& proxy);
+    void Unwatch(ColliderProxy& proxy);
+    void Watch(BodyProxy& body);
+    void Unwatch(BodyProxy& body);
+    void ReleaseWatch(std::size_t index);
+    void AddDynamic(BodyProxy& body);
+    void RemoveDynamic(BodyProxy& body);
+
+    Scene& scene_;
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    PairFilter filter_;
+    btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    btSphereShape placeholder_{0.05f};
+    Vec3 gravity_{};
+
+    std::vector<WatchEntry> watches_;
+    std::vector<std::uint8_t> changed_;  // the watches' change flags, same order
+    std::vector<BodyProxy*> dynamic_;
+    std::vector<btCollisionObject*> awake_;
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+struct QueryFilter {
+    std::uint32_t layerMask;
+    QueryTriggers triggers;
+
+    bool Accepts(const Collider& c) const {
+        return ((layerMask >> c.Owner().Layer()) & 1u) != 0 &&
+               (triggers == QueryTriggers::Include || !c.IsTrigger());
+    }
+};
+
+BulletWorld& SyncedWorld(Scene& scene) {
+    BulletWorld& world = scene.Extension<PhysicsWorld>().Bullet();
+    world.SyncIn();
+    return world;
+}
+
+class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCollector(const btCollisionObject& probe, QueryFilter filter,
+                     std::vector<Collider*>& out)
+        : probe_(probe), filter_(filter), out_(out) {
+        m_collisionFilterGroup = kQueryGroup;
+        m_collisionFilterMask = kObjectGroup;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
+                             int indexA, const btCollisionObjectWrapper* b, int,
+                             int indexB) override {
+        const bool probeIsA = a->getCollisionObject() == &probe_;
+        const btCollisionObject& other = *(probeIsA ? b : a)->getCollisionObject();
+        const ColliderProxy* proxy = ColliderAt(other, probeIsA ? indexB : indexA);
+        if (point.getDistance() <= 0.f && proxy != nullptr && filter_.Accepts(*proxy->collider))
+            out_.push_back(proxy->collider);
+        return 0;
+    }
+
+private:
+    const btCollisionObject& probe_;
+    QueryFilter filter_;
+    std::vector<Collider*>& out_;
+};
+
+// Collects every accepted hit (all != null) or keeps the nearest (nearest != null).
+class RayCollector final : public btCollisionWorld::RayResultCallback {
+public:
+    RayCollector(const btVector3& from, const btVector3& to, float length, QueryFilter filter,
+                 std::vector<RaycastHit>* all, RaycastHit* nearest)
+        : from_(from), to_(to), length_(length), filter_(filter), all_(all), nearest_(nearest) {
+        m_collisionFilterGroup = kQueryGroup;
+        m_collisionFilterMask = kObjectGroup;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        const int child =
+            result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        const ColliderProxy* proxy = ColliderAt(*result.m_collisionObject, child);
+        if (proxy == nullptr || !filter_.Accepts(*proxy->collider))
+            return m_closestHitFraction;
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_collisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+        RaycastHit hit;
+        hit.collider = proxy->collider;
+        hit.point = FromBullet(from_.lerp(to_, result.m_hitFraction));
+        hit.normal = FromBullet(normal).Normalized();
+        hit.distance = result.m_hitFraction * length_;
+        if (all_ != nullptr) {
+            all_->push_back(hit);
+            return m_closestHitFraction;
+        }
+        *nearest_ = hit;
+        m_collisionObject = result.m_collisionObject;
+        m_closestHitFraction = result.m_hitFraction;
+        return m_closestHitFraction;
+    }
+
+private:
+    btVector3 from_;
+    btVector3 to_;
+    float length_;
+    QueryFilter filter_;
+    std::vector<RaycastHit>* all_;
+    RaycastHit* nearest_;
+};
+
+bool CastRay(Scene& scene, const Ray& ray, float maxDistance, QueryFilter filter,
+             std::vector<RaycastHit>* all, RaycastHit* nearest) {
+    const Vec3 direction = ray.direction.Normalized();
+    if (!(maxDistance > 0.f) || IsNearlyZero(direction))
+        return false;
+    BulletWorld& world = SyncedWorld(scene);
+    const btVector3 from = ToBullet(ray.origin);
+    const btVector3 to = ToBullet(ray.origin + direction * maxDistance);
+    RayCollector collector(from, to, maxDistance, filter, all, nearest);
+    world.Dynamics().rayTest(from, to, collector);
+    return collector.hasHit();
+}
+
+}  // namespace
+
+void Physics::OverlapSphere(Scene& scene, Vec3 centre, float radius, std::uint32_t layerMask,
+                            QueryTriggers triggers, std::vector<Collider*>& out) {
+    out.clear();
+    BulletWorld& world = SyncedWorld(scene);
+    btSphereShape sphere(std::max(radius, 0.f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
+    OverlapCollector collector(probe, QueryFilter{layerMask, triggers}, out);
+    world.Dynamics().contactTest(&probe, collector);
+    auto byCreation = [](const Collider* a, const Collider* b) {
+        return a->InstanceId() < b->InstanceId();
+    };
+    std::sort(out.begin(), out.end(), byCreation);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void Physics::RaycastAll(Scene& scene, const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                         std::vector<RaycastHit>& out, QueryTriggers triggers) {
+    out.clear();
+    CastRay(scene, ray, maxDistance, QueryFilter{layerMask, triggers}, &out, nullptr);
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
+        return a.collider->InstanceId() < b.collider->InstanceId();
+    });
+}
+
+bool Physics::Raycast(Scene& scene, const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                      RaycastHit& hit, QueryTriggers triggers) {
+    RaycastHit nearest;
+    if (!CastRay(scene, ray, maxDistance, QueryFilter{layerMask, triggers}, nullptr, &nearest))
+        return false;
+    hit = nearest;
+    return true;
+}
+
+Vec3 Physics::Gravity(const Scene& scene) {
+    return scene.Settings().gravity;
+}
+
+}  // namespace engine

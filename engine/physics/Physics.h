@@ -1,0 +1,49 @@
+// Scene queries against the physics world, and the scene's gravity.
+//
+// Queries see the colliders that are in the world now (enabled, on active
+// objects), placed where game code last put their transforms (moved transforms
+// are synchronised first). Layer mask bit i selects layer i. Results are
+// deterministic: OverlapSphere lists colliders in creation order, RaycastAll
+// lists hits nearest first (ties in creation order).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Ray.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class Collider;
+class Scene;
+
+inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+
+enum class QueryTriggers { Include, Ignore };
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec3 point{};
+    Vec3 normal{};  // surface normal at the hit, facing the ray's origin side
+    float distance = 0.f;
+};
+
+class Physics {
+public:
+    // Colliders whose volume overlaps the sphere (touching counts). Clears `out` first.
+    static void OverlapSphere(Scene& scene, Vec3 centre, float radius, std::uint32_t layerMask,
+                              QueryTriggers triggers, std::vector<Collider*>& out);
+    // Every collider the ray enters within maxDistance, nearest first; one hit per
+    // collider. Rays that start inside a volume do not hit it. Clears `out` first.
+    static void RaycastAll(Scene& scene, const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                           std::vector<RaycastHit>& out,
+                           QueryTriggers triggers = QueryTriggers::Include);
+    // The nearest of those hits; false (and `hit` untouched) when there is none.
+    static bool Raycast(Scene& scene, const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                        RaycastHit& hit, QueryTriggers triggers = QueryTriggers::Include);
+
+    static Vec3 Gravity(const Scene& scene);
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/ContactTracker.h"
+
+namespace engine {
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : bullet_(std::make_unique<BulletWorld>(scene)),
+      contacts_(std::make_unique<ContactTracker>(scene)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Step(float step) {
+    if (!(step > 0.f))
+        return;
+    bullet_->SyncIn();
+    contacts_->BeforeStep(bullet_->Dispatcher());
+    bullet_->Simulate(step);
+    bullet_->WriteBack();
+    contacts_->Collect(bullet_->Dispatcher());
+    contacts_->Deliver();
+}
+
+void PhysicsWorld::Forget(Collider& collider) {
+    contacts_->Forget(collider);
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Moving a dynamic body to a position written by game code (engine-internal).
+//
+// A body driven by writing its transform would otherwise be dropped inside the
+// walls it runs into: at 10 units per second and 30 frames per second it jumps a
+// third of a unit per frame, deep enough to be pushed out on the far side of a
+// thin wall. Instead the move is swept: the body's convex shape is cast from its
+// current position to the written one (at the written rotation) against the
+// static and kinematic solids it collides with. At a hit it stops kSkin short
+// along the move, the rest of the move is projected onto the hit surface and
+// cast again, at most kPasses casts in all, so it slides along walls; sliding
+// along a tangent drifts away from a rounded or cornered surface, so a body that
+// pressed into one settles back against it (a cast of up to kSettle along the
+// surface's normal). The body thus keeps one steady contact while it presses,
+// however it slides, and leaves it once it stops pressing. Surfaces
+// the move does not press into (within about 6 degrees of parallel, like the
+// floor under a run) are not obstacles, nor are dynamic bodies (the solver
+// pushes those), triggers or the body itself. Bodies whose shape is a compound
+// (or that have no collider) are placed without a sweep. Moves longer than
+// kPlacementDistance (3 units, 0.3 seconds of running at 10 units per second)
+// are not runs but placements, such as putting the character back at the start
+// of a level: the caller makes those directly.
+#pragma once
+
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+namespace engine {
+
+class Scene;
+struct BodyProxy;
+
+inline constexpr btScalar kPlacementDistance = 3;
+
+btVector3 SweptPosition(const btCollisionWorld& world, const Scene& scene, const BodyProxy& body,
+                        const btTransform& target);
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// Swaps the level in the scene: clears the old level's copy, resets the scene's
+// resettable objects and builds the new level's copy under the level pivot.
+#pragma once
+
+#include "engine/scene/Handle.h"
+#include "game/Common/SceneSingleton.h"
+#include "game/Core/Levels/LevelsSetting.h"
+
+class LevelController : public SceneSingleton<LevelController> {
+    ENGINE_COMPONENT(LevelController)
+
+    void Reflect(engine::FieldVisitor& v) override { v.Field("_levelPivot", _levelPivot); }
+    void Validate(engine::ValidationReport& report) const override;
+
+    // ClearLvl, ResetObjects and BuildLevel in that order, then "Lvl Setup finished".
+    void SetUpLevel(TELO::Core::Levels::LevelsSetting* levelSettings);
+    void ClearLvl();
+    void ResetObjects();
+    void BuildLevel(TELO::Core::Levels::LevelsSetting* levelSettings);
+
+    engine::Transform* LevelPivot() const { return _levelPivot.Get(); }
+
+private:
+    engine::Handle<engine::Transform> _levelPivot;
+};

@@ -1,0 +1,27 @@
+#include "game/Gameplay/BuoyancyFIeld.h"
+
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Time.h"
+
+void BuoyancyFIeld::Reflect(engine::FieldVisitor& v) {
+    v.Field("_buoyancyForce", _buoyancyForce);
+    v.Field("_buoyancyVector", _buoyancyVector);
+}
+
+void BuoyancyFIeld::Lift(engine::Collider& other) {
+    _time += engine::Time::FixedDeltaTime() / 3.f;
+    const float a = std::fabs(std::exp(_time));
+    engine::Rigidbody* body = other.AttachedRigidbody();
+    if (body == nullptr) return;
+    const float gravityY = engine::Physics::Gravity(GetScene()).y;
+    body->AddForce(_buoyancyVector * a * (_buoyancyForce - gravityY), engine::ForceMode::Acceleration);
+}
+
+void BuoyancyFIeld::OnTriggerExit(engine::Collider& other) {
+    _time = kTimeAfterExit;
+    if (engine::Rigidbody* body = other.AttachedRigidbody()) body->SetVelocity(body->Velocity() / 3.f);
+}

@@ -1,0 +1,21 @@
+// Makes a wall fly apart: its pieces (rigid bodies below this object) get gravity,
+// become free bodies and are pushed by one explosion impulse.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+class CustomDestructionAnimator : public engine::Component {
+    ENGINE_COMPONENT(CustomDestructionAnimator)
+
+    void Reflect(engine::FieldVisitor& v) override { v.Field("_explForce", _explForce); }
+
+    virtual void PlayDestruction();
+
+    // The explosion's centre sits this far above the animator; it reaches this far.
+    static constexpr float kCentreHeight = 1.3f;
+    static constexpr float kRadius = 5.f;
+    static constexpr float kUpwardsModifier = 1.f;
+
+protected:
+    float _explForce = 10.f;
+};

@@ -1,0 +1,35 @@
+// The fire that follows the character along the track; touching the character
+// loses the level. Its direct children are the parts that shrink under the foam.
+//
+// The fire keeps advancing when a level ends another way (a wall with nothing to
+// take, a debug button). So that it cannot end an ended level a second time, it
+// listens to GameManager::LevelFinished and ignores the character until it is
+// started or reset again.
+#pragma once
+
+#include "engine/routine/Routine.h"
+#include "game/Common/IResetable.h"
+#include "game/Gameplay/Pickable.h"
+
+class FollowingFire : public Pickable, public IResetable {
+    ENGINE_COMPONENT(FollowingFire)
+
+    void StartMoving(float fireSpeed);
+    void StopMoving();
+    // Shrinks the fire to the share of steps left: scale (n - i) / n, or 0 at the end.
+    void ScaleDown(int curClicks, int numofClicks);
+    void ResetObj() override;
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void PickUp() override;
+
+private:
+    void OnLevelFinished(bool win, int place, int level);
+    engine::Routine UpdateFire(float fireSpeed);
+
+    engine::Transform* _transfrom = nullptr;
+    bool _levelEnded = false;
+};

@@ -1,0 +1,27 @@
+#include "game/Gameplay/InputController.h"
+
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Device.h"
+#include "game/Gameplay/EndOfLevelController.h"
+#include "game/Gameplay/PlayerController.h"
+
+void InputController::OnCreate() {
+    _screnWidth = engine::Screen::Width();
+    _ofsset = {0.1f * static_cast<float>(_screnWidth), 0.9f * static_cast<float>(_screnWidth)};
+    _player = GetComponent<PlayerController>();
+}
+
+void InputController::OnTick(float) {
+    const EndOfLevelController* end = EndOfLevelController::Instance();
+    if (end != nullptr && end->isEndOfLevel()) return;
+    if (!engine::Input::PointerHeld() || _player == nullptr) return;
+    const float px = engine::Input::PointerPosition().x;
+    int d = static_cast<int>(std::trunc(px)) - static_cast<int>(std::trunc(_ofsset.x));
+    if (d < 0) d = 0;
+    float t = static_cast<float>(d) / (_ofsset.y - _ofsset.x);
+    if (t > 1.f) t = 1.f;
+    moveVector = engine::Vec3::Right() * (_minMaxX.y - _minMaxX.x) * t;
+    _player->SetX(moveVector.x);
+}

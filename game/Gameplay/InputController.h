@@ -1,0 +1,32 @@
+// Steering: the held finger's horizontal place on the screen sets the character's
+// sideways place, every frame, without smoothing. The band between 10 % and 90 % of
+// the screen width (fixed at creation) maps to x from 0 to the span of _minMaxX.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+class PlayerController;
+
+class InputController : public engine::Component {
+    ENGINE_COMPONENT(InputController)
+
+    void Reflect(engine::FieldVisitor& v) override { v.Field("_minMaxX", _minMaxX); }
+
+    // The last sideways target computed.
+    engine::Vec3 moveVector{};
+
+    // The steering band in screen pixels (left and right edge) and the sideways span,
+    // for tools that steer by pointer as a person would.
+    engine::Vec2 Band() const { return _ofsset; }
+    float Span() const { return _minMaxX.y - _minMaxX.x; }
+
+protected:
+    void OnCreate() override;
+    void OnTick(float dt) override;
+
+private:
+    engine::Vec2 _minMaxX{0.f, 0.f};
+    engine::Vec2 _ofsset{0.1f, 0.9f};
+    PlayerController* _player = nullptr;
+    std::int32_t _screnWidth = 0;
+};

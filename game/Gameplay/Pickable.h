@@ -1,0 +1,25 @@
+// Base of everything that acts when the character passes through its trigger
+// volume: the pickup acts (PickUp), then its object is removed _destrTime seconds later.
+#pragma once
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Tag.h"
+
+class Pickable : public engine::Component {
+    ENGINE_COMPONENT(Pickable)
+
+    void Reflect(engine::FieldVisitor& v) override { v.Field("_destrTime", _destrTime); }
+
+    static constexpr engine::TagId kPlayerTag = engine::MakeTag("Player");
+
+protected:
+    void OnTriggerEnter(engine::Collider& other) override;
+    // Starts the removal of the pickup's object; subclasses act first, then call this.
+    virtual void PickUp();
+
+    float _destrTime = 0.f;
+
+private:
+    engine::Routine Destruction(float time);
+};

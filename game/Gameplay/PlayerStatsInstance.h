@@ -1,0 +1,75 @@
+// What the character carries during a level: at most one tool and a count of
+// clothing pieces per slot. It derives the numbers the walls use from the tool and
+// the player tuning, shows an outfit preset for each completed set, and hands over a
+// complete set to a wall that destroys equipment (or loses the level when it has none).
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "game/Common/IResetable.h"
+#include "game/Common/SceneSingleton.h"
+#include "game/Gameplay/Equip.h"
+#include "game/Gameplay/PlayerSettingsOBJ.h"
+#include "game/Gameplay/ToolSettings.h"
+
+namespace engine {
+class Outfit;
+class ParticleEffect;
+enum class OutfitSlot : std::int32_t;
+}  // namespace engine
+class PlayerController;
+
+class PlayerStatsInstance : public SceneSingleton<PlayerStatsInstance>, public IResetable {
+    ENGINE_COMPONENT(PlayerStatsInstance)
+
+    void Reflect(engine::FieldVisitor& v) override;
+    void Validate(engine::ValidationReport& report) const override;
+
+    void AddToEquip(Equip eqip);
+    // Takes the first complete set in the order hat, pants, shirt, shoes, whatever the
+    // arguments say; with none the level is lost.
+    void RemoveEquip(Equip priority, bool anyInCase);
+    void AddTool(ToolTypes type);
+    void DestroyTool();
+    void ResetObj() override;
+
+    void ChangeHat(int level);
+    void ChangeShirt(int level);
+    void ChangePants(int level);
+    void ChangeShoes(int level);
+    void ChangeAccessory(int level);
+
+    int eqipLevel() const { return eqipLevel_; }
+    PlayerController* Player() const { return player_; }
+    int damagePS() const;
+    float hitDelay() const { return _playerSettings->hitDelay; }
+    float DestructionTime() const;
+    float speed() const { return _playerSettings->speed; }
+    float fireSpeed() const { return _playerSettings->fireSpeed; }
+    // Pieces picked up so far in a slot, and the pieces that make one set.
+    int EquipCount(Equip eqip) const;
+    int SetSize() const { return _playerSettings->equipsForLevelUp; }
+
+protected:
+    void OnCreate() override;
+
+private:
+    int _defaultDamage() const { return _playerSettings->defaultDamage; }
+    void UpgradeEquip(Equip equip);
+    void ResetEquip();
+    // Shows preset `level` modulo the slot's preset count; a slot without presets is an error.
+    void ChangeSlot(engine::OutfitSlot slot, int level);
+    void ShowNothing(engine::OutfitSlot slot);
+    int* CountOf(Equip eqip);
+
+    PlayerSettingsOBJ* _playerSettings = nullptr;
+    ToolSettings* _toolSettings = nullptr;
+    engine::Handle<engine::ParticleEffect> _ps;
+    int eqipLevel_ = 0;
+    const ToolSettings::Tool* _usedTool = nullptr;
+    // Slot counts in the order the reset entered them (hat, pants, shirt, shoes).
+    std::vector<std::pair<Equip, int>> _eqips;
+    PlayerController* player_ = nullptr;
+    engine::Outfit* _outfit = nullptr;
+};

@@ -1,0 +1,35 @@
+#include "game/WindowsManager/WindowBase.h"
+
+#include "engine/ui/Canvas.h"
+
+namespace TELO::WindowsManager {
+
+void WindowBase::Reflect(engine::FieldVisitor& v) {
+    v.Field("windowCanvas", windowCanvas);
+    v.Field("state", state);
+    v.Field("window", window);
+}
+
+void WindowBase::Validate(engine::ValidationReport& report) const {
+    report.Require("windowCanvas", windowCanvas);
+}
+
+void WindowBase::OnStart() {
+    if (state == WindowStates::disabled) {
+        Hide();
+    } else if (state == WindowStates::enabled) {
+        Show();
+    }
+}
+
+void WindowBase::Show() {
+    if (engine::Canvas* canvas = windowCanvas.Get()) canvas->SetEnabled(true);
+}
+
+void WindowBase::Hide() {
+    if (engine::Canvas* canvas = windowCanvas.Get()) canvas->SetEnabled(false);
+}
+
+void WindowBase::SetUp(bool) {}
+
+}  // namespace TELO::WindowsManager

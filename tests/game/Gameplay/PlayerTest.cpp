@@ -1,0 +1,163 @@
+// The character, its loadout and the steering, in the fixture scene.
+#include <gtest/gtest.h>
+
+#include "engine/render/AnimationController.h"
+#include "engine/render/Outfit.h"
+#include "engine/render/ParticleEffect.h"
+#include "game/GameFlow/GameManager.h"
+#include "game/Gameplay/InputController.h"
+#include "game/Gameplay/PlayerController.h"
+#include "game/Gameplay/PlayerStatsInstance.h"
+#include "tests/support/GameWorld.h"
+
+namespace {
+
+int ToolParameter(testing_support::GameWorld& game) {
+    return game.Get<engine::AnimationController>("Player").GetInteger(
+        engine::AnimationController::ParameterId("Tool"));
+}
+
+class PlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.Start());
+        game.Frames(1);  // start hooks: the level is built and the character reset
+    }
+    PlayerController& Player() { return game.Get<PlayerController>("Player"); }
+    PlayerStatsInstance& Loadout() { return *PlayerStatsInstance::Instance(); }
+    bool Visible(const char* tool) { return game.Object(std::string("Player/Model/ArmR/Hand/") + tool).ActiveSelf(); }
+
+    testing_support::GameWorld game;
+};
+
+TEST_F(PlayerTest, ToolModelsAndTheToolParameterFollowActivateTool) {
+    struct Step {
+        ToolTypes tool;
+        int parameter;
+        bool axe, sledge, ram;
+    };
+    for (const Step s : {Step{ToolTypes::Axe, 1, true, false, false}, Step{ToolTypes::Sledge, 2, false, true, false},
+                         Step{ToolTypes::Ram, 3, false, false, true}, Step{ToolTypes::Hand, 0, false, false, false}}) {
+        Player().ActivateTool(s.tool, true);
+        EXPECT_EQ(ToolParameter(game), s.parameter) << ToName(s.tool);
+        EXPECT_EQ(Visible("Axe"), s.axe) << ToName(s.tool);
+        EXPECT_EQ(Visible("Sledge"), s.sledge) << ToName(s.tool);
+        EXPECT_EQ(Visible("Ram"), s.ram) << ToName(s.tool);
+    }
+}
+
+TEST_F(PlayerTest, DeathSetsToolToMinusOneUntilTheNextResetShowsTheHandAtTheStart) {
+    Player().ActivateTool(ToolTypes::Ram, true);
+    Player().StartMoving();
+    game.RunFor(1.0);
+    Player().Die();
+    EXPECT_EQ(ToolParameter(game), -1);
+    const float z = game.Object("Player").GetTransform().Position().z;
+    game.RunFor(0.5);
+    EXPECT_NEAR(game.Object("Player").GetTransform().Position().z, z, 0.01f) << "death stops the run";
+    Player().ResetObj();
+    EXPECT_EQ(ToolParameter(game), 0);
+    EXPECT_FALSE(Visible("Ram"));
+    const engine::Vec3 p = game.Object("Player").GetTransform().Position();
+    EXPECT_FLOAT_EQ(p.x, 2.5f);
+    EXPECT_FLOAT_EQ(p.z, 2.f);
+}
+
+TEST_F(PlayerTest, RunningMovesAtTheLoadoutSpeedAndTwoStartsRunTwiceAsFast) {
+    EXPECT_FLOAT_EQ(Player().Speed(), 3.f) << "set at creation from the player settings";
+    const float z0 = game.Object("Player").GetTransform().Position().z;
+    Player().StartMoving();
+    game.RunFor(1.0);
+    const float z1 = game.Object("Player").GetTransform().Position().z;
+    EXPECT_NEAR(z1 - z0, 3.f, 0.1f);
+    Player().StartMoving();
+    game.RunFor(1.0);
+    EXPECT_NEAR(game.Object("Player").GetTransform().Position().z - z1, 6.f, 0.1f);
+}
+
+TEST_F(PlayerTest, EveryTenthPieceOfASlotShowsItsPresetAndRaisesTheEquipLevelUpToFive) {
+    auto& outfit = game.Get<engine::Outfit>("Player");
+    for (int i = 1; i <= 9; ++i) Loadout().AddToEquip(Equip::hat);
+    EXPECT_EQ(outfit.ShownPreset(engine::OutfitSlot::Hat), -1);
+    Loadout().AddToEquip(Equip::hat);
+    EXPECT_EQ(outfit.ShownPreset(engine::OutfitSlot::Hat), 1) << "level 1 modulo two presets";
+    EXPECT_EQ(Loadout().eqipLevel(), 1);
+    for (int i = 0; i < 60; ++i) Loadout().AddToEquip(Equip::pants);
+    EXPECT_EQ(outfit.ShownPreset(engine::OutfitSlot::Pants), 0) << "level 1 modulo one preset";
+    EXPECT_EQ(Loadout().eqipLevel(), 5);
+}
+
+TEST_F(PlayerTest, AnEquipmentWallTakesTheFirstCompleteSetInSlotOrderOrLosesTheLevel) {
+    auto& outfit = game.Get<engine::Outfit>("Player");
+    for (int i = 0; i < 12; ++i) Loadout().AddToEquip(Equip::pants);
+    for (int i = 0; i < 25; ++i) Loadout().AddToEquip(Equip::shirt);
+    for (int i = 0; i < 10; ++i) Loadout().AddToEquip(Equip::hat);
+    Loadout().RemoveEquip(Equip::shoes, false);
+    EXPECT_EQ(Loadout().EquipCount(Equip::hat), 0) << "hat comes first, whatever slot the wall names";
+    EXPECT_EQ(outfit.ShownPreset(engine::OutfitSlot::Hat), -1);
+    EXPECT_TRUE(game.Get<engine::ParticleEffect>("Player/LossBurst").IsPlaying());
+    Loadout().RemoveEquip(Equip::hat, false);
+    EXPECT_EQ(Loadout().EquipCount(Equip::pants), 2);
+    Loadout().RemoveEquip(Equip::hat, false);
+    Loadout().RemoveEquip(Equip::hat, false);
+    EXPECT_EQ(Loadout().EquipCount(Equip::shirt), 5);
+    EXPECT_EQ(outfit.ShownPreset(engine::OutfitSlot::Shirt), -1) << "emptied at the first loss";
+    EXPECT_TRUE(game.events.lines.empty());
+    Loadout().RemoveEquip(Equip::hat, false);
+    EXPECT_EQ(game.events.lines.size(), 1u) << "no set left: the level is lost";
+    EXPECT_FALSE(GameManager::Instance()->Won());
+}
+
+TEST_F(PlayerTest, ToolsSetDamageAndBreakingTimeAndOutliveTheLevelReset) {
+    EXPECT_EQ(Loadout().damagePS(), 1);
+    EXPECT_FLOAT_EQ(Loadout().DestructionTime(), 0.5f);
+    Loadout().AddTool(ToolTypes::Sledge);
+    EXPECT_EQ(Loadout().damagePS(), 20);
+    EXPECT_FLOAT_EQ(Loadout().DestructionTime(), 0.6f);
+    EXPECT_FLOAT_EQ(Loadout().hitDelay(), 0.3f);
+    Loadout().ResetObj();
+    Player().ResetObj();
+    EXPECT_EQ(Loadout().damagePS(), 20) << "the tool is still in use, though the hand is shown";
+    EXPECT_EQ(ToolParameter(game), 0);
+    Loadout().DestroyTool();
+    EXPECT_EQ(Loadout().damagePS(), 1);
+    Loadout().AddTool(ToolTypes::Hand);
+    EXPECT_TRUE(game.log.sink.Contains("[error] No tool with type Hand (context: Tools)"));
+}
+
+TEST_F(PlayerTest, AnOutfitSlotWithoutPresetsIsAnErrorNotACrash) {
+    Loadout().ChangeAccessory(1);
+    EXPECT_TRUE(game.log.sink.Contains(
+        "[error] the outfit has no presets for the Accessory slot (context: Player)"));
+}
+
+TEST(SteeringTest, TheFingerAcrossTheBandPlacesTheCharacterFromZeroToTheSpan) {
+    struct Case {
+        const char* minMax;
+        float px;
+        float x;
+    };
+    for (const Case c : {Case{"[0, 5]", 50.f, 0.f}, Case{"[0, 5]", 108.f, 0.f}, Case{"[0, 5]", 540.f, 2.5f},
+                         Case{"[0, 5]", 972.f, 5.f}, Case{"[0, 5]", 1070.f, 5.f}, Case{"[1, 4]", 972.f, 3.f},
+                         Case{"[1, 4]", 108.9f, 0.f}}) {
+        testing_support::GameWorld game;
+        std::string error;
+        engine::DirectorySource fixtures(std::string(RUNNER_FIXTURES_DIR) + "/game");
+        std::string scene = fixtures.Read("scenes/Main.scene.json", error).value_or("");
+        const std::string from = R"("_minMaxX": [0, 5])";
+        scene.replace(scene.find(from), from.size(), std::string(R"("_minMaxX": )") + c.minMax);
+        game.Put("scenes/Main.scene.json", scene);
+        ASSERT_TRUE(game.Start());
+        game.Frames(1);
+        game.Down({c.px, 500.f});
+        game.Frames(1);
+        EXPECT_NEAR(game.Object("Player").GetTransform().Position().x, c.x, 1e-4f) << c.minMax << " at " << c.px;
+        game.Up({c.px, 500.f});
+        game.Frames(1);
+        game.Move({540.f, 500.f});
+        game.Frames(2);
+        EXPECT_NEAR(game.Object("Player").GetTransform().Position().x, c.x, 1e-4f) << "kept after lifting";
+    }
+}
+
+}  // namespace
