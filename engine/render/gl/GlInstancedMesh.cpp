@@ -36,6 +36,10 @@ GlInstancedMesh::GlInstancedMesh(const MeshData& data)
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                           GlOffset(offsetof(MeshInstance, color)));
     glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          GlOffset(offsetof(MeshInstance, emission)));
+    glVertexAttribDivisor(7, 1);
     glBindVertexArray(0);
 }
 

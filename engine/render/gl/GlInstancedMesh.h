@@ -1,8 +1,8 @@
 // One primitive shape on the GPU, drawn for any number of instances in one call.
 //
 // The vertex array holds the shape's vertices (position at location 0, normal
-// at 1) and indices, and reads the per-instance world matrix (locations 2 to 5)
-// and colour (6) from a stream buffer, one MeshInstance per instance.
+// at 1) and indices, and reads the per-instance world matrix (locations 2 to 5),
+// colour (6) and emission (7) from a stream buffer, one MeshInstance per instance.
 #pragma once
 
 #include <span>

@@ -28,6 +28,7 @@ void MeshBatcher::Collect(const std::vector<MeshRenderer*>& renderers, const Fru
         if (((cullingMask >> object.Layer()) & 1u) == 0 || r->color.a <= 0.f)
             continue;
         const bool translucent = r->color.a < 1.f;
+        const float emission = std::clamp(r->emission, 0.f, 1.f);
         if (translucent && !withTranslucent)
             continue;
         const Mat4& model = object.GetTransform().LocalToWorld();
@@ -36,9 +37,10 @@ void MeshBatcher::Collect(const std::vector<MeshRenderer*>& renderers, const Fru
         if (radius <= 0.f || !view.Intersects(centre, radius))
             continue;
         if (translucent) {
-            translucent_.push_back({(centre - eye).SqrLength(), r->shape, {model, r->color}});
+            translucent_.push_back(
+                {(centre - eye).SqrLength(), r->shape, {model, r->color, emission}});
         } else {
-            opaque_[static_cast<std::size_t>(r->shape)].push_back({model, r->color});
+            opaque_[static_cast<std::size_t>(r->shape)].push_back({model, r->color, emission});
         }
     }
 

@@ -28,6 +28,7 @@ namespace engine {
 struct MeshInstance {
     Mat4 model;
     Color color;
+    float emission = 0.f;  // 0 to 1, see MeshRenderer
 };
 
 class MeshBatcher {

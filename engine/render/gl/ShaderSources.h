@@ -8,7 +8,7 @@
 namespace engine::shaders {
 
 // Lit, instanced primitives: sun (Lambert with a filtered shadow-map lookup),
-// hemisphere ambient, distance fog.
+// hemisphere ambient, distance fog; emission blends towards the plain colour.
 inline constexpr std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,12 +17,14 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in float aEmission;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vShadow;
+out float vEmission;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -34,6 +36,7 @@ void main() {
               c2 * (aNormal.z / max(dot(c2, c2), 1e-8));
     vWorld = world.xyz;
     vColor = aColor;
+    vEmission = aEmission;
     vShadow = (uShadowMatrix * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
@@ -44,6 +47,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vShadow;
+in float vEmission;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
@@ -71,7 +75,7 @@ void main() {
     if (sun > 0.0)
         sun *= SunVisible(vShadow);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 color = vColor.rgb * (ambient + uSunColor * sun);
+    vec3 color = mix(vColor.rgb * (ambient + uSunColor * sun), vColor.rgb, vEmission);
     float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog * fog), vColor.a);
 }

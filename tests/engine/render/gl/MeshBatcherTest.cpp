@@ -35,12 +35,14 @@ protected:
 TEST_F(MeshBatcherTest, OpaqueRenderersGroupByShapeWhateverTheirNumber) {
     for (int i = 0; i < 50; ++i)
         Add("Piece", PrimitiveShape::Box, {0, 0, 5.f + i}, Color::White());
-    Add("Ball", PrimitiveShape::Sphere, {1, 0, 5}, {1, 0, 0, 1});
+    Add("Ball", PrimitiveShape::Sphere, {1, 0, 5}, {1, 0, 0, 1}).emission = 3.f;
     Collect();
     EXPECT_EQ(batcher.Opaque(PrimitiveShape::Box).size(), 50u);
     ASSERT_EQ(batcher.Opaque(PrimitiveShape::Sphere).size(), 1u);
     EXPECT_EQ(batcher.Opaque(PrimitiveShape::Sphere)[0].color, (Color{1, 0, 0, 1}));
     EXPECT_FLOAT_EQ(batcher.Opaque(PrimitiveShape::Sphere)[0].model.m[3][0], 1.f);
+    EXPECT_FLOAT_EQ(batcher.Opaque(PrimitiveShape::Sphere)[0].emission, 1.f) << "at most 1";
+    EXPECT_FLOAT_EQ(batcher.Opaque(PrimitiveShape::Box)[0].emission, 0.f);
     EXPECT_TRUE(batcher.Translucent().empty());
     EXPECT_EQ(batcher.InstanceCount(), 51u);
 }
