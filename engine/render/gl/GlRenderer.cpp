@@ -179,16 +179,28 @@ void GlRenderer::Draw() {
     glEnable(GL_SCISSOR_TEST);
     if (cameras_.empty())
         DrawSky();
-    for (const Camera* camera : cameras_)
-        DrawCamera(*camera);
+    // The interface goes over the last base camera, under that camera's overlays.
+    std::size_t overlays = cameras_.size();
+    while (overlays > 0 && cameras_[overlays - 1]->RenderType() != CameraRenderType::Base)
+        --overlays;
+    for (std::size_t i = 0; i < cameras_.size(); ++i) {
+        if (i == overlays)
+            DrawInterface();
+        DrawCamera(*cameras_[i]);
+    }
+    if (overlays >= cameras_.size())
+        DrawInterface();
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GlRenderer::DrawInterface() {
     AddInterface();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawQuads(quads_, Mat4::Orthographic(0.f, picture_.width, 0.f, picture_.height, -1.f, 1.f));
-    glBindVertexArray(0);
-    glUseProgram(0);
 }
 
 void GlRenderer::DrawShadows(const Camera& camera) {

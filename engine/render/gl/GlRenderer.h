@@ -4,19 +4,20 @@
 // Requires a current OpenGL 3.3 core (or ES 3.0 / WebGL 2) context for its whole
 // life. Each frame: the framebuffer is cleared to the letterbox colour, the
 // sun's shadow map is drawn around the first camera's view, then every camera in
-// Camera::RenderOrder draws into the game's picture (the viewport): a base camera
-// clears it to the sky gradient, an overlay camera only clears depth, so it
-// draws over the camera before it. A camera draws, of the objects on layers in
-// its culling mask: opaque meshes (one instanced call per shape), sprites,
-// translucent meshes far to near, particles (one call), and the labels in the
-// world (camera-facing, outlined, lifted slightly towards the camera so that a
-// label on a wall's face is not cut by it). Last, the shown canvases are drawn
-// over everything in pixel space (see InterfaceCollector for the order). About
-// twenty draw calls a frame, whatever the number of objects. Text uses a
-// distance-field atlas of the font at kFontPath (without it, text is skipped
-// with one warning). Particle simulation is switched on while a renderer
-// exists. Per-frame work reuses its lists: nothing is allocated in a steady
-// scene.
+// Camera::RenderOrder draws into the game's picture (the viewport). A base camera
+// fills what its meshes leave uncovered with the sky gradient; an overlay camera
+// only clears depth and draws over what is there. A camera draws, of the objects
+// on layers in its culling mask: opaque meshes (one instanced call per shape),
+// sprites, translucent meshes far to near, particles (one call), and the labels
+// in the world (camera-facing, outlined, lifted slightly towards the camera so a
+// label on a wall's face is not cut by it). The shown canvases (in pixel space,
+// see InterfaceCollector for their order) come after the last base camera and
+// before the overlay cameras of its stack: an overlay camera that sees only an
+// effects layer puts its effects over the interface (the result window's
+// confetti). About twenty draw calls a frame, whatever the number of objects.
+// Text uses a distance-field atlas of the font at kFontPath (without it, text is
+// skipped with one warning). Particle simulation is on while a renderer exists.
+// Per-frame work reuses its lists: nothing is allocated in a steady scene.
 #pragma once
 
 #include <array>
@@ -89,6 +90,7 @@ private:
     void LoadFont(const ContentSource& content);
 
     void DrawShadows(const Camera& camera);
+    void DrawInterface();
     void DrawCamera(const Camera& camera);
     void DrawSky();
     void DrawMeshes(bool translucent);
