@@ -120,6 +120,10 @@ OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
         return taken(reader.Value(o.session.eventsFile));
     if (option == "--input")
         return taken(reader.Value(o.inputFile));
+    if (option == "--autoplay") {
+        o.autoplay = true;
+        return OptionTaken::Yes;
+    }
     if (option == "--dt") {
         double dt = 0.0;
         if (!reader.Number(dt, 0.0, 1.0, true, "a frame time in seconds above 0 and at most 1"))
@@ -138,6 +142,14 @@ OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
     return OptionTaken::No;
 }
 
+bool CheckPlayerOptions(const PlayerOptions& o, std::string& error) {
+    if (o.autoplay && !o.inputFile.empty()) {
+        error = "--autoplay and --input both want the pointer: choose one";
+        return false;
+    }
+    return true;
+}
+
 PlayerOptions DefaultPlayerOptions() {
     PlayerOptions o;
     o.session.contentDir = DefaultContentDirectory();
@@ -154,7 +166,8 @@ std::string PlayerUsage() {
            "  --from-level N       start at level N (sets the saved level counter)\n"
            "  --seed N             random seed (default 1)\n"
            "  --input FILE         pointer script, one command per line: T down|move|up|tap X Y,\n"
-           "                       T click TYPE.FIELD|PATH, T text TYPE.FIELD STRING\n";
+           "                       T click TYPE.FIELD|PATH, T text TYPE.FIELD STRING\n"
+           "  --autoplay           a built-in player plays with one finger\n";
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@ struct PlayerOptions {
     SessionOptions session;  // content and overlays, scene, data, events, start level, seed
     float dt = 0.f;          // --dt: a fixed frame time in seconds; 0 when not given
     std::string inputFile;   // --input: a pointer script
+    bool autoplay = false;   // --autoplay: the built-in player has the pointer
     bool help = false;
 };
 
@@ -51,8 +52,11 @@ private:
 enum class OptionTaken { Yes, No, Failed };
 
 // Reads the current option if it is one of the shared ones (--content, --overlay,
-// --scene, --data, --events, --from-level, --input, --dt, --seed, --help).
+// --scene, --data, --events, --from-level, --input, --autoplay, --dt, --seed,
+// --help).
 OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& options);
+// The rules between shared options once all are read; false with `error` set.
+bool CheckPlayerOptions(const PlayerOptions& options, std::string& error);
 // A PlayerOptions with the shipped content and the user's data folder.
 PlayerOptions DefaultPlayerOptions();
 // The usage lines of the shared options.

@@ -49,6 +49,8 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
             return std::nullopt;
         }
     }
+    if (!CheckPlayerOptions(o, error))
+        return std::nullopt;
     if (!o.screenshotAt.empty() && o.screenshotDir.empty()) {
         error = "--screenshot-at needs --screenshot-dir DIR";
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "apps/common/Autoplayer.h"
 #include "apps/common/GameSession.h"
 #include "apps/common/InputScript.h"
 #include "apps/desktop/DesktopOptions.h"
@@ -91,6 +92,9 @@ int RunDesktop(const std::vector<std::string>& args) {
     renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(), window->Picture());
     session.GetRuntime().SetPresenter(renderer.get());
 
+    std::optional<Autoplayer> autoplayer;
+    if (options->autoplay)
+        autoplayer.emplace(options->session.seed);
     FrameClock clock;
     std::size_t nextShot = 0;
     while (!window->ShouldClose()) {
@@ -105,6 +109,8 @@ int RunDesktop(const std::vector<std::string>& args) {
         engine::Runtime& runtime = session.GetRuntime();
         if (script && !script->QueueDue(runtime.Now() + dt, session.GetScene(), error))
             return Fail(error);
+        if (autoplayer)
+            autoplayer->QueueInput(runtime.Now() + dt, dt);
         session.Frame(dt);
         if (audio)
             audio->Sync();

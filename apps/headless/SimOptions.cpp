@@ -37,7 +37,6 @@ std::string SimUsage() {
            "  --screen WxH         screen size in pixels (default 1080x1920)\n"
            "  --dump-at T1,T2,...  game times at which to describe the scene\n"
            "  --dump FILE          where those descriptions go, one JSON line each\n"
-           "  --autoplay           a built-in player plays with one finger\n"
            "  --levels A-B         with --autoplay: play levels A to B in order from fresh saves\n"
            "                       (ignores --data and --seconds) and report on each\n"
            "  --report FILE.json   with --levels: the level report\n"
@@ -73,8 +72,6 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
                     ok = reader.Size(o.session.screenWidth, o.session.screenHeight);
                 } else if (arg == "--dump-at") {
                     ok = reader.Times(o.dumpAt);
-                } else if (arg == "--autoplay") {
-                    o.autoplay = true;
                 } else if (arg == "--levels") {
                     ok = ReadLevels(reader, o.levels);
                 } else if (arg == "--report") {
@@ -99,10 +96,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         error = "--report and --maps need --levels A-B";
         return std::nullopt;
     }
-    if (o.autoplay && !o.inputFile.empty()) {
-        error = "--autoplay and --input both want the pointer: choose one";
+    if (!CheckPlayerOptions(o, error))
         return std::nullopt;
-    }
     if (o.levels) {
         o.session.dataDir.clear();  // fresh saves, kept in memory
         if (!o.session.startLevel)

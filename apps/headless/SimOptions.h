@@ -15,9 +15,8 @@ struct SimOptions : PlayerOptions {
     int frames = 0;  // computed from --seconds unless --frames is given
     std::vector<double> dumpAt;
     std::string dumpFile;
-    // The autoplayer plays instead of a script; with `levels` it plays those levels
-    // in order and writes a report and maps.
-    bool autoplay = false;
+    // With --autoplay and `levels`, the autoplayer plays those levels in order and
+    // writes a report and maps.
     std::optional<std::pair<int, int>> levels;
     std::string reportFile;
     std::string mapsDir;

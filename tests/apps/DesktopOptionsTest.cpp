@@ -45,6 +45,8 @@ TEST(DesktopOptionsTest, BadArgumentsSayWhatWasExpected) {
               "--quit-after expects a number of game seconds above 0, got '0'"},
              {{"--screen", "1x1"}, "unknown option '--screen'"},
              {{"--seed"}, "--seed needs a value"},
+             {{"--autoplay", "--input", "s.txt"},
+              "--autoplay and --input both want the pointer: choose one"},
          }) {
         std::string error;
         EXPECT_FALSE(app::ParseDesktopOptions(c.args, error).has_value());
