@@ -1,37 +1,29 @@
-// Frame time of the desktop player, split into simulating and drawing, at the
-// default window (540 x 960) and a phone-sized one (1080 x 1920), with draw
-// calls and heap allocations per frame. Needs a display; run it under Mesa's
-// software renderer on a virtual one (one line):
-//   xvfb-run -a -s "-screen 0 1080x1920x24" env LIBGL_ALWAYS_SOFTWARE=1
+// Frame time of the desktop player on the shipped first level, split into
+// simulating and drawing, at the default window (540 x 960) and a phone-sized
+// one (1080 x 1920), with draw calls and heap allocations per frame. The
+// autoplayer taps the menu away and steers; after two seconds of warming up, the
+// measured frames are the run down the level (walls, pickups, the fire behind,
+// the pool with its crates). Needs a display; run it under Mesa's
+// software renderer on a virtual one that outlives each window (one line):
+//   xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" env LIBGL_ALWAYS_SOFTWARE=1
 //       build/release/bin/bench_desktop
 // Draw times include glFinish, so they are the renderer's whole cost, not just
 // the time to queue its commands.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 
+#include "apps/common/Autoplayer.h"
 #include "apps/common/GameSession.h"
 #include "apps/desktop/DesktopWindow.h"
 #include "bench/AllocationCounter.h"
-#include "engine/platform/Device.h"
+#include "engine/platform/Log.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// The desktop test scene with the shipped font and animation controllers.
-std::string BenchContent() {
-    const fs::path dir = fs::temp_directory_path() / "runner-bench-desktop";
-    fs::remove_all(dir);
-    fs::copy(fs::path(RUNNER_FIXTURES_DIR) / "desktop", dir, fs::copy_options::recursive);
-    for (const char* folder : {"fonts", "animation"})
-        fs::copy(fs::path(RUNNER_CONTENT_DIR) / folder, dir / folder, fs::copy_options::recursive);
-    return dir.string();
-}
 
 void BM_DesktopFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
@@ -42,8 +34,9 @@ void BM_DesktopFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    engine::ScopedLogCapture log;  // keeps the game's log lines out of the report
     app::SessionOptions options;
-    options.contentDir = BenchContent();
+    options.contentDir = RUNNER_CONTENT_DIR;
     options.screenWidth = static_cast<int>(window->Picture().width);
     options.screenHeight = static_cast<int>(window->Picture().height);
     app::GameSession session;
@@ -60,22 +53,28 @@ void BM_DesktopFrame(benchmark::State& state) {
     }
     renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(), window->Picture());
     const float dt = 1.f / 60.f;
+    app::Autoplayer player(1);
+    // Allocations are counted for simulating and drawing, not for the autoplayer's looking.
+    std::uint64_t allocations = 0;
     auto frame = [&](double& simulate, double& draw) {
+        player.QueueInput(session.GetRuntime().Now() + dt, dt);
+        const std::uint64_t a0 = bench::AllocationCount();
         const auto t0 = Clock::now();
         session.Frame(dt);
         const auto t1 = Clock::now();
         renderer->Draw();
         glFinish();
         const auto t2 = Clock::now();
+        allocations += bench::AllocationCount() - a0;
         window->SwapBuffers();
         simulate += std::chrono::duration<double, std::milli>(t1 - t0).count();
         draw += std::chrono::duration<double, std::milli>(t2 - t1).count();
     };
     double simulate = 0.0, draw = 0.0;
     for (int i = 0; i < 120; ++i)
-        frame(simulate, draw);  // warm: particle stores and batches at their size
+        frame(simulate, draw);  // the menu, the tap, the first steps: batches at their size
     simulate = draw = 0.0;
-    const std::uint64_t before = bench::AllocationCount();
+    allocations = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
         frame(simulate, draw);
@@ -87,14 +86,14 @@ void BM_DesktopFrame(benchmark::State& state) {
     state.counters["draw_calls"] = renderer->Stats().drawCalls;
     state.counters["instances"] = renderer->Stats().meshInstances;
     state.counters["particles"] = renderer->Stats().particles;
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
 }
 BENCHMARK(BM_DesktopFrame)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->ArgNames({"w", "h"})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->Iterations(300);
 
 }  // namespace
 

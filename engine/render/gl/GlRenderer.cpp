@@ -214,7 +214,11 @@ void GlRenderer::DrawShadows(const Camera& camera) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);  // planes cast from either side
+    // Only faces turned away from the sun: a closed shape's shadow is the same, the
+    // ground (a plane) writes nothing, and lit faces do not shadow themselves.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.f, 4.f);
     shadowProgram_->Use();
@@ -225,6 +229,7 @@ void GlRenderer::DrawShadows(const Camera& camera) {
         stats_.shadowCasters += static_cast<int>(instances.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -13,6 +13,10 @@ float LargestAxis(const Mat4& m) {
     return std::sqrt(largest);
 }
 
+Vec3 Translation(const Mat4& m) {
+    return {m.m[3][0], m.m[3][1], m.m[3][2]};
+}
+
 }  // namespace
 
 void MeshBatcher::Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& view,
@@ -32,7 +36,7 @@ void MeshBatcher::Collect(const std::vector<MeshRenderer*>& renderers, const Fru
         if (translucent && !withTranslucent)
             continue;
         const Mat4& model = object.GetTransform().LocalToWorld();
-        const Vec3 centre{model.m[3][0], model.m[3][1], model.m[3][2]};
+        const Vec3 centre = Translation(model);
         const float radius = PrimitiveGeometry::BoundingRadius(r->shape) * LargestAxis(model);
         if (radius <= 0.f || !view.Intersects(centre, radius))
             continue;
@@ -44,6 +48,13 @@ void MeshBatcher::Collect(const std::vector<MeshRenderer*>& renderers, const Fru
         }
     }
 
+    // Near to far, so the depth test rejects what nearer shapes hide before it is shaded.
+    for (auto& list : opaque_) {
+        std::sort(list.begin(), list.end(), [eye](const MeshInstance& a, const MeshInstance& b) {
+            return (Translation(a.model) - eye).SqrLength() <
+                   (Translation(b.model) - eye).SqrLength();
+        });
+    }
     std::sort(translucent_.begin(), translucent_.end(),
               [](const Pending& a, const Pending& b) { return a.distance > b.distance; });
     for (const Pending& p : translucent_) {

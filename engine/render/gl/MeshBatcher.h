@@ -1,5 +1,6 @@
-// Sorts the mesh renderers one view sees into instanced batches: one list per
-// primitive shape for the opaque ones, and one far-to-near list of the
+// Sorts the mesh renderers one view sees into instanced batches: one near-to-far
+// list per primitive shape for the opaque ones (so hidden fragments fail the
+// depth test before they are shaded), and one far-to-near list of the
 // translucent ones (colour alpha below 1) cut into runs of a shape.
 //
 // A renderer is taken when its object's layer is in the view's culling mask, its

@@ -33,11 +33,14 @@ protected:
 };
 
 TEST_F(MeshBatcherTest, OpaqueRenderersGroupByShapeWhateverTheirNumber) {
-    for (int i = 0; i < 50; ++i)
+    for (int i = 49; i >= 0; --i)
         Add("Piece", PrimitiveShape::Box, {0, 0, 5.f + i}, Color::White());
     Add("Ball", PrimitiveShape::Sphere, {1, 0, 5}, {1, 0, 0, 1}).emission = 3.f;
     Collect();
-    EXPECT_EQ(batcher.Opaque(PrimitiveShape::Box).size(), 50u);
+    const auto boxes = batcher.Opaque(PrimitiveShape::Box);
+    ASSERT_EQ(boxes.size(), 50u);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_FLOAT_EQ(boxes[i].model.m[3][2], 5.f + static_cast<float>(i)) << "near to far";
     ASSERT_EQ(batcher.Opaque(PrimitiveShape::Sphere).size(), 1u);
     EXPECT_EQ(batcher.Opaque(PrimitiveShape::Sphere)[0].color, (Color{1, 0, 0, 1}));
     EXPECT_FLOAT_EQ(batcher.Opaque(PrimitiveShape::Sphere)[0].model.m[3][0], 1.f);
