@@ -105,6 +105,24 @@ TEST_F(RendererWindowTest, TheCharacterShowsNearTheLowerMiddle) {
     EXPECT_LT(shot.Count({0.f, 0.f, 0.3f, 0.4f}, Blue), 50) << "and only there";
 }
 
+TEST_F(RendererWindowTest, SpritesShowTheirImageOrTheirColourWhenTheImageIsMissing) {
+    const ScreenshotImage shot = run_->Shot(0.5);
+    // sprites/Checker.png: magenta and white squares; sprites/Missing.png: no such file.
+    EXPECT_GT(shot.Count({0.05f, 0.18f, 0.32f, 0.32f},
+                         [](Rgb c) { return c.r > 200 && c.g < 80 && c.b > 200; }),
+              1500);
+    EXPECT_GT(shot.Count({0.7f, 0.2f, 0.9f, 0.3f},
+                         [](Rgb c) { return c.r < 110 && c.g > 190 && c.b > 170; }),
+              1500)
+        << "the missing image's sprite drawn in its plain colour";
+    const std::string& log = run_->Result().out;
+    const std::string warning =
+        "[warning] Renderer: sprite 'sprites/Missing.png' cannot be drawn: file not found";
+    const std::size_t first = log.find(warning);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(warning, first + 1), std::string::npos) << "said once, not every frame";
+}
+
 TEST_F(RendererWindowTest, ParticlesAndAnimationChangeThePictureOverTime) {
     EXPECT_GT(run_->Shot(0.5).Differences(run_->Shot(1.5), 24), 2000);
 }
