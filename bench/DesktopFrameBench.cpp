@@ -85,7 +85,10 @@ void BM_DesktopFrame(benchmark::State& state) {
     state.counters["draw_ms"] = draw / n;
     state.counters["draw_calls"] = renderer->Stats().drawCalls;
     state.counters["instances"] = renderer->Stats().meshInstances;
+    state.counters["shadow_casters"] = renderer->Stats().shadowCasters;
     state.counters["particles"] = renderer->Stats().particles;
+    state.counters["quads"] = renderer->Stats().quads;
+    state.counters["cameras"] = renderer->Stats().cameras;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
 }
 BENCHMARK(BM_DesktopFrame)

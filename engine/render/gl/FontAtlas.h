@@ -58,7 +58,6 @@ public:
     int Height() const { return height_; }
     // Row-major texels, Width() x Height(), first row first.
     const std::vector<std::uint8_t>& Texels() const { return texels_; }
-    std::size_t GlyphCount() const { return glyphs_.size(); }
 
 private:
     FontAtlas();
