@@ -57,6 +57,23 @@ enum class OptionTaken { Yes, No, Failed };
 OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& options);
 // The rules between shared options once all are read; false with `error` set.
 bool CheckPlayerOptions(const PlayerOptions& options, std::string& error);
+
+// Walks `args`: the shared options through ReadPlayerOption, every other one through
+// `own(reader, option)`, which reads it and returns true, or fails the reader (an
+// unknown option included); then CheckPlayerOptions. False with `error` set.
+template <class Own>
+bool ReadOptions(const std::vector<std::string>& args, PlayerOptions& options, std::string& error,
+                 Own own) {
+    OptionReader reader(args);
+    for (std::string arg; reader.Next(arg);) {
+        const OptionTaken taken = ReadPlayerOption(reader, options);
+        if (taken == OptionTaken::Yes || (taken == OptionTaken::No && own(reader, arg)))
+            continue;
+        error = reader.Error();
+        return false;
+    }
+    return CheckPlayerOptions(options, error);
+}
 // A PlayerOptions with the shipped content and the user's data folder.
 PlayerOptions DefaultPlayerOptions();
 // The usage lines of the shared options.

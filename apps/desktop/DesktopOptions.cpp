@@ -20,36 +20,20 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
                                                   std::string& error) {
     DesktopOptions o;
     static_cast<PlayerOptions&>(o) = DefaultPlayerOptions();
-    OptionReader reader(args);
-    for (std::string arg; reader.Next(arg);) {
-        bool ok = true;
-        switch (ReadPlayerOption(reader, o)) {
-            case OptionTaken::Yes:
-                continue;
-            case OptionTaken::Failed:
-                ok = false;
-                break;
-            case OptionTaken::No:
-                if (arg == "--window") {
-                    ok = reader.Size(o.windowWidth, o.windowHeight);
-                } else if (arg == "--screenshot-at") {
-                    ok = reader.Times(o.screenshotAt);
-                } else if (arg == "--screenshot-dir") {
-                    ok = reader.Value(o.screenshotDir);
-                } else if (arg == "--quit-after") {
-                    ok = reader.Number(o.quitAfter, 0.0, 1e9, true,
-                                       "a number of game seconds above 0");
-                } else {
-                    ok = reader.Fail("unknown option '" + arg + "'");
-                }
-                break;
-        }
-        if (!ok) {
-            error = reader.Error();
-            return std::nullopt;
-        }
-    }
-    if (!CheckPlayerOptions(o, error))
+    const bool read =
+        ReadOptions(args, o, error, [&](OptionReader& reader, const std::string& arg) {
+            if (arg == "--window")
+                return reader.Size(o.windowWidth, o.windowHeight);
+            if (arg == "--screenshot-at")
+                return reader.Times(o.screenshotAt);
+            if (arg == "--screenshot-dir")
+                return reader.Value(o.screenshotDir);
+            if (arg == "--quit-after")
+                return reader.Number(o.quitAfter, 0.0, 1e9, true,
+                                     "a number of game seconds above 0");
+            return reader.Fail("unknown option '" + arg + "'");
+        });
+    if (!read)
         return std::nullopt;
     if (!o.screenshotAt.empty() && o.screenshotDir.empty()) {
         error = "--screenshot-at needs --screenshot-dir DIR";

@@ -50,44 +50,29 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
     static_cast<PlayerOptions&>(o) = DefaultPlayerOptions();
     double seconds = 10.0;
     long long frames = -1;
-    OptionReader reader(args);
-    for (std::string arg; reader.Next(arg);) {
-        bool ok = true;
-        switch (ReadPlayerOption(reader, o)) {
-            case OptionTaken::Yes:
-                continue;
-            case OptionTaken::Failed:
-                ok = false;
-                break;
-            case OptionTaken::No:
-                if (arg == "--dump") {
-                    ok = reader.Value(o.dumpFile);
-                } else if (arg == "--seconds") {
-                    ok =
-                        reader.Number(seconds, 0.0, 1e9, false, "a number of seconds of 0 or more");
-                } else if (arg == "--frames") {
-                    ok = reader.WholeNumber(frames, 0, 100000000,
-                                            "a whole number of frames of 0 or more");
-                } else if (arg == "--screen") {
-                    ok = reader.Size(o.session.screenWidth, o.session.screenHeight);
-                } else if (arg == "--dump-at") {
-                    ok = reader.Times(o.dumpAt);
-                } else if (arg == "--levels") {
-                    ok = ReadLevels(reader, o.levels);
-                } else if (arg == "--report") {
-                    ok = reader.Value(o.reportFile);
-                } else if (arg == "--maps") {
-                    ok = reader.Value(o.mapsDir);
-                } else {
-                    ok = reader.Fail("unknown option '" + arg + "'");
-                }
-                break;
-        }
-        if (!ok) {
-            error = reader.Error();
-            return std::nullopt;
-        }
-    }
+    const bool read =
+        ReadOptions(args, o, error, [&](OptionReader& reader, const std::string& arg) {
+            if (arg == "--dump")
+                return reader.Value(o.dumpFile);
+            if (arg == "--seconds")
+                return reader.Number(seconds, 0.0, 1e9, false, "a number of seconds of 0 or more");
+            if (arg == "--frames")
+                return reader.WholeNumber(frames, 0, 100000000,
+                                          "a whole number of frames of 0 or more");
+            if (arg == "--screen")
+                return reader.Size(o.session.screenWidth, o.session.screenHeight);
+            if (arg == "--dump-at")
+                return reader.Times(o.dumpAt);
+            if (arg == "--levels")
+                return ReadLevels(reader, o.levels);
+            if (arg == "--report")
+                return reader.Value(o.reportFile);
+            if (arg == "--maps")
+                return reader.Value(o.mapsDir);
+            return reader.Fail("unknown option '" + arg + "'");
+        });
+    if (!read)
+        return std::nullopt;
     if (!o.autoplay && (o.levels || !o.reportFile.empty() || !o.mapsDir.empty())) {
         error = "--levels, --report and --maps need --autoplay";
         return std::nullopt;
@@ -96,8 +81,6 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         error = "--report and --maps need --levels A-B";
         return std::nullopt;
     }
-    if (!CheckPlayerOptions(o, error))
-        return std::nullopt;
     if (o.levels) {
         o.session.dataDir.clear();  // fresh saves, kept in memory
         if (!o.session.startLevel)
