@@ -8,6 +8,14 @@ add_library(runner_bullet INTERFACE)
 target_include_directories(runner_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(runner_bullet INTERFACE ${BULLET_LIBRARIES})
 
+# The desktop player's window, drawing and sound; only engine_gl, engine_openal
+# and the desktop app link them.
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)
+find_package(glfw3 3.3 REQUIRED)
+find_package(OpenAL REQUIRED)
+find_program(XVFB_RUN xvfb-run)
+
 if(RUNNER_BUILD_TESTS)
     find_package(GTest REQUIRED)
     include(GoogleTest)

@@ -105,6 +105,10 @@ void GameSession::Frame(float dt) {
     runtime_->Frame(dt);
 }
 
+std::string DefaultContentDirectory() {
+    return RUNNER_CONTENT_DIR;
+}
+
 std::string DefaultDataDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && *xdg != '\0')

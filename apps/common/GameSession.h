@@ -61,6 +61,9 @@ private:
     std::unique_ptr<engine::Runtime> runtime_;
 };
 
+// The shipped content folder of this build.
+std::string DefaultContentDirectory();
+
 // The user's data folder for the game: $XDG_DATA_HOME/ember-dash, else
 // ~/.local/share/ember-dash.
 std::string DefaultDataDirectory();

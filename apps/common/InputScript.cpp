@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 #include "apps/common/ScriptTargets.h"
@@ -197,6 +198,17 @@ bool ScriptPlayer::Run(const ScriptCommand& c, engine::Scene& scene, std::string
         }
     }
     return true;
+}
+
+std::optional<InputScript> LoadInputScript(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the input script '" + file + "'";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseInputScript(file, text.str(), error);
 }
 
 }  // namespace app

@@ -47,6 +47,9 @@ struct InputScript {
 std::optional<InputScript> ParseInputScript(const std::string& file, const std::string& text,
                                             std::string& error);
 
+// Reads and parses a script file; on failure returns nullopt with the reason in `error`.
+std::optional<InputScript> LoadInputScript(const std::string& file, std::string& error);
+
 // Feeds a script to the engine's pointer input (and text fields) frame by frame.
 class ScriptPlayer {
 public:

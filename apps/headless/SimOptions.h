@@ -1,4 +1,5 @@
-// Command-line options of runner-sim.
+// Command-line options of runner-sim: the shared player options plus the run's
+// length, the screen size and scene dumps.
 #pragma once
 
 #include <optional>
@@ -6,24 +7,19 @@
 #include <utility>
 #include <vector>
 
-#include "apps/common/GameSession.h"
+#include "apps/common/PlayerOptions.h"
 
 namespace app {
 
-struct SimOptions {
-    SessionOptions session;
+struct SimOptions : PlayerOptions {
     int frames = 0;  // computed from --seconds unless --frames is given
-    float dt = 1.f / 60.f;
-    std::string inputFile;
     std::vector<double> dumpAt;
     std::string dumpFile;
-    // The autoplayer plays instead of a script; with `levels` it plays those levels
-    // in order and writes a report and maps.
-    bool autoplay = false;
+    // With --autoplay and `levels`, the autoplayer plays those levels in order and
+    // writes a report and maps.
     std::optional<std::pair<int, int>> levels;
     std::string reportFile;
     std::string mapsDir;
-    bool help = false;
 };
 
 // Parses argv; on failure returns nullopt with the reason in `error`.

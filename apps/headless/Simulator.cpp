@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "apps/common/Autoplayer.h"
 #include "apps/common/InputScript.h"
@@ -36,12 +35,7 @@ int RunSimulator(const std::vector<std::string>& args,
 
     std::optional<ScriptPlayer> script;
     if (!options->inputFile.empty()) {
-        std::ifstream in(options->inputFile);
-        if (!in)
-            return Fail("cannot read the input script '" + options->inputFile + "'");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = ParseInputScript(options->inputFile, text.str(), error);
+        auto parsed = LoadInputScript(options->inputFile, error);
         if (!parsed)
             return Fail(error);
         script.emplace(std::move(*parsed));

@@ -29,6 +29,17 @@ Mat4 Mat4::Perspective(float fovDeg, float aspect, float n, float f) {
     return p;
 }
 
+Mat4 Mat4::Orthographic(float l, float r, float b, float t, float n, float f) {
+    Mat4 o;
+    o.m[0][0] = 2.f / (r - l);
+    o.m[1][1] = 2.f / (t - b);
+    o.m[2][2] = 2.f / (f - n);
+    o.m[3][0] = -(r + l) / (r - l);
+    o.m[3][1] = -(t + b) / (t - b);
+    o.m[3][2] = -(f + n) / (f - n);
+    return o;
+}
+
 Vec3 Mat4::TransformPoint(Vec3 p) const {
     return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
             m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],

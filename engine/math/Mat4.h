@@ -16,6 +16,10 @@ struct Mat4 {
     static Mat4 Identity() { return {}; }
     static Mat4 TRS(Vec3 t, Quat r, Vec3 s);
     static Mat4 Perspective(float verticalFovDegrees, float aspect, float nearClip, float farClip);
+    // The view-space box [left, right] x [bottom, top] x [near, far] to clip space
+    // (x, y and z in [-1, 1]), with the same +z view axis as Perspective.
+    static Mat4 Orthographic(float left, float right, float bottom, float top, float nearClip,
+                             float farClip);
 
     Vec3 TransformPoint(Vec3 p) const;
     Vec3 TransformVector(Vec3 v) const;

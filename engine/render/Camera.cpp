@@ -21,6 +21,7 @@ void Camera::Reflect(FieldVisitor& v) {
     v.Field("aspect", aspect_);
     v.Field("renderType", renderType_);
     v.Field("stack", stack_);
+    v.Field("cullingMask", cullingMask_);
 }
 
 float Camera::Aspect() const {

@@ -9,9 +9,12 @@
 // tagged "MainCamera". Drawing: every enabled base camera draws in that order,
 // each followed by the enabled overlay cameras of its stack; an overlay camera
 // draws only through a base camera's stack, and a stack entry that is not an
-// overlay camera is skipped.
+// overlay camera is skipped. A camera draws the objects whose layer is in its
+// culling mask (bit i for layer i; all layers by default), so an overlay camera
+// can show result effects on their own layer over the gameplay view.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Mat4.h"
@@ -41,6 +44,9 @@ class Camera : public Component {
 
     CameraRenderType RenderType() const { return renderType_; }
     void SetRenderType(CameraRenderType type) { renderType_ = type; }
+    std::uint32_t CullingMask() const { return static_cast<std::uint32_t>(cullingMask_); }
+    void SetCullingMask(std::uint32_t mask) { cullingMask_ = static_cast<std::int32_t>(mask); }
+    bool Sees(int layer) const { return ((CullingMask() >> layer) & 1u) != 0; }
     // Overlay cameras drawn over this base camera, in order.
     std::vector<Handle<Camera>>& Stack() { return stack_; }
     const std::vector<Handle<Camera>>& Stack() const { return stack_; }
@@ -73,6 +79,7 @@ private:
     float farClip_ = 1000.f;
     float aspect_ = 0.f;  // 0: follow the screen
     CameraRenderType renderType_ = CameraRenderType::Base;
+    std::int32_t cullingMask_ = -1;  // every layer
     std::vector<Handle<Camera>> stack_;
 };
 

@@ -7,6 +7,7 @@ namespace engine {
 void MeshRenderer::Reflect(FieldVisitor& v) {
     v.Field("shape", shape);
     v.Field("color", color);
+    v.Field("emission", emission);
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::AllEnabled(Scene& scene) {

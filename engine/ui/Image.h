@@ -1,7 +1,10 @@
 // An interface image: a rectangle filled with a colour, or a sprite tinted by it.
 //
 // The sprite is named by text (empty: a plain coloured rectangle); the renderer
-// resolves the name. Images stop the pointer by default (raycastTarget true).
+// resolves the name. A plain rectangle may have rounded corners of cornerRadius
+// reference units (0, the default: square; at most half the shorter side). The
+// pointer hit test ignores the rounding. Images stop the pointer by default
+// (raycastTarget true).
 #pragma once
 
 #include <string>
@@ -18,9 +21,12 @@ class Image : public Graphic {
 
     const std::string& Sprite() const { return sprite_; }
     void SetSprite(std::string name) { sprite_ = std::move(name); }
+    float CornerRadius() const { return cornerRadius_; }
+    void SetCornerRadius(float radius) { cornerRadius_ = radius; }
 
 private:
     std::string sprite_;
+    float cornerRadius_ = 0.f;
 };
 
 }  // namespace engine

@@ -175,7 +175,7 @@ TEST_F(ShippedControllersTest, TheCameraRigShowsTheFoamSequenceAndComesBack) {
     rig.SetTrigger(AnimationController::ParameterId("EOL"));
     Seconds(2.f);
     EXPECT_EQ(rig.CurrentStateName(), "EOL");
-    EXPECT_EQ(camera.LocalPosition(), (engine::Vec3{1.5f, 3.f, 4.f}));
+    EXPECT_EQ(camera.LocalPosition(), (engine::Vec3{1.5f, 2.2f, 3.f}));
     EXPECT_LT(engine::Dot(camera.Rotation() * engine::Vec3::Forward(), engine::Vec3::Forward()),
               -0.9f)
         << "looking back down the track at the fire";

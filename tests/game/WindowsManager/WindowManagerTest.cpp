@@ -19,12 +19,12 @@ protected:
     void SetUp() override {
         testing_support::RegisterTestTypes(content.registry);
         std::string objects;
-        const char* specs[][3] = {{"M", "Menu", "enabled"}, {"G", "Gameplay", "enabled"},
+        const char* entries[][3] = {{"M", "Menu", "enabled"}, {"G", "Gameplay", "enabled"},
                                   {"R", "Result", "disabled"}, {"R2", "Result", "disabled"}};
-        for (const auto& spec : specs) {
-            objects += std::string(R"({"name": ")") + spec[0] + R"(", "components": [{"type": "Canvas"},
-                {"type": "CountingWindow", "windowCanvas": ")" + spec[0] + R"(", "window": ")" + spec[1] +
-                       R"(", "state": ")" + spec[2] + R"("}]},)";
+        for (const auto& entry : entries) {
+            objects += std::string(R"({"name": ")") + entry[0] + R"(", "components": [{"type": "Canvas"},
+                {"type": "CountingWindow", "windowCanvas": ")" + entry[0] + R"(", "window": ")" + entry[1] +
+                       R"(", "state": ")" + entry[2] + R"("}]},)";
         }
         content.AddFile("s.json", R"({"type": "Scene", "objects": [)" + objects +
                                       R"({"name": "WM", "components": [{"type": "WindowManager",

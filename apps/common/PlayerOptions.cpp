@@ -1,0 +1,173 @@
+#include "apps/common/PlayerOptions.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace app {
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    std::istringstream in(text);
+    in >> out;
+    return !in.fail() && in.eof() && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& text, long long& out) {
+    std::istringstream in(text);
+    in >> out;
+    return !in.fail() && in.eof();
+}
+
+}  // namespace
+
+bool OptionReader::Next(std::string& option) {
+    if (next_ >= args_.size())
+        return false;
+    option_ = args_[next_++];
+    option = option_;
+    return true;
+}
+
+bool OptionReader::Fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+}
+
+bool OptionReader::Value(std::string& out) {
+    if (next_ >= args_.size())
+        return Fail(option_ + " needs a value");
+    out = args_[next_++];
+    return true;
+}
+
+bool OptionReader::Number(double& out, double min, double max, bool minOpen, const char* what) {
+    std::string v;
+    if (!Value(v))
+        return false;
+    if (!ParseDouble(v, out) || out < min || (minOpen && out == min) || out > max)
+        return Fail(option_ + " expects " + what + ", got '" + v + "'");
+    return true;
+}
+
+bool OptionReader::WholeNumber(long long& out, long long min, long long max, const char* what) {
+    std::string v;
+    if (!Value(v))
+        return false;
+    if (!ParseInt(v, out) || out < min || out > max)
+        return Fail(option_ + " expects " + what + ", got '" + v + "'");
+    return true;
+}
+
+bool OptionReader::Times(std::vector<double>& out) {
+    std::string v;
+    if (!Value(v))
+        return false;
+    std::istringstream list(v);
+    for (std::string item; std::getline(list, item, ',');) {
+        double t = 0.0;
+        if (!ParseDouble(item, t) || t < 0.0)
+            return Fail(option_ + " expects game times in seconds separated by commas, got '" +
+                        item + "'");
+        out.push_back(t);
+    }
+    return true;
+}
+
+bool OptionReader::Size(int& width, int& height) {
+    std::string v;
+    if (!Value(v))
+        return false;
+    const std::size_t x = v.find('x');
+    long long w = 0;
+    long long h = 0;
+    if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+        w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        return Fail(option_ + " expects WIDTHxHEIGHT in pixels (like 1080x1920), got '" + v + "'");
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
+    const std::string& option = reader.Option();
+    auto taken = [](bool ok) { return ok ? OptionTaken::Yes : OptionTaken::Failed; };
+    if (option == "--help" || option == "-h") {
+        o.help = true;
+        return OptionTaken::Yes;
+    }
+    if (option == "--content")
+        return taken(reader.Value(o.session.contentDir));
+    if (option == "--overlay") {
+        std::string dir;
+        if (!reader.Value(dir))
+            return OptionTaken::Failed;
+        o.session.overlayDirs.push_back(dir);
+        return OptionTaken::Yes;
+    }
+    if (option == "--from-level") {
+        long long level = 0;
+        if (!reader.WholeNumber(level, 0, 100000, "a level number of 0 or more"))
+            return OptionTaken::Failed;
+        o.session.startLevel = static_cast<int>(level);
+        return OptionTaken::Yes;
+    }
+    if (option == "--scene")
+        return taken(reader.Value(o.session.scenePath));
+    if (option == "--data")
+        return taken(reader.Value(o.session.dataDir));
+    if (option == "--events")
+        return taken(reader.Value(o.session.eventsFile));
+    if (option == "--input")
+        return taken(reader.Value(o.inputFile));
+    if (option == "--autoplay") {
+        o.autoplay = true;
+        return OptionTaken::Yes;
+    }
+    if (option == "--dt") {
+        double dt = 0.0;
+        if (!reader.Number(dt, 0.0, 1.0, true, "a frame time in seconds above 0 and at most 1"))
+            return OptionTaken::Failed;
+        o.dt = static_cast<float>(dt);
+        return OptionTaken::Yes;
+    }
+    if (option == "--seed") {
+        long long seed = 0;
+        if (!reader.WholeNumber(seed, 0, std::numeric_limits<long long>::max(),
+                                "a whole number of 0 or more"))
+            return OptionTaken::Failed;
+        o.session.seed = static_cast<std::uint64_t>(seed);
+        return OptionTaken::Yes;
+    }
+    return OptionTaken::No;
+}
+
+bool CheckPlayerOptions(const PlayerOptions& o, std::string& error) {
+    if (o.autoplay && !o.inputFile.empty()) {
+        error = "--autoplay and --input both want the pointer: choose one";
+        return false;
+    }
+    return true;
+}
+
+PlayerOptions DefaultPlayerOptions() {
+    PlayerOptions o;
+    o.session.contentDir = DefaultContentDirectory();
+    o.session.dataDir = DefaultDataDirectory();
+    return o;
+}
+
+std::string PlayerUsage() {
+    return "  --content DIR        content folder (default: the shipped content)\n"
+           "  --overlay DIR        a folder whose files lie over the content (repeatable)\n"
+           "  --scene PATH         scene file inside the content (default scenes/Main.scene.json)\n"
+           "  --data DIR           where save.db lives (default: the user's data folder)\n"
+           "  --events FILE        append analytics events to FILE as JSON lines\n"
+           "  --from-level N       start at level N (sets the saved level counter)\n"
+           "  --seed N             random seed (default 1)\n"
+           "  --input FILE         pointer script, one command per line: T down|move|up|tap X Y,\n"
+           "                       T click TYPE.FIELD|PATH, T text TYPE.FIELD STRING\n"
+           "  --autoplay           a built-in player plays with one finger\n";
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+// What both players (runner-sim and runner) take on the command line, and the
+// reading of arguments they share.
+//
+// Each app walks its arguments with an OptionReader, offers every option to
+// ReadPlayerOption first and handles its own options after; errors name the
+// option and what it expects, in the same words in both apps.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "apps/common/GameSession.h"
+
+namespace app {
+
+struct PlayerOptions {
+    SessionOptions session;  // content and overlays, scene, data, events, start level, seed
+    float dt = 0.f;          // --dt: a fixed frame time in seconds; 0 when not given
+    std::string inputFile;   // --input: a pointer script
+    bool autoplay = false;   // --autoplay: the built-in player has the pointer
+    bool help = false;
+};
+
+class OptionReader {
+public:
+    explicit OptionReader(const std::vector<std::string>& args) : args_(args) {}
+
+    // The next option name, or false at the end.
+    bool Next(std::string& option);
+    // The value that follows the current option; false with "OPTION needs a value".
+    bool Value(std::string& out);
+    // The value as a number in [min, max] (min excluded when minOpen); false with
+    // "OPTION expects WHAT, got 'VALUE'".
+    bool Number(double& out, double min, double max, bool minOpen, const char* what);
+    bool WholeNumber(long long& out, long long min, long long max, const char* what);
+    // The value as game times separated by commas.
+    bool Times(std::vector<double>& out);
+    // The value as WIDTHxHEIGHT in pixels.
+    bool Size(int& width, int& height);
+
+    bool Fail(std::string message);
+    const std::string& Option() const { return option_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    const std::vector<std::string>& args_;
+    std::size_t next_ = 0;
+    std::string option_;
+    std::string error_;
+};
+
+enum class OptionTaken { Yes, No, Failed };
+
+// Reads the current option if it is one of the shared ones (--content, --overlay,
+// --scene, --data, --events, --from-level, --input, --autoplay, --dt, --seed,
+// --help).
+OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& options);
+// The rules between shared options once all are read; false with `error` set.
+bool CheckPlayerOptions(const PlayerOptions& options, std::string& error);
+
+// Walks `args`: the shared options through ReadPlayerOption, every other one through
+// `own(reader, option)`, which reads it and returns true, or fails the reader (an
+// unknown option included); then CheckPlayerOptions. False with `error` set.
+template <class Own>
+bool ReadOptions(const std::vector<std::string>& args, PlayerOptions& options, std::string& error,
+                 Own own) {
+    OptionReader reader(args);
+    for (std::string arg; reader.Next(arg);) {
+        const OptionTaken taken = ReadPlayerOption(reader, options);
+        if (taken == OptionTaken::Yes || (taken == OptionTaken::No && own(reader, arg)))
+            continue;
+        error = reader.Error();
+        return false;
+    }
+    return CheckPlayerOptions(options, error);
+}
+// A PlayerOptions with the shipped content and the user's data folder.
+PlayerOptions DefaultPlayerOptions();
+// The usage lines of the shared options.
+std::string PlayerUsage();
+
+}  // namespace app

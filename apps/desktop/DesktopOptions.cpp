@@ -1,0 +1,50 @@
+#include "apps/desktop/DesktopOptions.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace app {
+
+std::string DesktopUsage() {
+    return "usage: runner [options]\n" + PlayerUsage() +
+           "  --dt SECONDS         fixed frame time (default: the real time of each frame)\n"
+           "  --window WxH         window size (default 540x960; the game keeps 9:16)\n"
+           "  --screenshot-at T1,T2,...  game times at which to save the picture as PNG\n"
+           "  --screenshot-dir DIR where those go (screenshot-T.png)\n"
+           "  --quit-after S       quit after S seconds of game time\n"
+           "Left mouse button: the finger. Escape: quit.\n";
+}
+
+std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args,
+                                                  std::string& error) {
+    DesktopOptions o;
+    static_cast<PlayerOptions&>(o) = DefaultPlayerOptions();
+    const bool read =
+        ReadOptions(args, o, error, [&](OptionReader& reader, const std::string& arg) {
+            if (arg == "--window")
+                return reader.Size(o.windowWidth, o.windowHeight);
+            if (arg == "--screenshot-at")
+                return reader.Times(o.screenshotAt);
+            if (arg == "--screenshot-dir")
+                return reader.Value(o.screenshotDir);
+            if (arg == "--quit-after")
+                return reader.Number(o.quitAfter, 0.0, 1e9, true,
+                                     "a number of game seconds above 0");
+            return reader.Fail("unknown option '" + arg + "'");
+        });
+    if (!read)
+        return std::nullopt;
+    if (!o.screenshotAt.empty() && o.screenshotDir.empty()) {
+        error = "--screenshot-at needs --screenshot-dir DIR";
+        return std::nullopt;
+    }
+    std::sort(o.screenshotAt.begin(), o.screenshotAt.end());
+    return o;
+}
+
+std::string ScreenshotPath(const std::string& dir, double t) {
+    return fmt::format("{}/screenshot-{:.2f}.png", dir, t);
+}
+
+}  // namespace app

@@ -1,0 +1,136 @@
+#include "apps/desktop/DesktopPlayer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#include "apps/common/Autoplayer.h"
+#include "apps/common/GameSession.h"
+#include "apps/common/InputScript.h"
+#include "apps/desktop/DesktopOptions.h"
+#include "apps/desktop/DesktopWindow.h"
+#include "engine/audio/openal/OpenAlBackend.h"
+#include "engine/platform/Device.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/Screenshot.h"
+
+namespace app {
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // a stall counts as this much game time at most
+
+int Fail(const std::string& message, int status = 2) {
+    std::cerr << "runner: " << message << "\n";
+    return status;
+}
+
+// Seconds since the previous call (the first call gives a 60 Hz frame).
+class FrameClock {
+public:
+    float Tick() {
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = last_ ? std::chrono::duration<float>(now - *last_).count() : 1.f / 60.f;
+        last_ = now;
+        return std::clamp(dt, 0.f, kLongestFrame);
+    }
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> last_;
+};
+
+}  // namespace
+
+int RunDesktop(const std::vector<std::string>& args) {
+    std::string error;
+    const auto options = ParseDesktopOptions(args, error);
+    if (!options)
+        return Fail(error + "\n" + DesktopUsage());
+    if (options->help) {
+        std::cout << DesktopUsage();
+        return 0;
+    }
+    std::optional<ScriptPlayer> script;
+    if (!options->inputFile.empty()) {
+        auto parsed = LoadInputScript(options->inputFile, error);
+        if (!parsed)
+            return Fail(error);
+        script.emplace(std::move(*parsed));
+    }
+    if (!options->screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options->screenshotDir, ec);
+        if (ec)
+            return Fail("cannot create the screenshot folder '" + options->screenshotDir +
+                        "': " + ec.message());
+    }
+
+    auto window =
+        DesktopWindow::Open(options->windowWidth, options->windowHeight, "Ember Dash", error);
+    if (!window)
+        return Fail(error, kNoDisplay);
+    auto audio = engine::OpenAlBackend::OpenDefault();
+    engine::AudioBackend::SetCurrent(audio.get());
+
+    engine::Device::Set(engine::DeviceType::Desktop, "desktop", "runner");
+    SessionOptions sessionOptions = options->session;
+    sessionOptions.screenWidth = static_cast<int>(window->Picture().width);
+    sessionOptions.screenHeight = static_cast<int>(window->Picture().height);
+    GameSession session;
+    std::vector<std::string> errors;
+    if (!session.Start(sessionOptions, errors)) {
+        for (const std::string& e : errors)
+            std::cerr << e << "\n";
+        return Fail("the scene could not be started (" + std::to_string(errors.size()) +
+                    (errors.size() == 1 ? " problem)" : " problems)"));
+    }
+    auto renderer = engine::GlRenderer::Create(session.GetScene(), session.Loader().Source(),
+                                               engine::RenderStyle{}, error);
+    if (!renderer)
+        return Fail("the renderer could not be set up: " + error, kNoDisplay);
+    renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(), window->Picture());
+    session.GetRuntime().SetPresenter(renderer.get());
+
+    std::optional<Autoplayer> autoplayer;
+    if (options->autoplay)
+        autoplayer.emplace(options->session.seed);
+    FrameClock clock;
+    std::size_t nextShot = 0;
+    while (!window->ShouldClose()) {
+        if (window->PollEvents()) {
+            const engine::Rect picture = window->Picture();
+            engine::Screen::SetSize(static_cast<int>(picture.width),
+                                    static_cast<int>(picture.height));
+            renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(), picture);
+        }
+        const float measured = clock.Tick();
+        const float dt = options->dt > 0.f ? options->dt : measured;
+        engine::Runtime& runtime = session.GetRuntime();
+        if (script && !script->QueueDue(runtime.Now() + dt, session.GetScene(), error))
+            return Fail(error);
+        if (autoplayer)
+            autoplayer->QueueInput(runtime.Now() + dt, dt);
+        session.Frame(dt);
+        if (audio)
+            audio->Sync();
+        const double now = runtime.Now();
+        const auto& shots = options->screenshotAt;
+        if (nextShot < shots.size() && shots[nextShot] <= now + 1e-6) {
+            const engine::PixelImage image = engine::Screenshot::Read(renderer->Picture());
+            for (; nextShot < shots.size() && shots[nextShot] <= now + 1e-6; ++nextShot) {
+                if (!engine::Screenshot::WritePng(
+                        image, ScreenshotPath(options->screenshotDir, shots[nextShot]), error))
+                    return Fail(error);
+            }
+        }
+        window->SwapBuffers();
+        if (options->quitAfter > 0.0 && now + 1e-6 >= options->quitAfter)
+            break;
+    }
+    session.GetRuntime().SetPresenter(nullptr);
+    engine::AudioBackend::SetCurrent(nullptr);
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,18 @@
+// runner's whole run: options, window, sound, session, renderer and the frame
+// loop with scripted input, screenshots and the time limit.
+//
+// Exit status 0 after the window closes (Escape, the close button, or
+// --quit-after), 2 for bad arguments, content, scripts or screenshot files,
+// kNoDisplay when no window can be opened; reasons go to standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+constexpr int kNoDisplay = 3;
+
+int RunDesktop(const std::vector<std::string>& args);
+
+}  // namespace app

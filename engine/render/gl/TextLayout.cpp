@@ -1,0 +1,147 @@
+#include "engine/render/gl/TextLayout.h"
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kReplacement = 0xFFFD;
+
+bool IsBlank(std::uint32_t c) {
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+std::uint32_t TextLayout::Decode(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80)
+        return lead;
+    int extra = 0;
+    std::uint32_t c = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        c = lead & 0x07;
+    } else {
+        return kReplacement;
+    }
+    for (int i = 0; i < extra; ++i) {
+        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
+            return kReplacement;
+        c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+    }
+    return c;
+}
+
+float TextLayout::Measure(const FontAtlas& font, std::string_view text, float size) {
+    const float k = size / FontAtlas::kEmPixels;
+    float width = 0.f;
+    float solid = 0.f;  // width up to the last non-blank character
+    const Glyph* previous = nullptr;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::uint32_t c = Decode(text, at);
+        const Glyph& g = font.Find(c);
+        if (previous != nullptr)
+            width += font.Kerning(*previous, g) * k;
+        width += g.advance * k;
+        if (!IsBlank(c))
+            solid = width;
+        previous = &g;
+    }
+    return solid;
+}
+
+void TextLayout::BreakLines(const FontAtlas& font, std::string_view text, float size, float width) {
+    const float k = size / FontAtlas::kEmPixels;
+    std::size_t begin = 0;
+    std::size_t lastBlank = std::string_view::npos;
+    float running = 0.f;
+    const Glyph* previous = nullptr;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        const std::uint32_t c = Decode(text, at);
+        if (c == '\n') {
+            lines_.push_back({begin, start, 0.f});
+            begin = at;
+            lastBlank = std::string_view::npos;
+            running = 0.f;
+            previous = nullptr;
+            continue;
+        }
+        const Glyph& g = font.Find(c);
+        const float advance =
+            g.advance * k + (previous != nullptr ? font.Kerning(*previous, g) * k : 0.f);
+        previous = &g;
+        if (IsBlank(c)) {
+            lastBlank = start;
+        } else if (width > 0.f && running + advance > width &&
+                   lastBlank != std::string_view::npos) {
+            lines_.push_back({begin, lastBlank, 0.f});
+            begin = lastBlank + 1;
+            lastBlank = std::string_view::npos;
+            running = Measure(font, text.substr(begin, at - begin), size);
+            continue;
+        }
+        running += advance;
+    }
+    lines_.push_back({begin, text.size(), 0.f});
+    for (Line& line : lines_)
+        line.width = Measure(font, text.substr(line.begin, line.end - line.begin), size);
+}
+
+void TextLayout::Layout(const FontAtlas& font, std::string_view text, float size, Rect box,
+                        TextAlignment alignment, bool wrap, std::vector<GlyphQuad>& quads) {
+    lines_.clear();
+    if (text.empty() || size <= 0.f)
+        return;
+    BreakLines(font, text, size, wrap ? box.width : 0.f);
+
+    const float k = size / FontAtlas::kEmPixels;
+    const auto a = static_cast<int>(alignment);
+    const int column = a % 3;  // left, centre, right
+    const int row = a / 3;     // upper, middle, lower
+    const float lineHeight = font.LineHeight() * k;
+    const float ascent = font.Ascent() * k;
+    const float descent = font.Descent() * k;
+    const float block = ascent - descent + lineHeight * static_cast<float>(lines_.size() - 1);
+    const float top = box.y + box.height;
+    float baseline = 0.f;
+    if (row == 0) {
+        baseline = top - ascent;
+    } else if (row == 1) {
+        baseline = box.y + box.height * 0.5f + block * 0.5f - ascent;
+    } else {
+        baseline = box.y - descent + lineHeight * static_cast<float>(lines_.size() - 1);
+    }
+
+    for (const Line& line : lines_) {
+        float pen = box.x;
+        if (column == 1)
+            pen = box.x + (box.width - line.width) * 0.5f;
+        else if (column == 2)
+            pen = box.x + box.width - line.width;
+        const Glyph* previous = nullptr;
+        for (std::size_t at = line.begin; at < line.end;) {
+            const Glyph& g = font.Find(Decode(text, at));
+            if (previous != nullptr)
+                pen += font.Kerning(*previous, g) * k;
+            if (g.size.x > 0.f) {
+                GlyphQuad q;
+                q.min = {pen + g.offset.x * k, baseline + g.offset.y * k};
+                q.max = {q.min.x + g.size.x * k, q.min.y + g.size.y * k};
+                q.uvMin = g.uvMin;
+                q.uvMax = g.uvMax;
+                quads.push_back(q);
+            }
+            pen += g.advance * k;
+            previous = &g;
+        }
+        baseline -= lineHeight;
+    }
+}
+
+}  // namespace engine

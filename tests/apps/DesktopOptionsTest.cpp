@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "apps/desktop/DesktopOptions.h"
+
+namespace {
+
+TEST(DesktopOptionsTest, SharedAndOwnOptionsAreRead) {
+    std::string error;
+    const auto o =
+        app::ParseDesktopOptions({"--dt", "0.02", "--seed", "9", "--window", "720x1280",
+                                  "--screenshot-at", "3,0.5", "--screenshot-dir", "/tmp/s",
+                                  "--quit-after", "4", "--input", "steer.txt", "--data", "/tmp/d"},
+                                 error);
+    ASSERT_TRUE(o.has_value()) << error;
+    EXPECT_FLOAT_EQ(o->dt, 0.02f);
+    EXPECT_EQ(o->session.seed, 9u);
+    EXPECT_EQ(o->windowWidth, 720);
+    EXPECT_EQ(o->windowHeight, 1280);
+    EXPECT_EQ(o->screenshotAt, (std::vector<double>{0.5, 3.0})) << "sorted";
+    EXPECT_DOUBLE_EQ(o->quitAfter, 4.0);
+    EXPECT_EQ(o->inputFile, "steer.txt");
+    EXPECT_EQ(o->session.dataDir, "/tmp/d");
+
+    const auto defaults = app::ParseDesktopOptions({}, error);
+    ASSERT_TRUE(defaults.has_value());
+    EXPECT_EQ(defaults->dt, 0.f) << "real frame times unless --dt is given";
+    EXPECT_EQ(defaults->windowWidth, 540);
+    EXPECT_EQ(defaults->windowHeight, 960);
+    EXPECT_EQ(app::ScreenshotPath("shots", 1.5), "shots/screenshot-1.50.png");
+}
+
+TEST(DesktopOptionsTest, BadArgumentsSayWhatWasExpected) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--dt", "2"}, "--dt expects a frame time in seconds above 0 and at most 1, got '2'"},
+             {{"--window", "big"},
+              "--window expects WIDTHxHEIGHT in pixels (like 1080x1920), got 'big'"},
+             {{"--screenshot-at", "1,soon"},
+              "--screenshot-at expects game times in seconds separated by commas, got 'soon'"},
+             {{"--screenshot-at", "1"}, "--screenshot-at needs --screenshot-dir DIR"},
+             {{"--quit-after", "0"},
+              "--quit-after expects a number of game seconds above 0, got '0'"},
+             {{"--screen", "1x1"}, "unknown option '--screen'"},
+             {{"--seed"}, "--seed needs a value"},
+             {{"--autoplay", "--input", "s.txt"},
+              "--autoplay and --input both want the pointer: choose one"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(app::ParseDesktopOptions(c.args, error).has_value());
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
