@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kPixelsPerUnit = 12.f;
 constexpr float kMargin = 2.f;
+constexpr float kWideWall = 4.f;  // units across; narrower walls are blocks
 
 struct Rgb {
     std::uint8_t r, g, b;
@@ -177,8 +178,11 @@ bool WriteLevelMap(const LevelAttempt& attempt, const std::string& file, std::st
     for (const SeenThing& t : attempt.layout) {
         if (t.kind != SeenKind::Wall || t.hitPoints < 0)
             continue;
+        // Smaller digits on blocks (a lane wide), so that the numbers of blocks
+        // side by side stay apart.
+        const int scale = t.xMax - t.xMin >= kWideWall ? 3 : 2;
         canvas.Number(t.hitPoints, static_cast<int>(px((t.xMin + t.xMax) * 0.5f)),
-                      static_cast<int>(py(t.zMax)) - 14, 3, kText);
+                      static_cast<int>(py(t.zMax)) - 14, scale, kText);
     }
     canvas.Number(attempt.level, 24, 20, 4, kTitle);
     if (stbi_write_png(file.c_str(), canvas.Width(), canvas.Height(), 3, canvas.Data(),
