@@ -1,9 +1,9 @@
-// Frame time of the desktop player on the shipped first level, split into
+// Frame time of the desktop player on the sixth shipped level, split into
 // simulating and drawing, at the default window (540 x 960) and a phone-sized
 // one (1080 x 1920), with draw calls and heap allocations per frame. The
 // autoplayer taps the menu away and steers; after two seconds of warming up, the
 // measured frames are the run down the level (walls, pickups, the fire behind,
-// the pool with its crates). Needs a display; run it under Mesa's
+// a force pad with its barrels, a pool with its crates). Needs a display; run it under Mesa's
 // software renderer on a virtual one that outlives each window (one line):
 //   xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" env LIBGL_ALWAYS_SOFTWARE=1
 //       build/release/bin/bench_desktop
@@ -37,6 +37,7 @@ void BM_DesktopFrame(benchmark::State& state) {
     engine::ScopedLogCapture log;  // keeps the game's log lines out of the report
     app::SessionOptions options;
     options.contentDir = RUNNER_CONTENT_DIR;
+    options.startLevel = 5;
     options.screenWidth = static_cast<int>(window->Picture().width);
     options.screenHeight = static_cast<int>(window->Picture().height);
     app::GameSession session;
