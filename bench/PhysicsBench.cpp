@@ -191,9 +191,43 @@ void BM_OurStepOverBare(benchmark::State& state) {
     state.counters["ours_over_bare"] = micros(ours) / micros(bare);
 }
 
+// A fire under the foam: a trigger box on a kinematic body, scaled by game code
+// before every step (down to half and back), with a character's body inside it.
+// Its shape changes size in place: a steady step allocates nothing.
+void BM_ScaledTriggerStep(benchmark::State& state) {
+    engine::Scene scene;
+    engine::PhysicsWorld& physics = scene.Extension<engine::PhysicsWorld>();
+    engine::SceneObject& fire = Solid(scene, "Fire", {}, {8.f, 2.f, 1.f}, nullptr, true);
+    fire.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    engine::SceneObject& runner = Solid(scene, "Runner", {0.f, 0.f, 0.2f}, {0.5f, 1.f, 0.5f});
+    runner.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    std::uint64_t step = 0;
+    auto scaledStep = [&] {
+        const float phase = static_cast<float>(++step % 100) / 100.f;
+        fire.GetTransform().SetLocalScale(engine::Vec3::One() * (1.f - 0.5f * phase));
+        physics.Step(kStep);
+    };
+    for (int i = 0; i < 200; ++i)
+        scaledStep();
+    const std::uint64_t allocations = bench::AllocationCount();
+    const std::uint64_t bulletAllocations = g_bulletAllocations.load();
+    std::uint64_t steps = 0;
+    for (auto _ : state) {
+        scaledStep();
+        ++steps;
+    }
+    const auto perStep = [&](std::uint64_t n) {
+        return static_cast<double>(n) / static_cast<double>(steps);
+    };
+    state.counters["allocs_per_step"] = perStep(bench::AllocationCount() - allocations);
+    state.counters["bullet_allocs_per_step"] =
+        perStep(g_bulletAllocations.load() - bulletAllocations);
+}
+
 BENCHMARK(BM_BareStepSimulation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurStepOverBare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaledTriggerStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -285,15 +285,16 @@ void BulletWorld::SyncIn() {
 void BulletWorld::BodyMoved(BodyProxy& body) {
     const Transform& t = body.rigidbody->Owner().GetTransform();
     const Vec3 scale = t.LossyScale();
-    std::vector<Collider*> rescaled;
+    // Listed first: a shape made again leaves and rejoins the body's lists.
+    rescaled_.clear();
     for (const auto* list : {&body.solids, &body.triggers}) {
         for (ColliderProxy* proxy : *list) {
             if (OnBodyObject(*proxy, body) && !(proxy->scale == scale))
-                rescaled.push_back(proxy->collider);
+                rescaled_.push_back(proxy);
         }
     }
-    for (Collider* c : rescaled)
-        RebuildCollider(*c);
+    for (ColliderProxy* proxy : rescaled_)
+        Rescale(*proxy, scale);
 
     btRigidBody& b = *body.body;
     btTransform target = PoseOf(t);
@@ -311,14 +312,35 @@ void BulletWorld::BodyMoved(BodyProxy& body) {
     FollowBody(body);
 }
 
+void BulletWorld::Rescale(ColliderProxy& proxy, Vec3 scale) {
+    Collider& collider = *proxy.collider;
+    if (!ResizeShape(*proxy.shape, collider, scale)) {
+        RebuildCollider(collider);
+        return;
+    }
+    proxy.scale = scale;
+    if (proxy.object != nullptr || proxy.body == nullptr)
+        return;
+    BodyProxy& body = *proxy.body;
+    if (proxy.childIndex >= 0)
+        body.compound->updateChildTransform(proxy.childIndex, LocalFrame(body, collider), true);
+    btRigidBody& b = *body.body;
+    if (!body.rigidbody->isKinematic)
+        ApplyMotion(body);  // the inertia of the new size
+    if (InWorld(b))
+        dynamics_.updateSingleAabb(&b);
+}
+
 void BulletWorld::ColliderMoved(ColliderProxy& proxy) {
     const Collider& collider = *proxy.collider;
-    if (!(collider.Owner().GetTransform().LossyScale() == proxy.scale) ||
-        FindBody(collider) != proxy.body) {
+    if (FindBody(collider) != proxy.body) {
         Detach(proxy);
         Attach(proxy);
         return;
     }
+    const Vec3 scale = collider.Owner().GetTransform().LossyScale();
+    if (!(scale == proxy.scale))
+        Rescale(proxy, scale);
     if (proxy.object != nullptr) {
         const btTransform frame = ColliderFrame(collider);
         if (IsPlacement(*proxy.object, frame))

@@ -15,8 +15,9 @@
 // byte array, raised whenever its WorldVersion changes. Sync in scans the flags
 // (not the transforms) and moves the Bullet objects of raised entries: kinematic
 // bodies and static colliders follow, dynamic bodies are swept there
-// (SweptMove.h) and keep their velocity, a changed lossy scale rebuilds the
-// shape, a collider that now has another body is attached to it. A move longer
+// (SweptMove.h) and keep their velocity, a changed lossy scale resizes the
+// shape in place (boxes and spheres; capsules are made again), a collider that
+// now has another body is attached to it. A move longer
 // than kPlacementDistance is a placement: made directly, with the object's
 // contact points dropped (Bullet would keep points from before the jump, deep
 // and pointing the wrong way, and the solver would drag the object back), so
@@ -94,6 +95,9 @@ private:
 
     void BodyMoved(BodyProxy& body);
     void ColliderMoved(ColliderProxy& proxy);
+    // The collider's object has the lossy scale `scale` now. The caller moves and
+    // refreshes a standalone object afterwards.
+    void Rescale(ColliderProxy& proxy, Vec3 scale);
     void FollowBody(BodyProxy& body);
     static bool IsPlacement(const btCollisionObject& object, const btTransform& target);
     void ForgetContacts(const btCollisionObject& object);
@@ -122,7 +126,8 @@ private:
     Vec3 gravity_{};
 
     std::vector<WatchEntry> watches_;
-    std::vector<std::uint8_t> changed_;  // the watches' change flags, same order
+    std::vector<std::uint8_t> changed_;     // the watches' change flags, same order
+    std::vector<ColliderProxy*> rescaled_;  // BodyMoved's list, kept for its capacity
     std::vector<BodyProxy*> dynamic_;
     std::vector<btCollisionObject*> awake_;
 };

@@ -31,11 +31,30 @@ void Complain(const Collider& collider, const char* field, const std::string& ex
                &collider);
 }
 
+float ValidRadius(float radius) {
+    return radius > 0.f ? radius : std::max(std::fabs(radius), kMinExtent);
+}
+
 float CheckedRadius(const Collider& collider, float radius) {
-    if (radius > 0.f)
-        return radius;
-    Complain(collider, "radius", "a positive number", fmt::format("{}", radius));
-    return std::max(std::fabs(radius), kMinExtent);
+    if (radius <= 0.f)
+        Complain(collider, "radius", "a positive number", fmt::format("{}", radius));
+    return ValidRadius(radius);
+}
+
+// A sphere takes the largest of the three scales.
+float SphereRadius(float validRadius, Vec3 scale) {
+    return std::max(validRadius * std::max({scale.x, scale.y, scale.z}), kMinExtent);
+}
+
+// Outer half extents of a box of edge lengths `size` at `scale`.
+btVector3 BoxExtents(Vec3 size, Vec3 scale) {
+    const Vec3 half = Scale(Abs(size), scale) * 0.5f;
+    return {std::max(half.x, kMinExtent), std::max(half.y, kMinExtent),
+            std::max(half.z, kMinExtent)};
+}
+
+float BoxMargin(const btVector3& extents) {
+    return std::min(kBoxMargin, 0.5f * extents[extents.minAxis()]);
 }
 
 std::unique_ptr<btCollisionShape> MakeBox(const Collider& collider, Vec3 size, Vec3 scale) {
@@ -43,17 +62,15 @@ std::unique_ptr<btCollisionShape> MakeBox(const Collider& collider, Vec3 size, V
         Complain(collider, "size", "sizes of 0 or more",
                  fmt::format("({}, {}, {})", size.x, size.y, size.z));
     }
-    const Vec3 half = Scale(Abs(size), scale) * 0.5f;
-    if (std::max({half.x, half.y, half.z}) * 2.f > kMaxPreciseSize) {
+    const btVector3 extents = BoxExtents(size, scale);
+    if (extents[extents.maxAxis()] * 2.f > kMaxPreciseSize) {
         Log::Warning(fmt::format("BoxCollider.size of '{}': boxes longer than {} units make "
                                  "contacts with capsules and spheres flicker; split it up",
                                  collider.Owner().Path(), kMaxPreciseSize),
                      &collider);
     }
-    const btVector3 extents(std::max(half.x, kMinExtent), std::max(half.y, kMinExtent),
-                            std::max(half.z, kMinExtent));
     auto box = std::make_unique<btBoxShape>(extents);
-    box->setMargin(std::min(kBoxMargin, 0.5f * extents[extents.minAxis()]));
+    box->setMargin(BoxMargin(extents));
     return box;
 }
 
@@ -90,15 +107,37 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vec3 lossy
     switch (s.kind) {
         case ColliderShape::Kind::Box:
             return MakeBox(collider, s.size, scale);
-        case ColliderShape::Kind::Sphere: {
-            const float largest = std::max({scale.x, scale.y, scale.z});
-            const float r = CheckedRadius(collider, s.radius) * largest;
-            return std::make_unique<btSphereShape>(std::max(r, kMinExtent));
-        }
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(
+                SphereRadius(CheckedRadius(collider, s.radius), scale));
         case ColliderShape::Kind::Capsule:
             return MakeCapsule(collider, s, scale);
     }
     return nullptr;
+}
+
+bool ResizeShape(btCollisionShape& shape, const Collider& collider, Vec3 lossyScale) {
+    const ColliderShape s = collider.Shape();
+    const Vec3 scale = Abs(lossyScale);
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            // As btBoxShape's constructor and setMargin leave it: the margin lies
+            // inside the outer extents.
+            auto& box = static_cast<btBoxShape&>(shape);
+            const btVector3 extents = BoxExtents(s.size, scale);
+            const float margin = BoxMargin(extents);
+            box.btConvexInternalShape::setMargin(margin);
+            box.setImplicitShapeDimensions(extents - btVector3(margin, margin, margin));
+            return true;
+        }
+        case ColliderShape::Kind::Sphere:
+            static_cast<btSphereShape&>(shape).setUnscaledRadius(
+                SphereRadius(ValidRadius(s.radius), scale));
+            return true;
+        case ColliderShape::Kind::Capsule:
+            return false;
+    }
+    return false;
 }
 
 btTransform ColliderFrame(const Collider& collider) {

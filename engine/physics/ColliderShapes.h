@@ -8,6 +8,11 @@
 // field, and replaced by the nearest valid value. Boxes longer than 400 units get
 // a warning: Bullet's convex contact tests lose precision against them (a capsule
 // running on such a floor loses its contact for a step now and then).
+//
+// ResizeShape gives a box or sphere made by MakeShape the size it would have at
+// another lossy scale, in place (the same values MakeShape computes, without its
+// complaints, which were made when the shape was first built), so that a collider
+// whose object is scaled every frame costs no allocation.
 #pragma once
 
 #include <memory>
@@ -22,6 +27,8 @@ namespace engine {
 class Collider;
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vec3 lossyScale);
+// False when the shape cannot change size in place (capsules): make it again.
+bool ResizeShape(btCollisionShape& shape, const Collider& collider, Vec3 lossyScale);
 // Where the collider's shape sits in the world: its object's position and
 // rotation, moved by the scaled and rotated `center`.
 btTransform ColliderFrame(const Collider& collider);
