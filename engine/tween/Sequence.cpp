@@ -27,10 +27,7 @@ void Sequence::Complete() {
         Tween& t = *e.tween;
         if (t.state_ != Tween::State::Nested)
             continue;
-        if (t.GotoEnd() == Tween::Progress::Finished)
-            t.Finish();
-        else
-            t.state_ = Tween::State::Done;
+        t.Settle(t.GotoEnd());
     }
 }
 
@@ -63,18 +60,8 @@ void Sequence::Advance(double now, float dt) {
         Tween& t = *entries_[i].tween;
         if (t.state_ != Tween::State::Nested)
             continue;
-        switch (t.Goto(elapsed_ - entries_[i].at)) {
-            case Tween::Progress::Waiting:
-            case Tween::Progress::Playing:
-                playing = true;
-                break;
-            case Tween::Progress::Finished:
-                t.Finish();
-                break;
-            case Tween::Progress::TargetGone:
-                t.state_ = Tween::State::Done;
-                break;
-        }
+        if (t.Settle(t.Goto(elapsed_ - entries_[i].at)))
+            playing = true;
     }
     if (!playing && state_ == State::Playing)
         state_ = State::Done;

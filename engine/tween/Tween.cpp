@@ -240,4 +240,19 @@ void Tween::Finish() {
         onComplete_();
 }
 
+bool Tween::Settle(Progress progress) {
+    switch (progress) {
+        case Progress::Waiting:
+        case Progress::Playing:
+            return true;
+        case Progress::Finished:
+            Finish();
+            return false;
+        case Progress::TargetGone:
+            state_ = State::Done;
+            return false;
+    }
+    return false;
+}
+
 }  // namespace engine

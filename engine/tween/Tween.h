@@ -88,6 +88,9 @@ private:
     // Jumps to the end of the last loop (loops must be finite).
     Progress GotoEnd();
     void Finish();
+    // Ends the tween when `progress` says it has finished (completing it) or lost
+    // its target (silently); true while it still runs.
+    bool Settle(Progress progress);
     double PlayLength() const;
     bool TargetAlive() const;
     Value Read() const;

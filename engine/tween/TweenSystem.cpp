@@ -103,17 +103,7 @@ void TweenSystem::Advance(float dt) {
             continue;
         t.elapsed_ += t.fresh_ ? std::max(0.0, now - t.createdAt_) : static_cast<double>(dt);
         t.fresh_ = false;
-        switch (t.Goto(t.elapsed_ - t.delay_)) {
-            case Tween::Progress::Waiting:
-            case Tween::Progress::Playing:
-                break;
-            case Tween::Progress::Finished:
-                t.Finish();
-                break;
-            case Tween::Progress::TargetGone:
-                t.state_ = Tween::State::Done;
-                break;
-        }
+        t.Settle(t.Goto(t.elapsed_ - t.delay_));
     }
     for (std::size_t i = 0; i < sequences_.size(); ++i)
         sequences_[i]->Advance(now, dt);
