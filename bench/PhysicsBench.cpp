@@ -137,6 +137,17 @@ Level& TheLevel() {
     return level;
 }
 
+// Allocations per step since the counts `allocations` and `bulletAllocations`.
+void CountAllocations(benchmark::State& state, std::uint64_t allocations,
+                      std::uint64_t bulletAllocations, std::uint64_t steps) {
+    const auto perStep = [&](std::uint64_t n) {
+        return static_cast<double>(n) / static_cast<double>(steps);
+    };
+    state.counters["allocs_per_step"] = perStep(bench::AllocationCount() - allocations);
+    state.counters["bullet_allocs_per_step"] =
+        perStep(g_bulletAllocations.load() - bulletAllocations);
+}
+
 template <void (Level::*Step)()>
 void RunSteps(benchmark::State& state) {
     Level& level = TheLevel();
@@ -150,13 +161,9 @@ void RunSteps(benchmark::State& state) {
         (level.*Step)();
         ++steps;
     }
-    const auto perStep = [&](std::uint64_t n) {
-        return static_cast<double>(n) / static_cast<double>(steps);
-    };
-    state.counters["allocs_per_step"] = perStep(bench::AllocationCount() - allocations);
-    state.counters["bullet_allocs_per_step"] =
-        perStep(g_bulletAllocations.load() - bulletAllocations);
-    state.counters["reports_per_step"] = perStep(Listener::reports - reports);
+    CountAllocations(state, allocations, bulletAllocations, steps);
+    state.counters["reports_per_step"] =
+        static_cast<double>(Listener::reports - reports) / static_cast<double>(steps);
     state.counters["objects"] = level.physics.Bullet().Dynamics().getNumCollisionObjects();
 }
 
@@ -216,12 +223,7 @@ void BM_ScaledTriggerStep(benchmark::State& state) {
         scaledStep();
         ++steps;
     }
-    const auto perStep = [&](std::uint64_t n) {
-        return static_cast<double>(n) / static_cast<double>(steps);
-    };
-    state.counters["allocs_per_step"] = perStep(bench::AllocationCount() - allocations);
-    state.counters["bullet_allocs_per_step"] =
-        perStep(g_bulletAllocations.load() - bulletAllocations);
+    CountAllocations(state, allocations, bulletAllocations, steps);
 }
 
 BENCHMARK(BM_BareStepSimulation)->Unit(benchmark::kMicrosecond);

@@ -211,4 +211,16 @@ std::optional<InputScript> LoadInputScript(const std::string& file, std::string&
     return ParseInputScript(file, text.str(), error);
 }
 
+bool LoadScriptPlayer(const std::string& file, std::optional<ScriptPlayer>& player,
+                      std::string& error) {
+    player.reset();
+    if (file.empty())
+        return true;
+    auto script = LoadInputScript(file, error);
+    if (!script)
+        return false;
+    player.emplace(std::move(*script));
+    return true;
+}
+
 }  // namespace app

@@ -70,4 +70,9 @@ private:
     engine::Vec2 pendingUpAt_{};
 };
 
+// A player for the script in `file`, or nothing when no file is given; false, with
+// the reason in `error`, when the file cannot be read or parsed.
+bool LoadScriptPlayer(const std::string& file, std::optional<ScriptPlayer>& player,
+                      std::string& error);
+
 }  // namespace app

@@ -52,12 +52,8 @@ int RunDesktop(const std::vector<std::string>& args) {
         return 0;
     }
     std::optional<ScriptPlayer> script;
-    if (!options->inputFile.empty()) {
-        auto parsed = LoadInputScript(options->inputFile, error);
-        if (!parsed)
-            return Fail(error);
-        script.emplace(std::move(*parsed));
-    }
+    if (!LoadScriptPlayer(options->inputFile, script, error))
+        return Fail(error);
     if (!options->screenshotDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options->screenshotDir, ec);

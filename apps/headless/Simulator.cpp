@@ -34,12 +34,8 @@ int RunSimulator(const std::vector<std::string>& args,
     }
 
     std::optional<ScriptPlayer> script;
-    if (!options->inputFile.empty()) {
-        auto parsed = LoadInputScript(options->inputFile, error);
-        if (!parsed)
-            return Fail(error);
-        script.emplace(std::move(*parsed));
-    }
+    if (!LoadScriptPlayer(options->inputFile, script, error))
+        return Fail(error);
     std::ofstream dump;
     if (!options->dumpFile.empty()) {
         dump.open(options->dumpFile, std::ios::app);
