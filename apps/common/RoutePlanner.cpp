@@ -51,9 +51,7 @@ void RoutePlanner::Gather(const LevelView& view, float span) {
         if (m.fromSlice >= slices_)
             continue;
         m.toSlice = std::min(slices_ - 1, m.toSlice);
-        // Pickups are counted only when the character would run well into them, the
-        // rest as soon as it would brush them.
-        const float reach = Wanted(t.kind) ? r - 0.15f : r + 0.1f;
+        const float reach = Wanted(t.kind) ? r - kPickupDepth : r + kBrushMargin;
         m.xMin = t.xMin - reach;
         m.xMax = t.xMax + reach;
         m.runBefore = std::max(0.f, t.zMin - r - z);
@@ -169,8 +167,9 @@ void RoutePlanner::Advance(Node& node, int slice, float from, int place,
 
 float RoutePlanner::Score(const Node& node, const RouteRules& rules) const {
     const ToolStrength tool = StrengthOf(node.tool, rules);
-    const float keep =
-        tool.damage > rules.bareHand.damage ? 0.2f + 0.02f * static_cast<float>(tool.damage) : 0.f;
+    const float keep = tool.damage > rules.bareHand.damage
+                           ? kToolKeptValue + kToolKeptPerDamage * static_cast<float>(tool.damage)
+                           : 0.f;
     return node.cost - keep;
 }
 

@@ -74,6 +74,14 @@ public:
     static constexpr float kSidewaysCost = 0.02f;  // per unit moved, in the first slice
     static constexpr float kLateness = 0.1f;       // added share of it per slice later
     static constexpr float kLost = 1000.f;
+    // A tool still in hand at the end of the stretch: worth this, plus a share of
+    // its damage, when it hits harder than the bare hand.
+    static constexpr float kToolKeptValue = 0.2f;
+    static constexpr float kToolKeptPerDamage = 0.02f;
+    // A pickup counts only when the character's side runs this far into it; other
+    // things count as soon as they come this close.
+    static constexpr float kPickupDepth = 0.15f;
+    static constexpr float kBrushMargin = 0.1f;
     // Centre distance along the track at which the fire is taken to catch the
     // character, with room to spare.
     static constexpr float kCatchDistance = 1.5f;
