@@ -125,7 +125,8 @@ void Autoplayer::QueueInput(double frameTime, float dt) {
     lastScreen_ = screen;
     const InputController* steering = Steering();
     PlayerStatsInstance* loadout = PlayerStatsInstance::Instance();
-    if (steering == nullptr || steering->Span() <= 0.f)
+    if (steering == nullptr || steering->Span() <= 0.f || loadout == nullptr ||
+        loadout->Player() == nullptr)
         return;
     const engine::Vec2 band = steering->Band();
     const float span = steering->Span();
