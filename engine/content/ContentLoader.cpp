@@ -13,16 +13,31 @@ struct ContentLoader::FileBuild {
 
 namespace {
 
+// The ranges of what an object entry and the scene settings author directly.
+constexpr Bounds<float> kPositionRange{-100000.f, 100000.f};  // units (100 km each way)
+constexpr Bounds<float> kScaleRange{-10000.f, 10000.f};       // times the authored size
+constexpr Bounds<float> kGravityRange{-1000.f, 1000.f};       // units per second squared
+constexpr Bounds<float> kFixedStepRange{0.001f, 0.1f};        // seconds
+// Files that load files (templates in templates, assets naming templates) nest at
+// most this deep, so loading never recurses without bound.
+constexpr std::size_t kMaxFileNesting = 32;
+
+bool InRange(Vec3 v, Bounds<float> b) {
+    return b.Contains(v.x) && b.Contains(v.y) && b.Contains(v.z);
+}
+
 class ErrorsReport final : public ValidationReport {
 public:
-    ErrorsReport(ContentErrors& errors, std::string file, std::string objectPath, std::string prefix)
+    ErrorsReport(ContentErrors& errors, std::string file, std::string objectPath,
+                 std::string prefix)
         : errors_(errors),
           file_(std::move(file)),
           objectPath_(std::move(objectPath)),
           prefix_(std::move(prefix)) {}
     void Error(std::string_view field, std::string_view message) override {
         std::string name = prefix_;
-        if (!name.empty() && !field.empty()) name += '.';
+        if (!name.empty() && !field.empty())
+            name += '.';
         name += field;
         errors_.Add(file_, objectPath_, name, std::string(message));
     }
@@ -159,13 +174,18 @@ void ContentLoader::ReadSceneSettings(const std::string& file, const Json& json,
     }
     for (const auto& [key, value] : json.items()) {
         if (key == "gravity") {
-            if (!ReadVec3(value, out.gravity)) {
-                errors.Add(file, "", "settings.gravity", "expected an array of 3 numbers");
+            Vec3 gravity;
+            if (!ReadVec3(value, gravity) || !InRange(gravity, kGravityRange)) {
+                errors.Add(file, "", "settings.gravity",
+                           "expected an array of 3 numbers each from -1000 to 1000");
+            } else {
+                out.gravity = gravity;
             }
         } else if (key == "fixedStep") {
             float step = 0.f;
-            if (!ReadFloat(value, step) || step <= 0.f) {
-                errors.Add(file, "", "settings.fixedStep", "expected a positive number of seconds");
+            if (!ReadFloat(value, step) || !kFixedStepRange.Contains(step)) {
+                errors.Add(file, "", "settings.fixedStep",
+                           "expected a number of seconds from 0.001 to 0.1");
             } else {
                 out.fixedStep = step;
             }
@@ -271,24 +291,27 @@ SceneObject* ContentLoader::BuildObject(FileBuild& build, const Json& node, Scen
             }
         } else if (key == "position") {
             Vec3 v;
-            if (ReadVec3(value, v)) {
+            if (ReadVec3(value, v) && InRange(v, kPositionRange)) {
                 t.SetLocalPosition(v);
             } else {
-                errors.Add(build.file, path, key, "expected an array of 3 numbers");
+                errors.Add(build.file, path, key,
+                           "expected an array of 3 numbers each from -100000 to 100000");
             }
         } else if (key == "rotation") {
             Quat q;
             if (ReadRotation(value, q)) {
                 t.SetLocalRotation(q);
             } else {
-                errors.Add(build.file, path, key, "expected 3 Euler angles in degrees");
+                errors.Add(build.file, path, key,
+                           "expected 3 Euler angles in degrees, each from -3600 to 3600");
             }
         } else if (key == "scale") {
             Vec3 v;
-            if (ReadVec3(value, v)) {
+            if (ReadVec3(value, v) && InRange(v, kScaleRange)) {
                 t.SetLocalScale(v);
             } else {
-                errors.Add(build.file, path, key, "expected an array of 3 numbers");
+                errors.Add(build.file, path, key,
+                           "expected an array of 3 numbers each from -10000 to 10000");
             }
         } else if (key == "components") {
             BuildComponents(build, *object, value, path, errors);
@@ -478,6 +501,13 @@ SceneObject* ContentLoader::LoadTemplate(std::string_view rawPath, ContentErrors
         errors.Add(*path, "", "", "the template contains a copy of itself");
         return nullptr;
     }
+    if (nesting_ >= kMaxFileNesting) {
+        errors.Add(
+            *path, "", "",
+            "files load each other more than " + std::to_string(kMaxFileNesting) + " deep here");
+        return nullptr;
+    }
+    const NestingScope nested(nesting_);
     Json json;
     if (!ReadJsonFile(*path, json, errors))
         return nullptr;
@@ -512,6 +542,13 @@ Asset* ContentLoader::LoadAsset(std::string_view rawPath, ContentErrors& errors)
     }
     if (const auto it = assets_.find(*path); it != assets_.end())
         return it->second.get();
+    if (nesting_ >= kMaxFileNesting) {
+        errors.Add(
+            *path, "", "",
+            "files load each other more than " + std::to_string(kMaxFileNesting) + " deep here");
+        return nullptr;
+    }
+    const NestingScope nested(nesting_);
     const std::string extension = ExtensionOf(*path);
     if (extension != ".json") {
         const FileAssetLoader* loader = registry_.FindFileLoader(extension);

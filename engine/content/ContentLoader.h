@@ -15,8 +15,12 @@
 // ("Player/Hand/Axe") for objects, transforms and components (the first
 // component of the field's type on that object), or a content path for
 // templates ("levels/Level_0.json") and assets ("settings/Player.json"). Rotations
-// are Euler angles in degrees. Every problem is collected with file, object path
-// and field; a scene with errors leaves nothing behind in the target scene.
+// are Euler angles in degrees. Positions lie within 100000 units of the parent
+// on each axis, scales within -10000 to 10000; every authored number of a
+// component or asset lies in the range its field declares (FieldVisitor.h). Files
+// nest JSON at most kMaxJsonDepth deep and load one another at most 32 deep.
+// Every problem is collected with file, object path and field; a scene with
+// errors leaves nothing behind in the target scene.
 #pragma once
 
 #include <map>
@@ -57,6 +61,11 @@ public:
 
 private:
     struct FileBuild;
+    struct NestingScope {
+        explicit NestingScope(std::size_t& depth) : depth_(depth) { ++depth_; }
+        ~NestingScope() { --depth_; }
+        std::size_t& depth_;
+    };
 
     bool ReadJsonFile(const std::string& path, Json& out, ContentErrors& errors);
     SceneObject* BuildObject(FileBuild& build, const Json& node, SceneObject* parent,
@@ -76,6 +85,7 @@ private:
     std::map<std::string, SceneObject*, std::less<>> templateRoots_;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
     std::set<std::string, std::less<>> loading_;
+    std::size_t nesting_ = 0;  // templates and assets being loaded, one inside another
 };
 
 }  // namespace engine

@@ -65,6 +65,32 @@ void JsonFieldReader::ReadShape(std::string_view name, T& target, ReadFn read,
     }
 }
 
+template <class T, class ReadFn, class InRange>
+void JsonFieldReader::ReadBounded(std::string_view name, T& target, ReadFn read,
+                                  std::string_view shape, std::string_view range, InRange inRange,
+                                  Bounds<float> bounds) {
+    std::string path;
+    const Json* j = Lookup(name, path);
+    if (j == nullptr)
+        return;
+    T value = target;
+    const bool shaped = read(*j, value);
+    if (!shaped && !j->is_number() && !j->is_array()) {
+        Mismatch(path, *j, shape);
+    } else if (!shaped || !inRange(value, bounds)) {
+        OutOfRange(path, *j,
+                   std::string(shape) + std::string(range) + FormatNumber(bounds.min) + " to " +
+                       FormatNumber(bounds.max));
+    } else {
+        target = value;
+    }
+}
+
+void JsonFieldReader::OutOfRange(const std::string& fieldPath, const Json& value,
+                                 const std::string& expected) {
+    errors_.Add(file_, objectPath_, fieldPath, "expected " + expected + ", found " + value.dump());
+}
+
 void JsonFieldReader::Value(std::string_view name, bool& v) {
     ReadShape(
         name, v,
@@ -113,11 +139,58 @@ void JsonFieldReader::Value(std::string_view name, Color& v) {
     ReadShape(name, v, ReadColor, "a colour ([r, g, b, a] or \"#RRGGBBAA\")");
 }
 
+void JsonFieldReader::Bounded(std::string_view name, std::int32_t& v, Bounds<std::int32_t> bounds) {
+    std::string path;
+    const Json* j = Lookup(name, path);
+    if (j == nullptr)
+        return;
+    std::int32_t value = 0;
+    const std::string range =
+        "an integer from " + std::to_string(bounds.min) + " to " + std::to_string(bounds.max);
+    if (!j->is_number_integer()) {
+        Mismatch(path, *j, range);
+    } else if (!ReadInt32(*j, value) || !bounds.Contains(value)) {
+        OutOfRange(path, *j, range);
+    } else {
+        v = value;
+    }
+}
+
+void JsonFieldReader::Bounded(std::string_view name, float& v, Bounds<float> bounds) {
+    ReadBounded(
+        name, v, ReadFloat, "a number", " from ",
+        [](const float& x, Bounds<float> b) { return b.Contains(x); }, bounds);
+}
+
+void JsonFieldReader::Bounded(std::string_view name, Vec2& v, Bounds<float> bounds) {
+    ReadBounded(
+        name, v, ReadVec2, "an array of 2 numbers", " each from ",
+        [](const Vec2& x, Bounds<float> b) { return b.Contains(x.x) && b.Contains(x.y); }, bounds);
+}
+
+void JsonFieldReader::Bounded(std::string_view name, Vec3& v, Bounds<float> bounds) {
+    ReadBounded(
+        name, v, ReadVec3, "an array of 3 numbers", " each from ",
+        [](const Vec3& x, Bounds<float> b) {
+            return b.Contains(x.x) && b.Contains(x.y) && b.Contains(x.z);
+        },
+        bounds);
+}
+
 void JsonFieldReader::Enum(std::string_view name, std::int32_t& v, const EnumInfo& info) {
     std::string path;
     const Json* j = Lookup(name, path);
     if (j == nullptr)
         return;
+    auto expected = [&] {
+        std::string names;
+        for (std::size_t i = 0; i < info.count; ++i) {
+            if (i > 0)
+                names += ", ";
+            names += info.entries[i].name;
+        }
+        return " (expected one of " + names + ")";
+    };
     std::int32_t number = 0;
     if (j->is_string()) {
         const auto value = info.FindName(j->get<std::string>());
@@ -125,19 +198,16 @@ void JsonFieldReader::Enum(std::string_view name, std::int32_t& v, const EnumInf
             v = *value;
             return;
         }
-        std::string names;
-        for (std::size_t i = 0; i < info.count; ++i) {
-            if (i > 0)
-                names += ", ";
-            names += info.entries[i].name;
-        }
+        errors_.Add(
+            file_, objectPath_, path,
+            "'" + j->get<std::string>() + "' is not a " + std::string(info.typeName) + expected());
+    } else if (ReadInt32(*j, number) && info.FindValue(number) != nullptr) {
+        v = number;  // the number of a named value, as a serializer of enumerations writes it
+    } else if (j->is_number_integer()) {
         errors_.Add(file_, objectPath_, path,
-                    "'" + j->get<std::string>() + "' is not a " + std::string(info.typeName) +
-                        " (expected one of " + names + ")");
-    } else if (ReadInt32(*j, number)) {
-        v = number;
+                    j->dump() + " is the number of no " + std::string(info.typeName) + expected());
     } else {
-        Mismatch(path, *j, "a " + std::string(info.typeName) + " name or number");
+        Mismatch(path, *j, "a " + std::string(info.typeName) + " name" + expected());
     }
 }
 

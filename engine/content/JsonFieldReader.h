@@ -1,8 +1,10 @@
 // Fills authored fields from a JSON object (a component entry or a settings asset).
 //
 // Fields the object leaves out keep their defaults; members that name no field
-// are reported as unknown, values of the wrong shape as such, and every problem
-// names the file, the object path and the field ("Type._field[2].HP").
+// are reported as unknown, values of the wrong shape as such, numbers outside
+// their field's Bounds (or not finite) as out of range, an enumeration only takes
+// the name of one of its values (or the number of a named value), and every
+// problem names the file, the object path and the field ("Type._field[2].HP").
 // References are not resolved here: they are queued as PendingReference and
 // resolved once the whole file is built, so they may point forwards.
 #pragma once
@@ -46,6 +48,10 @@ public:
     void Reference(std::string_view name, const RefSlot& slot) override;
     void Array(std::string_view name, const ArraySlot& slot) override;
     void Record(std::string_view name, const RecordSlot& slot) override;
+    void Bounded(std::string_view name, std::int32_t& v, Bounds<std::int32_t> bounds) override;
+    void Bounded(std::string_view name, float& v, Bounds<float> bounds) override;
+    void Bounded(std::string_view name, Vec2& v, Bounds<float> bounds) override;
+    void Bounded(std::string_view name, Vec3& v, Bounds<float> bounds) override;
 
 private:
     struct Frame {
@@ -59,9 +65,14 @@ private:
     // The JSON value of the field, or null when the file leaves it out.
     const Json* Lookup(std::string_view name, std::string& fieldPath);
     void Mismatch(const std::string& fieldPath, const Json& value, std::string_view expected);
+    // "expected <expected>, found <the value>".
+    void OutOfRange(const std::string& fieldPath, const Json& value, const std::string& expected);
     void ReportUnknown(const Frame& frame);
     template <class T, class ReadFn>
     void ReadShape(std::string_view name, T& target, ReadFn read, std::string_view expected);
+    template <class T, class ReadFn, class InRange>
+    void ReadBounded(std::string_view name, T& target, ReadFn read, std::string_view shape,
+                     std::string_view range, InRange inRange, Bounds<float> bounds);
 
     std::string file_;
     std::string objectPath_;

@@ -11,6 +11,10 @@
 //   reference   T* or Handle<T> to a SceneObject, Transform, Component or Asset type
 //   array       std::vector of any of these
 //   record      any type with a Reflect(FieldVisitor&) member
+// Every authored number also declares the range it must lie in, beside the field:
+//   v.Field("_speed", _speed, engine::Bounds{0.f, 100.f});  // units per second
+// (for a vector, each component). Readers of files refuse a value outside it;
+// writers, copiers and dumps see a plain value.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +65,17 @@ struct RecordSlot {
     void (*visit)(void* field, FieldVisitor& v) = nullptr;
 };
 
+// The closed range [min, max] of a number; floats must also be finite.
+template <class T>
+struct Bounds {
+    T min;
+    T max;
+    bool Contains(T v) const { return v >= min && v <= max; }
+};
+// Lets Bounds{0.f, 100.f} name its type (clang 14 does not deduce it for aggregates).
+template <class T>
+Bounds(T, T) -> Bounds<T>;
+
 template <class T>
 concept Reflectable = requires(T& t, FieldVisitor& v) {
     t.Reflect(v);
@@ -100,9 +115,20 @@ public:
     virtual void Reference(std::string_view name, const RefSlot& slot) = 0;
     virtual void Array(std::string_view name, const ArraySlot& slot) = 0;
     virtual void Record(std::string_view name, const RecordSlot& slot) = 0;
+    // A number with its range. Visitors that read values check the range; the
+    // others keep these defaults and see a plain Value.
+    virtual void Bounded(std::string_view name, std::int32_t& v, Bounds<std::int32_t>) {
+        Value(name, v);
+    }
+    virtual void Bounded(std::string_view name, float& v, Bounds<float>) { Value(name, v); }
+    virtual void Bounded(std::string_view name, Vec2& v, Bounds<float>) { Value(name, v); }
+    virtual void Bounded(std::string_view name, Vec3& v, Bounds<float>) { Value(name, v); }
 
     template <class T>
     void Field(std::string_view name, T& member);
+    // A 32-bit integer, a float or a vector whose values (components) lie in `bounds`.
+    template <class T, class B>
+    void Field(std::string_view name, T& member, Bounds<B> bounds);
 };
 
 template <class T>
@@ -131,6 +157,23 @@ void FieldVisitor::Field(std::string_view name, T& member) {
         Record(name, slot);
     } else {
         Value(name, member);
+    }
+}
+
+template <class T, class B>
+void FieldVisitor::Field(std::string_view name, T& member, Bounds<B> bounds) {
+    static_assert(std::is_arithmetic_v<B>, "bounds are numbers");
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        static_assert(std::is_integral_v<B>, "an integer field has integer bounds");
+        Bounded(name, member,
+                Bounds<std::int32_t>{static_cast<std::int32_t>(bounds.min),
+                                     static_cast<std::int32_t>(bounds.max)});
+    } else {
+        static_assert(
+            std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3>,
+            "bounds apply to 32-bit integers, floats and vectors");
+        Bounded(name, member,
+                Bounds<float>{static_cast<float>(bounds.min), static_cast<float>(bounds.max)});
     }
 }
 

@@ -17,6 +17,9 @@ class Tuning : public engine::SettingsAsset {
         v.Field("mode", mode);
         v.Field("steps", steps);
         v.Field("prefab", prefab);
+        v.Field("rate", rate, engine::Bounds{0.f, 100.f});
+        v.Field("limit", limit, engine::Bounds{1, 10});
+        v.Field("lanes", lanes, engine::Bounds{0.f, 5.f});
     }
     struct Step {
         std::int32_t hp = 10;
@@ -30,6 +33,9 @@ class Tuning : public engine::SettingsAsset {
     engine::CameraRenderType mode = engine::CameraRenderType::Base;
     std::vector<Step> steps;
     engine::SceneObject* prefab = nullptr;
+    float rate = 1.f;
+    std::int32_t limit = 1;
+    engine::Vec2 lanes{};
 };
 
 // A component that cannot work without its target and a positive count.
@@ -147,6 +153,109 @@ TEST_F(ContentLoaderTest, ValuesAComponentCannotWorkWithStopTheSceneNamingTheFie
         (std::vector<std::string>{
             "scenes/bad.json: object 'A/B': field 'Needy.target': must refer to something",
             "scenes/bad.json: object 'A/B': field 'Needy.count': expected a positive count"}));
+}
+
+TEST_F(ContentLoaderTest, NumbersOutsideTheirRangesAndUnnamedEnumerationValuesAreRefused) {
+    struct Case {
+        const char* member;
+        const char* error;  // after "settings/Tuning.json: field '..."
+    };
+    for (const Case c : {
+             Case{R"("rate": 3e38)", "rate': expected a number from 0 to 100, found 3e+38"},
+             Case{R"("rate": -0.5)", "rate': expected a number from 0 to 100, found -0.5"},
+             Case{R"("rate": 1e39)", "rate': expected a number from 0 to 100, found 1e+39"},
+             Case{R"("speed": 1e39)", "speed': expected a number, found a fractional number"},
+             Case{R"("limit": 0)", "limit': expected an integer from 1 to 10, found 0"},
+             Case{R"("limit": 4294967306)",
+                  "limit': expected an integer from 1 to 10, found 4294967306"},
+             Case{R"("limit": 2.5)",
+                  "limit': expected an integer from 1 to 10, found a "
+                  "fractional number"},
+             Case{R"("lanes": [0, 6])",
+                  "lanes': expected an array of 2 numbers each from 0 to 5, found [0,6]"},
+             Case{R"("mode": 99)",
+                  "mode': 99 is the number of no CameraRenderType (expected one of Base, "
+                  "Overlay)"},
+             Case{R"("mode": -1)",
+                  "mode': -1 is the number of no CameraRenderType (expected one of Base, "
+                  "Overlay)"},
+         }) {
+        content.AddFile("settings/Tuning.json",
+                        std::string(R"({"type": "Tuning", )") + c.member + "}");
+        engine::ContentLoader loader(content.source, content.registry);
+        engine::ContentErrors errors;
+        loader.LoadAsset("settings/Tuning.json", errors);
+        ASSERT_EQ(errors.Size(), 1u) << c.member << "\n" << errors.FormatAll();
+        EXPECT_EQ(errors.All()[0].Format(), std::string("settings/Tuning.json: field '") + c.error);
+    }
+}
+
+TEST_F(ContentLoaderTest, ObjectPlacementsMustBeFiniteAndWithinTheWorld) {
+    const auto lines = Errors(R"({"type": "Scene", "objects": [
+        {"name": "A", "position": [1e39, 0, 0]},
+        {"name": "B", "position": [0, 200000, 0]},
+        {"name": "C", "scale": [1, -1e5, 1]},
+        {"name": "D", "rotation": [0, 1e7, 0]},
+        {"name": "E", "rotation": [0, 0, 0, 0]},
+        {"name": "F", "components": [{"type": "MeshRenderer", "color": [1, 2, 0]}]}],
+        "settings": {"fixedStep": 0, "gravity": [0, -1e30, 0]}})");
+    const std::vector<std::string> expected = {
+        "scenes/bad.json: field 'settings.fixedStep': expected a number of seconds from 0.001 to "
+        "0.1",
+        "scenes/bad.json: field 'settings.gravity': expected an array of 3 numbers each from "
+        "-1000 to 1000",
+        "scenes/bad.json: object 'A': field 'position': expected an array of 3 numbers each from "
+        "-100000 to 100000",
+        "scenes/bad.json: object 'B': field 'position': expected an array of 3 numbers each from "
+        "-100000 to 100000",
+        "scenes/bad.json: object 'C': field 'scale': expected an array of 3 numbers each from "
+        "-10000 to 10000",
+        "scenes/bad.json: object 'D': field 'rotation': expected 3 Euler angles in degrees, each "
+        "from -3600 to 3600",
+        "scenes/bad.json: object 'E': field 'rotation': expected 3 Euler angles in degrees, each "
+        "from -3600 to 3600",
+        "scenes/bad.json: object 'F': field 'MeshRenderer.color': expected a colour ([r, g, b, a] "
+        "or \"#RRGGBBAA\"), found an array of 3",
+    };
+    EXPECT_THAT(lines, ::testing::UnorderedElementsAreArray(expected));
+}
+
+TEST_F(ContentLoaderTest, ARepeatedKeyIsAnErrorNamingItsLineAndPlace) {
+    const auto lines = Errors(R"({"type": "Scene", "objects": [
+        {"name": "A"},
+        {"name": "B", "components": [
+            {"type": "Probe", "number": 1,
+             "number": 2}]}]})");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "scenes/bad.json: invalid JSON: duplicate key \"number\" at line 5 in "
+                         "'objects[1].components[0]'"}));
+}
+
+TEST_F(ContentLoaderTest, NestingIsBoundedInTheFileAndAcrossFiles) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += R"({"name": "a", "children": [)";
+    deep += R"({"name": "leaf"})";
+    for (int i = 0; i < 100000; ++i)
+        deep += "]}";
+    const auto lines = Errors(R"({"type": "Scene", "objects": [)" + deep + "]}");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "scenes/bad.json: invalid JSON: values nest deeper than 64 levels at line 1");
+
+    // A chain of templates, each holding a copy of the next.
+    for (int i = 0; i < 40; ++i) {
+        content.AddFile("chain/" + std::to_string(i) + ".json",
+                        R"({"type": "Template", "object": {"name": "T", "children": [
+                            {"template": "chain/)" +
+                            std::to_string(i + 1) + R"(.json"}]}})");
+    }
+    content.AddFile("chain/40.json", R"({"type": "Template", "object": {"name": "End"}})");
+    engine::ContentErrors errors;
+    content.Loader().LoadTemplate("chain/0.json", errors);
+    ASSERT_FALSE(errors.Empty());
+    EXPECT_EQ(errors.All()[0].Format(),
+              "chain/32.json: files load each other more than 32 deep here");
 }
 
 TEST(LayeredSourceTest, EarlierLayersWinAndMissingFilesFallThrough) {
