@@ -15,15 +15,40 @@
 namespace app {
 namespace {
 
-// Sets the saved level counter, keeping the rest of the stored record.
-void StartAtLevel(int level) {
+// Stands in for saves that cannot be reached: every read fails with the reason
+// (so the progress store plays from a fresh record and writes nothing), and a
+// write is refused.
+class UnreachableStore final : public engine::KeyValueStore {
+public:
+    explicit UnreachableStore(std::string reason) : reason_(std::move(reason)) {}
+    std::optional<std::string> Get(std::string_view) override { return std::nullopt; }
+    bool Set(std::string_view, std::string_view) override { return false; }
+    engine::StoreRead Read(std::string_view) override {
+        return {engine::StoreRead::Status::Failed, {}, reason_};
+    }
+
+private:
+    std::string reason_;
+};
+
+// Sets the saved level counter, keeping the rest of the stored record; false with
+// `error` set (and nothing written) when the stored record cannot be read.
+bool StartAtLevel(int level, std::string& error) {
     using TELO::PlayerStats::PlayerStatistics;
     using TELO::PlayerStats::SaveUtil;
+    SaveUtil::ReadOutcome outcome = SaveUtil::ReadOutcome::NoRecord;
+    std::string why;
     PlayerStatistics::Data record =
-        SaveUtil::GetObjectValue<PlayerStatistics::Data>(PlayerStatistics::DataKey)
+        SaveUtil::GetObjectValue<PlayerStatistics::Data>(PlayerStatistics::DataKey, outcome, why)
             .value_or(PlayerStatistics::Data{});
+    if (outcome == SaveUtil::ReadOutcome::Failed) {
+        error = "--from-level: the saved progress could not be read (" + why +
+                "), so it is left as it is";
+        return false;
+    }
     record.level = level;
     SaveUtil::SetObjectValue(PlayerStatistics::DataKey, &record);
+    return true;
 }
 
 }  // namespace
@@ -54,19 +79,34 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
             return false;
         }
         std::string error;
-        auto sqlite = engine::SqliteStore::Open(
-            (std::filesystem::path(options.dataDir) / "save.db").string(), error);
-        if (!sqlite) {
+        lock_ = DataFolderLock::Acquire(options.dataDir, error);
+        if (!lock_) {
             errors.push_back(error);
             return false;
         }
-        store_ = std::move(sqlite);
+        engine::SqliteStore::OpenFailure failure;
+        auto sqlite = engine::SqliteStore::Open(
+            (std::filesystem::path(options.dataDir) / "save.db").string(), failure);
+        if (sqlite) {
+            store_ = std::move(sqlite);
+        } else if (failure.busy) {
+            // Held by some other program beyond the retries: play, but touch nothing.
+            store_ = std::make_unique<UnreachableStore>(failure.error);
+        } else {
+            errors.push_back(failure.error);
+            return false;
+        }
     } else {
         store_ = std::make_unique<engine::MemoryStore>();
     }
     engine::Storage::SetCurrent(store_.get());
-    if (options.startLevel)
-        StartAtLevel(*options.startLevel);
+    if (options.startLevel) {
+        std::string error;
+        if (!StartAtLevel(*options.startLevel, error)) {
+            errors.push_back(error);
+            return false;
+        }
+    }
     TELO::PlayerStats::PlayerStatistics::Unload();
 
     if (!options.eventsFile.empty()) {

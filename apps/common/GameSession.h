@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/DataFolderLock.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
@@ -22,7 +23,8 @@ struct SessionOptions {
     // or test levels beside the shipped ones.
     std::vector<std::string> overlayDirs;
     std::string scenePath = "scenes/Main.scene.json";
-    // Where save.db lives; empty keeps saves in memory for this run only.
+    // Where save.db lives, locked for this session alone (DataFolderLock.h); empty
+    // keeps saves in memory for this run only.
     std::string dataDir;
     // Where analytics lines go; empty drops them.
     std::string eventsFile;
@@ -40,7 +42,8 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Loads and wakes the scene. On failure `errors` holds one line per problem.
+    // Locks the data folder, opens the saves, loads and wakes the scene. On failure
+    // `errors` holds one line per problem.
     bool Start(const SessionOptions& options, std::vector<std::string>& errors);
     void Frame(float dt);
 
@@ -55,6 +58,7 @@ private:
     std::vector<std::unique_ptr<engine::DirectorySource>> folders_;
     std::unique_ptr<engine::LayeredSource> source_;
     std::unique_ptr<engine::ContentLoader> loader_;
+    std::unique_ptr<DataFolderLock> lock_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<publisher::EventSink> events_;
     std::unique_ptr<engine::Scene> scene_;

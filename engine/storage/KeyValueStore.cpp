@@ -2,6 +2,15 @@
 
 namespace engine {
 
+StoreRead KeyValueStore::Read(std::string_view key) {
+    StoreRead read;
+    if (std::optional<std::string> value = Get(key)) {
+        read.status = StoreRead::Status::Found;
+        read.value = std::move(*value);
+    }
+    return read;
+}
+
 std::optional<std::string> MemoryStore::Get(std::string_view key) {
     const auto it = entries_.find(key);
     if (it == entries_.end())

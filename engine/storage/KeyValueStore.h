@@ -5,6 +5,12 @@
 // storage in the web build. Storage::Current() is the store of the running app;
 // it is a MemoryStore until the app installs its backend. A failed write is
 // logged as an error naming the key and reported by Set's result.
+//
+// Reading tells three cases apart (Read): the key has a value, the key has no
+// entry, or the store could not answer (a database busy beyond its retries, a
+// disk error). Only the second means "nothing saved": a caller that took a
+// failed read for it would write fresh data over the player's progress. Get is
+// the short form for stores that cannot fail; a failed read gives nullopt there.
 #pragma once
 
 #include <map>
@@ -14,12 +20,22 @@
 
 namespace engine {
 
+struct StoreRead {
+    enum class Status { Found, Missing, Failed };
+    Status status = Status::Missing;
+    std::string value;  // Found: the stored text
+    std::string error;  // Failed: why
+};
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
     // The value under `key`, or nullopt when the key has no entry.
     virtual std::optional<std::string> Get(std::string_view key) = 0;
     virtual bool Set(std::string_view key, std::string_view value) = 0;
+    // The value under `key`, no entry, or a failed read. Stores whose reads cannot
+    // fail keep this default, built on Get.
+    virtual StoreRead Read(std::string_view key);
 };
 
 class MemoryStore final : public KeyValueStore {

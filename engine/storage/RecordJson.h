@@ -2,10 +2,15 @@
 //
 // Writing gives one compact object with the members in declaration order:
 // {"level":0,"totalStars":0,...}. Reading sets each field whose member is present,
-// leaves the others as they are and ignores members that name no field; a member
-// of the wrong kind (say, a level that is not an integer or does not fit 32 bits)
-// makes the whole read fail with a message naming the member. Values, arrays and
-// nested records are supported; references are not part of records.
+// leaves the others as they are and ignores members that name no field. The text
+// is unreadable, and the whole read fails with a message naming the member, when
+// it is not a JSON object, holds none of the record's members ({} or only unknown
+// ones), or has a member of the wrong kind (a level that is not an integer or does
+// not fit 32 bits, an enumeration number that names no value). A member outside
+// its field's Bounds does not fail the read: that field keeps the value it had
+// (for a new record, its fresh value) and the message names the member, its value
+// and the range. Values, arrays and nested records are supported; references are
+// not part of records.
 #pragma once
 
 #include <functional>
@@ -25,6 +30,9 @@ std::string RecordToJson(R& record) {
     return WriteRecordJson([&](FieldVisitor& v) { record.Reflect(v); });
 }
 
+// False when the text is unreadable (`record` unchanged, `error` says why). True
+// when it was read; `error` is then empty, or names the members that were out of
+// range and kept the record's value.
 template <class R>
 bool RecordFromJson(std::string_view text, R& record, std::string& error) {
     R parsed = record;

@@ -1,5 +1,7 @@
 #include "game/PlayerStats/PlayerStatistics.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,13 +14,29 @@ std::unique_ptr<PlayerStatistics::Data>& Loaded() {
     static std::unique_ptr<PlayerStatistics::Data> data;
     return data;
 }
+bool& SavingOn() {
+    static bool saving = true;
+    return saving;
+}
+
+int Clamped(std::int64_t value, std::int64_t min, std::int64_t max) {
+    return static_cast<int>(std::clamp(value, min, max));
+}
 }  // namespace
 
 PlayerStatistics::Data& PlayerStatistics::Record() {
     std::unique_ptr<Data>& data = Loaded();
     if (!data) {
-        std::optional<Data> stored = SaveUtil::GetObjectValue<Data>(DataKey);
-        if (!stored) {
+        SaveUtil::ReadOutcome outcome = SaveUtil::ReadOutcome::NoRecord;
+        std::string error;
+        std::optional<Data> stored = SaveUtil::GetObjectValue<Data>(DataKey, outcome, error);
+        if (outcome == SaveUtil::ReadOutcome::Failed) {
+            engine::Log::Error("saved progress under \"" + std::string(DataKey) +
+                               "\" could not be read (" + error +
+                               "): this run plays from a fresh record and saves nothing");
+            SavingOn() = false;
+            stored = Data{};
+        } else if (!stored) {
             engine::Log::Info("NEW GAME STARTED");
             stored = Data{};
         }
@@ -29,11 +47,13 @@ PlayerStatistics::Data& PlayerStatistics::Record() {
 }
 
 void PlayerStatistics::SaveData() {
-    SaveUtil::SetObjectValue(DataKey, Loaded().get());
+    if (SavingOn())
+        SaveUtil::SetObjectValue(DataKey, Loaded().get());
 }
 
 void PlayerStatistics::Unload() {
     Loaded().reset();
+    SavingOn() = true;
 }
 
 int PlayerStatistics::Level() {
@@ -74,7 +94,7 @@ void PlayerStatistics::Keys(int value) {
 }
 
 void PlayerStatistics::UpLevel() {
-    Level(Level() + 1);
+    Level(Clamped(std::int64_t{Level()} + 1, 0, kMaxLevel));
 }
 
 void PlayerStatistics::AddKey() {
@@ -94,19 +114,20 @@ bool PlayerStatistics::RemoveKey() {
 }
 
 void PlayerStatistics::AddMoney(int collectedMoney, engine::Vec3 pos) {
-    Money(collectedMoney + Money());
-    LastEarned(collectedMoney);
+    Money(Clamped(std::int64_t{collectedMoney} + Money(), 0, kMaxAmount));
+    LastEarned(Clamped(collectedMoney, -kMaxAmount, kMaxAmount));
     MoneyUpdated.Raise(collectedMoney, pos);
 }
 
 void PlayerStatistics::RemoveMoney(int _money) {
-    Money(Money() - _money);
+    Money(Clamped(std::int64_t{Money()} - _money, -kMaxAmount, kMaxAmount));
     Money(Money() < 0 ? 0 : Money());
-    MoneyUpdated.Raise(-_money, engine::Vec3{0.f, 0.f, 0.f});
+    MoneyUpdated.Raise(Clamped(-std::int64_t{_money}, INT32_MIN, INT32_MAX),
+                       engine::Vec3{0.f, 0.f, 0.f});
 }
 
 void PlayerStatistics::AddStars(int count) {
-    TotalStars(count + TotalStars());
+    TotalStars(Clamped(std::int64_t{count} + TotalStars(), 0, kMaxAmount));
 }
 
 void PlayerStatistics::ResetStars() {

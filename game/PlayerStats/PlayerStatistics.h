@@ -5,6 +5,20 @@
 // any member (or created fresh, announced by "NEW GAME STARTED") and written back
 // at once; afterwards every field write saves the whole record. Keys never rise
 // above 3; money never stays below 0 after RemoveMoney.
+//
+// Ranges (Data::Reflect): a stored member outside its range is reported, kept
+// aside (SaveUtil) and read as its fresh value, so a damaged number costs only
+// itself. The operations work in 64 bits and keep every field in its range, so
+// no arithmetic overflows and every saved record reads back: the level stops at
+// kMaxLevel, stars and money stay within 0..kMaxAmount (AddMoney with a negative
+// amount takes the balance down to 0 at most), the last earned amount within
+// -kMaxAmount..kMaxAmount. RemoveMoney still saves the balance less the amount
+// first (it may be negative for that one save) and the balance put back to 0
+// after.
+//
+// A store that cannot be read at the first use (a database busy beyond its
+// retries) is reported once; the run then plays from a fresh record in memory and
+// writes nothing under "PlayerData", so the progress it could not read is kept.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +32,12 @@ namespace TELO::PlayerStats {
 
 class PlayerStatistics {
 public:
+    // A hundred million levels: one every ten seconds for thirty years.
+    static constexpr std::int32_t kMaxLevel = 100'000'000;
+    // Stars and money: far below the 32-bit limit, so sums of two stay exact.
+    static constexpr std::int32_t kMaxAmount = 1'000'000'000;
+    static constexpr std::int32_t kMaxKeys = 3;
+
     struct Data {
         std::int32_t level = 0;
         std::int32_t totalStars = 0;
@@ -26,11 +46,11 @@ public:
         std::int32_t keys = 0;
 
         void Reflect(engine::FieldVisitor& v) {
-            v.Field("level", level);
-            v.Field("totalStars", totalStars);
-            v.Field("money", money);
-            v.Field("lastEarned", lastEarned);
-            v.Field("keys", keys);
+            v.Field("level", level, engine::Bounds{0, kMaxLevel});
+            v.Field("totalStars", totalStars, engine::Bounds{0, kMaxAmount});
+            v.Field("money", money, engine::Bounds{0, kMaxAmount});
+            v.Field("lastEarned", lastEarned, engine::Bounds{-kMaxAmount, kMaxAmount});
+            v.Field("keys", keys, engine::Bounds{0, kMaxKeys});
         }
     };
 
@@ -53,9 +73,9 @@ public:
     static void AddStars(int count);
     static void ResetStars();
 
-    // Forgets the loaded record so the next use loads it again from the current
-    // store. The game never calls it (the record lives for the whole run); tests
-    // and tools that switch stores do.
+    // Forgets the loaded record (and a failed read's ban on saving) so the next use
+    // loads it again from the current store. The game never calls it (the record
+    // lives for the whole run); tests and tools that switch stores do.
     static void Unload();
 
 private:

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/platform/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/RecordJson.h"
 #include "game/PlayerStats/PlayerStatistics.h"
 
 namespace {
 
 using TELO::PlayerStats::PlayerStatistics;
 
-// Remembers every value written under each key, in order.
+// Remembers every value written under each key, in order; while `readFault` is
+// set, every read fails with it (a database held by another program).
 class HistoryStore final : public engine::KeyValueStore {
 public:
     std::optional<std::string> Get(std::string_view key) override {
@@ -22,8 +26,14 @@ public:
         history[std::string(key)].emplace_back(value);
         return true;
     }
+    engine::StoreRead Read(std::string_view key) override {
+        if (!readFault.empty())
+            return {engine::StoreRead::Status::Failed, {}, readFault};
+        return KeyValueStore::Read(key);
+    }
     std::map<std::string, std::string> values;
     std::map<std::string, std::vector<std::string>> history;
+    std::string readFault;
 };
 
 constexpr const char* kFresh = R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})";
@@ -97,6 +107,104 @@ TEST_F(PlayerStatisticsTest, UnreadableTextIsKeptUnderAnotherKeyAndAFreshRecordI
     EXPECT_EQ(error.level, engine::LogLevel::Error);
     EXPECT_NE(error.text.find("\"PlayerData\""), std::string::npos) << error.text;
     EXPECT_NE(error.text.find("\"PlayerData.unreadable.2\""), std::string::npos) << error.text;
+}
+
+TEST_F(PlayerStatisticsTest, RecordsWithNoneOfTheMembersAreKeptAsideAndStartANewGame) {
+    for (const char* stored : {"{}", R"({"bonus":9,"Level":4})"}) {
+        store.values.clear();
+        store.values["PlayerData"] = stored;
+        PlayerStatistics::Unload();
+        EXPECT_EQ(PlayerStatistics::Level(), 0) << stored;
+        EXPECT_EQ(store.values["PlayerData.unreadable.1"], stored);
+        EXPECT_EQ(store.values["PlayerData"], kFresh);
+    }
+    EXPECT_EQ(log.sink.Count("[info] NEW GAME STARTED"), 2u);
+}
+
+TEST_F(PlayerStatisticsTest, MembersOutOfRangeAreReportedKeptAsideAndTakeTheirFreshValues) {
+    struct Case {
+        const char* stored;
+        const char* readAs;
+        const char* member;
+    };
+    for (const Case c : {
+             Case{R"({"level":2147483647,"keys":2})",
+                  R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":2})", "'level'"},
+             Case{R"({"level":-3,"money":7})",
+                  R"({"level":0,"totalStars":0,"money":7,"lastEarned":0,"keys":0})", "'level'"},
+             Case{R"({"level":5,"keys":4})",
+                  R"({"level":5,"totalStars":0,"money":0,"lastEarned":0,"keys":0})", "'keys'"},
+             Case{R"({"level":5,"money":-20,"totalStars":1000000001})",
+                  R"({"level":5,"totalStars":0,"money":0,"lastEarned":0,"keys":0})", "'money'"},
+             Case{R"({"level":1,"lastEarned":-2000000000})",
+                  R"({"level":1,"totalStars":0,"money":0,"lastEarned":0,"keys":0})",
+                  "'lastEarned'"},
+         }) {
+        store.values.clear();
+        store.values["PlayerData"] = c.stored;
+        PlayerStatistics::Unload();
+        log.sink.entries.clear();
+        PlayerStatistics::Level();
+        EXPECT_EQ(store.values["PlayerData"], c.readAs) << c.stored;
+        EXPECT_EQ(store.values["PlayerData.unreadable.1"], c.stored) << "kept aside";
+        ASSERT_EQ(log.sink.entries.size(), 1u) << c.stored;
+        EXPECT_EQ(log.sink.entries[0].level, engine::LogLevel::Error);
+        EXPECT_NE(log.sink.entries[0].text.find(c.member), std::string::npos)
+            << log.sink.entries[0].text;
+    }
+}
+
+TEST_F(PlayerStatisticsTest, AFailedReadIsNoNewGameAndNothingIsWrittenForTheRestOfTheRun) {
+    store.values["PlayerData"] = R"({"level":12})";
+    store.readFault = "database is locked";
+    EXPECT_EQ(PlayerStatistics::Level(), 0) << "the run plays from a fresh record in memory";
+    EXPECT_FALSE(log.sink.Contains("[info] NEW GAME STARTED"));
+    ASSERT_EQ(log.sink.entries.size(), 1u);
+    EXPECT_EQ(log.sink.entries[0].level, engine::LogLevel::Error);
+    EXPECT_NE(log.sink.entries[0].text.find("database is locked"), std::string::npos);
+    store.readFault.clear();  // the other program lets go: still nothing is written this run
+    PlayerStatistics::UpLevel();
+    PlayerStatistics::AddKey();
+    PlayerStatistics::AddMoney(5, {});
+    EXPECT_EQ(PlayerStatistics::Level(), 1);
+    EXPECT_TRUE(store.history.empty());
+    EXPECT_EQ(store.values["PlayerData"], R"({"level":12})");
+
+    PlayerStatistics::Unload();  // the next run
+    EXPECT_EQ(PlayerStatistics::Level(), 12);
+    EXPECT_EQ(Saves().size(), 1u);
+}
+
+TEST_F(PlayerStatisticsTest, ArithmeticAtTheLimitsStaysInRangeAndEverySaveReadsBack) {
+    store.values["PlayerData"] =
+        R"({"level":100000000,"totalStars":999999999,"money":999999990,"keys":3})";
+    std::vector<int> raised;
+    const auto token = PlayerStatistics::MoneyUpdated.Subscribe(
+        [&](int amount, engine::Vec3) { raised.push_back(amount); });
+    PlayerStatistics::UpLevel();
+    PlayerStatistics::AddStars(std::numeric_limits<int>::max());
+    PlayerStatistics::AddMoney(std::numeric_limits<int>::max(), {});
+    EXPECT_EQ(PlayerStatistics::Level(), PlayerStatistics::kMaxLevel);
+    EXPECT_EQ(PlayerStatistics::TotalStars(), PlayerStatistics::kMaxAmount);
+    EXPECT_EQ(PlayerStatistics::Money(), PlayerStatistics::kMaxAmount);
+    EXPECT_EQ(PlayerStatistics::LastEarned(), PlayerStatistics::kMaxAmount);
+    PlayerStatistics::AddStars(std::numeric_limits<int>::min());
+    PlayerStatistics::AddMoney(std::numeric_limits<int>::min(), {});
+    EXPECT_EQ(PlayerStatistics::TotalStars(), 0);
+    EXPECT_EQ(PlayerStatistics::Money(), 0) << "a balance never stays negative";
+    EXPECT_EQ(PlayerStatistics::LastEarned(), -PlayerStatistics::kMaxAmount);
+    PlayerStatistics::RemoveMoney(std::numeric_limits<int>::min());
+    EXPECT_EQ(PlayerStatistics::Money(), PlayerStatistics::kMaxAmount);
+    EXPECT_EQ(raised.back(), std::numeric_limits<int>::max()) << "the negated amount saturates";
+    PlayerStatistics::MoneyUpdated.Unsubscribe(token);
+
+    for (const std::string& saved : Saves()) {
+        PlayerStatistics::Data record;
+        std::string problem;
+        EXPECT_TRUE(engine::RecordFromJson(saved, record, problem)) << saved;
+        EXPECT_EQ(problem, "") << saved;
+    }
+    EXPECT_EQ(log.sink.Count("[info] NEW GAME STARTED"), 0u);
 }
 
 TEST_F(PlayerStatisticsTest, KeysStopAtThreeAndNeverGoBelowZero) {

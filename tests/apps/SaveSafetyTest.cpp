@@ -1,0 +1,149 @@
+// The player's progress under faults, as a player meets them: a second copy of the
+// game on the same data folder, a save file held by another program at start-up,
+// a damaged save file, numbers no game could have saved.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include "apps/common/DataFolderLock.h"
+#include "tests/support/Process.h"
+
+namespace {
+
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
+using testing_support::TempDir;
+
+ProcessResult Sim(const TempDir& data, const std::string& extra = "") {
+    return RunProcess(std::string(RUNNER_SIM) + " --data " + data.Path() + " --seconds 1 " + extra);
+}
+
+void Exec(sqlite3* db, const std::string& sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+}
+
+// Writes a save file holding `record` under "PlayerData", as the game makes it.
+void WriteSave(const TempDir& data, const std::string& record) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(data.File("save.db").c_str(), &db), SQLITE_OK);
+    Exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+    Exec(db, "INSERT INTO kv VALUES('PlayerData', '" + record + "')");
+    sqlite3_close(db);
+}
+
+std::string StoredRecord(const TempDir& data) {
+    sqlite3* db = nullptr;
+    std::string value = "(none)";
+    if (sqlite3_open(data.File("save.db").c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'PlayerData'", -1, &stmt,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+long Count(const std::string& text, const std::string& part) {
+    long n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(SaveSafetyTest, ASecondGameOnTheDataFolderIsRefusedNamingTheProcessThatHoldsIt) {
+    TempDir data;
+    std::string error;
+    const auto lock = app::DataFolderLock::Acquire(data.Path(), error);
+    ASSERT_NE(lock, nullptr) << error;
+    EXPECT_EQ(app::DataFolderLock::Acquire(data.Path(), error), nullptr);
+
+    const ProcessResult second = Sim(data);
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_NE(second.err.find("is in use by process " + std::to_string(getpid())),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(StoredRecord(data), "(none)") << "the refused game wrote nothing";
+}
+
+TEST(SaveSafetyTest, TheLockGoesWithTheGameSoTheNextOneStarts) {
+    TempDir data;
+    ASSERT_EQ(Sim(data).exitCode, 0);
+    const ProcessResult next = Sim(data);
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    std::string error;
+    EXPECT_NE(app::DataFolderLock::Acquire(data.Path(), error), nullptr) << error;
+}
+
+TEST(SaveSafetyTest, ASaveFileHeldByAnotherProgramAtStartUpPlaysOnAndLeavesTheProgressAlone) {
+    TempDir data;
+    const std::string progress = R"({"level":5,"totalStars":0,"money":0,"lastEarned":0,"keys":0})";
+    WriteSave(data, progress);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(data.File("save.db").c_str(), &holder), SQLITE_OK);
+    Exec(holder, "BEGIN EXCLUSIVE");
+    const ProcessResult run = Sim(data);
+    Exec(holder, "COMMIT");
+    sqlite3_close(holder);
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("database is locked"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("NEW GAME STARTED"), std::string::npos) << run.out;
+    EXPECT_EQ(StoredRecord(data), progress);
+}
+
+TEST(SaveSafetyTest, ADamagedSaveFileIsKeptBesideItReportedOnceAndAFreshGameStarts) {
+    for (const char* damage : {"text", "schema"}) {
+        SCOPED_TRACE(damage);
+        TempDir data;
+        if (std::string(damage) == "text") {
+            data.Write("save.db", "level=7\n");
+        } else {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(data.File("save.db").c_str(), &db), SQLITE_OK);
+            Exec(db, "CREATE TABLE scores(name TEXT, points INT)");
+            sqlite3_close(db);
+        }
+        const std::string before = data.Read("save.db");
+        const ProcessResult first = Sim(data);
+        EXPECT_EQ(first.exitCode, 0) << first.err;
+        EXPECT_EQ(data.Read("save.db.damaged.1"), before);
+        EXPECT_EQ(Count(first.out, "save.db.damaged.1"), 1) << first.out;
+        EXPECT_NE(first.out.find("[info] NEW GAME STARTED"), std::string::npos);
+        EXPECT_EQ(StoredRecord(data),
+                  R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
+
+        const ProcessResult second = Sim(data);
+        EXPECT_EQ(second.exitCode, 0) << second.err;
+        EXPECT_EQ(second.out.find("damaged"), std::string::npos) << second.out;
+    }
+}
+
+TEST(SaveSafetyTest, ALevelAtThe32BitLimitIsReportedAndTheFirstLevelIsShown) {
+    TempDir data;
+    WriteSave(data, R"({"level":2147483647,"keys":2})");
+    const ProcessResult run = Sim(data, "--dump-at 1 --dump " + data.File("dump.jsonl"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("member 'level' is 2147483647, expected 0 to 100000000"),
+              std::string::npos)
+        << run.out;
+    const nlohmann::json dump = nlohmann::json::parse(data.Read("dump.jsonl"));
+    std::string shown;
+    for (const nlohmann::json& object : dump["objects"])
+        if (object["path"] == "UI/Gameplay/LevelText")
+            shown = object["text"];
+    EXPECT_EQ(shown, "LEVEL 1");
+    EXPECT_EQ(StoredRecord(data),
+              R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":2})");
+}
+
+}  // namespace
