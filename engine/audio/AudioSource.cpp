@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/reflect/Ranges.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/EnabledComponents.h"
 
@@ -12,8 +13,8 @@ namespace engine {
 void AudioSource::Reflect(FieldVisitor& v) {
     v.Field("clip", clip);
     v.Field("loop", loop);
-    v.Field("pitch", pitch);
-    v.Field("volume", volume);
+    v.Field("pitch", pitch, Bounds{0.f, 10.f});  // times the clip's speed
+    v.Field("volume", volume, ranges::kUnit);
     v.Field("playOnCreate", playOnCreate);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/content/ContentLoader.h"
 
+#include "engine/reflect/Ranges.h"
+
 namespace engine {
 
 struct ContentLoader::FileBuild {
@@ -14,10 +16,10 @@ struct ContentLoader::FileBuild {
 namespace {
 
 // The ranges of what an object entry and the scene settings author directly.
-constexpr Bounds<float> kPositionRange{-100000.f, 100000.f};  // units (100 km each way)
-constexpr Bounds<float> kScaleRange{-10000.f, 10000.f};       // times the authored size
-constexpr Bounds<float> kGravityRange{-1000.f, 1000.f};       // units per second squared
-constexpr Bounds<float> kFixedStepRange{0.001f, 0.1f};        // seconds
+constexpr Bounds<float> kPositionRange = ranges::kWorldOffset;
+constexpr Bounds<float> kScaleRange{-10000.f, 10000.f};  // times the authored size
+constexpr Bounds<float> kGravityRange{-1000.f, 1000.f};  // units per second squared
+constexpr Bounds<float> kFixedStepRange{0.001f, 0.1f};   // seconds
 // Files that load files (templates in templates, assets naming templates) nest at
 // most this deep, so loading never recurses without bound.
 constexpr std::size_t kMaxFileNesting = 32;
@@ -28,16 +30,14 @@ bool InRange(Vec3 v, Bounds<float> b) {
 
 class ErrorsReport final : public ValidationReport {
 public:
-    ErrorsReport(ContentErrors& errors, std::string file, std::string objectPath,
-                 std::string prefix)
+    ErrorsReport(ContentErrors& errors, std::string file, std::string objectPath, std::string prefix)
         : errors_(errors),
           file_(std::move(file)),
           objectPath_(std::move(objectPath)),
           prefix_(std::move(prefix)) {}
     void Error(std::string_view field, std::string_view message) override {
         std::string name = prefix_;
-        if (!name.empty() && !field.empty())
-            name += '.';
+        if (!name.empty() && !field.empty()) name += '.';
         name += field;
         errors_.Add(file_, objectPath_, name, std::string(message));
     }

@@ -24,4 +24,11 @@ std::vector<std::string> TypeRegistry::ComponentTypeNames() const {
     return names;
 }
 
+std::vector<std::string> TypeRegistry::SettingsAssetTypeNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : settings_)
+        names.push_back(name);
+    return names;
+}
+
 }  // namespace engine

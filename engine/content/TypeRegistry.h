@@ -40,6 +40,7 @@ public:
     std::unique_ptr<SettingsAsset> CreateSettingsAsset(std::string_view type) const;
     const FileAssetLoader* FindFileLoader(std::string_view extension) const;
     std::vector<std::string> ComponentTypeNames() const;
+    std::vector<std::string> SettingsAssetTypeNames() const;
 
 private:
     std::map<std::string, std::function<std::unique_ptr<Component>()>, std::less<>> components_;

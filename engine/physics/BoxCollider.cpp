@@ -1,10 +1,11 @@
 #include "engine/physics/BoxCollider.h"
+#include "engine/reflect/Ranges.h"
 
 namespace engine {
 
 void BoxCollider::Reflect(FieldVisitor& v) {
     Collider::Reflect(v);
-    v.Field("size", size);
+    v.Field("size", size, ranges::kWorldSize);
 }
 
 ColliderShape BoxCollider::Shape() const {

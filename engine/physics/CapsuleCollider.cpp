@@ -1,12 +1,13 @@
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/reflect/Ranges.h"
 
 namespace engine {
 
 void CapsuleCollider::Reflect(FieldVisitor& v) {
     Collider::Reflect(v);
-    v.Field("radius", radius);
-    v.Field("height", height);
-    v.Field("direction", direction);
+    v.Field("radius", radius, ranges::kWorldSize);
+    v.Field("height", height, ranges::kWorldSize);
+    v.Field("direction", direction, Bounds{0, 2});  // the x, y or z axis
 }
 
 ColliderShape CapsuleCollider::Shape() const {

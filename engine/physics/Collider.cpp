@@ -3,6 +3,7 @@
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Ranges.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ Collider::~Collider() = default;
 
 void Collider::Reflect(FieldVisitor& v) {
     v.Field("isTrigger", isTrigger);
-    v.Field("center", center);
+    v.Field("center", center, ranges::kWorldOffset);
 }
 
 void Collider::SetTrigger(bool value) {

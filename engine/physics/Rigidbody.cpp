@@ -5,6 +5,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/reflect/Ranges.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -20,11 +21,11 @@ Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::Reflect(FieldVisitor& v) {
-    v.Field("mass", mass);
+    v.Field("mass", mass, Bounds{kMinMass, 1e6f});  // kilograms
     v.Field("useGravity", useGravity);
     v.Field("isKinematic", isKinematic);
-    v.Field("freezePosition", freezePosition);
-    v.Field("freezeRotation", freezeRotation);
+    v.Field("freezePosition", freezePosition, ranges::kUnit);  // 1: frozen
+    v.Field("freezeRotation", freezeRotation, ranges::kUnit);
 }
 
 void Rigidbody::SetMass(float value) {

@@ -1,10 +1,11 @@
 #include "engine/physics/SphereCollider.h"
+#include "engine/reflect/Ranges.h"
 
 namespace engine {
 
 void SphereCollider::Reflect(FieldVisitor& v) {
     Collider::Reflect(v);
-    v.Field("radius", radius);
+    v.Field("radius", radius, ranges::kWorldSize);
 }
 
 ColliderShape SphereCollider::Shape() const {

@@ -16,6 +16,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/Ranges.h"
 
 namespace engine {
 
@@ -24,15 +25,15 @@ struct AnimationClip {
         float time = 0.f;
         Vec3 value{};
         void Reflect(FieldVisitor& v) {
-            v.Field("time", time);
-            v.Field("value", value);
+            v.Field("time", time, ranges::kSeconds);
+            v.Field("value", value, ranges::kWorldOffset);
         }
     };
     struct RotationKey {
         float time = 0.f;
         Quat value{};  // authored as Euler angles in degrees
         void Reflect(FieldVisitor& v) {
-            v.Field("time", time);
+            v.Field("time", time, ranges::kSeconds);
             v.Field("value", value);
         }
     };
@@ -54,7 +55,7 @@ struct AnimationClip {
     std::vector<Track> tracks;
 
     void Reflect(FieldVisitor& v) {
-        v.Field("length", length);
+        v.Field("length", length, ranges::kSeconds);
         v.Field("loop", loop);
         v.Field("tracks", tracks);
     }

@@ -27,6 +27,7 @@
 
 #include "engine/content/Asset.h"
 #include "engine/reflect/EnumInfo.h"
+#include "engine/reflect/Ranges.h"
 #include "engine/render/AnimationClip.h"
 
 namespace engine {
@@ -55,7 +56,7 @@ class AnimationControllerAsset : public SettingsAsset {
         void Reflect(FieldVisitor& v) {
             v.Field("name", name);
             v.Field("type", type);
-            v.Field("default", defaultValue);
+            v.Field("default", defaultValue, Bounds{-1e6f, 1e6f});
         }
     };
     struct State {
@@ -65,7 +66,7 @@ class AnimationControllerAsset : public SettingsAsset {
         void Reflect(FieldVisitor& v) {
             v.Field("name", name);
             v.Field("clip", clip);
-            v.Field("speed", speed);
+            v.Field("speed", speed, Bounds{0.f, 100.f});  // times the clip's
         }
     };
     struct Condition {
@@ -75,7 +76,7 @@ class AnimationControllerAsset : public SettingsAsset {
         void Reflect(FieldVisitor& v) {
             v.Field("parameter", parameter);
             v.Field("mode", mode);
-            v.Field("threshold", threshold);
+            v.Field("threshold", threshold, Bounds{-1e6f, 1e6f});
         }
     };
     struct Transition {
@@ -89,10 +90,10 @@ class AnimationControllerAsset : public SettingsAsset {
         void Reflect(FieldVisitor& v) {
             v.Field("from", from);
             v.Field("to", to);
-            v.Field("blend", blend);
+            v.Field("blend", blend, ranges::kDelay);  // seconds
             v.Field("restart", restart);
             v.Field("hasExitTime", hasExitTime);
-            v.Field("exitTime", exitTime);
+            v.Field("exitTime", exitTime, Bounds{0.f, 1000.f});  // clip lengths
             v.Field("conditions", conditions);
         }
     };

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/platform/Device.h"
+#include "engine/reflect/Ranges.h"
 #include "engine/scene/EnabledComponents.h"
 
 namespace engine {
@@ -15,13 +16,13 @@ const TagId kMainCameraTag = MakeTag("MainCamera");
 }  // namespace
 
 void Camera::Reflect(FieldVisitor& v) {
-    v.Field("fieldOfView", fieldOfView_);
-    v.Field("nearClip", nearClip_);
-    v.Field("farClip", farClip_);
-    v.Field("aspect", aspect_);
+    v.Field("fieldOfView", fieldOfView_, Bounds{1.f, 179.f});  // degrees
+    v.Field("nearClip", nearClip_, Bounds{0.001f, 100000.f});  // units
+    v.Field("farClip", farClip_, Bounds{0.01f, 1000000.f});
+    v.Field("aspect", aspect_, Bounds{0.f, 100.f});  // 0: the screen's
     v.Field("renderType", renderType_);
     v.Field("stack", stack_);
-    v.Field("cullingMask", cullingMask_);
+    v.Field("cullingMask", cullingMask_, Bounds{INT32_MIN, INT32_MAX});  // any 32 layer bits
 }
 
 float Camera::Aspect() const {

@@ -2,15 +2,16 @@
 
 #include <cmath>
 
+#include "engine/reflect/Ranges.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
 
 void FollowTarget::Reflect(FieldVisitor& v) {
     v.Field("target", target_);
-    v.Field("offset", offset_);
-    v.Field("axes", axes_);
-    v.Field("smoothing", smoothing_);
+    v.Field("offset", offset_, ranges::kWorldOffset);
+    v.Field("axes", axes_, ranges::kUnit);
+    v.Field("smoothing", smoothing_, ranges::kDelay);  // seconds
 }
 
 Vec3 FollowTarget::Wanted() const {

@@ -14,6 +14,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/reflect/FieldVisitor.h"
+#include "engine/reflect/Ranges.h"
 
 namespace engine {
 
@@ -23,15 +24,15 @@ struct Gradient {
         float time = 0.f;
         void Reflect(FieldVisitor& v) {
             v.Field("color", color);
-            v.Field("time", time);
+            v.Field("time", time, ranges::kUnit);
         }
     };
     struct AlphaKey {
         float alpha = 1.f;
         float time = 0.f;
         void Reflect(FieldVisitor& v) {
-            v.Field("alpha", alpha);
-            v.Field("time", time);
+            v.Field("alpha", alpha, ranges::kUnit);
+            v.Field("time", time, ranges::kUnit);
         }
     };
 

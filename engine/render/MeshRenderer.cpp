@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/reflect/Ranges.h"
 #include "engine/scene/EnabledComponents.h"
 
 namespace engine {
@@ -7,7 +8,7 @@ namespace engine {
 void MeshRenderer::Reflect(FieldVisitor& v) {
     v.Field("shape", shape);
     v.Field("color", color);
-    v.Field("emission", emission);
+    v.Field("emission", emission, ranges::kUnit);
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::AllEnabled(Scene& scene) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/reflect/Ranges.h"
 #include "engine/scene/EnabledComponents.h"
 
 namespace engine {
@@ -26,20 +27,20 @@ void ForEachEffectBelow(SceneObject& object, const ParticleEffect& self, Fn fn) 
 }  // namespace
 
 void ParticleEffect::Reflect(FieldVisitor& v) {
-    v.Field("duration", duration);
+    v.Field("duration", duration, ranges::kSeconds);
     v.Field("looping", looping);
     v.Field("playOnCreate", playOnCreate);
-    v.Field("startLifetime", startLifetime);
-    v.Field("startSpeed", startSpeed);
-    v.Field("startSize", startSize);
-    v.Field("gravityModifier", gravityModifier);
-    v.Field("rateOverTime", rateOverTime);
+    v.Field("startLifetime", startLifetime, ranges::kSeconds);
+    v.Field("startSpeed", startSpeed, Bounds{-1000.f, 1000.f});          // units per second
+    v.Field("startSize", startSize, Bounds{0.f, 1000.f});                // units
+    v.Field("gravityModifier", gravityModifier, Bounds{-100.f, 100.f});  // times gravity
+    v.Field("rateOverTime", rateOverTime, Bounds{0.f, 10000.f});         // per second
     v.Field("bursts", bursts);
     v.Field("shape", shape);
-    v.Field("radius", radius);
-    v.Field("angle", angle);
-    v.Field("boxSize", boxSize);
-    v.Field("maxParticles", maxParticles);
+    v.Field("radius", radius, Bounds{0.f, 10000.f});  // units
+    v.Field("angle", angle, Bounds{0.f, 89.f});       // degrees
+    v.Field("boxSize", boxSize, Bounds{0.f, 10000.f});
+    v.Field("maxParticles", maxParticles, Bounds{0, kParticleLimit});
     v.Field("startColor", startColor_);
     v.Field("startColorMode", colorMode_);
 }

@@ -29,6 +29,7 @@
 
 #include "engine/platform/Random.h"
 #include "engine/reflect/EnumInfo.h"
+#include "engine/reflect/Ranges.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/Particle.h"
 #include "engine/scene/Component.h"
@@ -52,8 +53,8 @@ class ParticleEffect : public Component {
         float time = 0.f;
         std::int32_t count = 10;
         void Reflect(FieldVisitor& v) {
-            v.Field("time", time);
-            v.Field("count", count);
+            v.Field("time", time, ranges::kSeconds);
+            v.Field("count", count, Bounds{0, 10000});
         }
     };
 

@@ -1,11 +1,12 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/reflect/Ranges.h"
 #include "engine/scene/EnabledComponents.h"
 
 namespace engine {
 
 void SpriteRenderer::Reflect(FieldVisitor& v) {
-    v.Field("size", size);
+    v.Field("size", size, ranges::kWorldSize);
     v.Field("color", color);
     v.Field("sprite", sprite);
 }

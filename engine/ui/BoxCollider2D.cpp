@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "engine/reflect/Ranges.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 void BoxCollider2D::Reflect(FieldVisitor& v) {
-    v.Field("size", size);
-    v.Field("offset", offset);
+    v.Field("size", size, ranges::kWorldSize);
+    v.Field("offset", offset, ranges::kWorldOffset);
 }
 
 bool BoxCollider2D::Raycast(const Ray& ray, float& distance) const {

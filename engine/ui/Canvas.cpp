@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "engine/platform/Device.h"
+#include "engine/reflect/Ranges.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
 void Canvas::Reflect(FieldVisitor& v) {
-    v.Field("sortingOrder", sortingOrder_);
+    v.Field("sortingOrder", sortingOrder_, Bounds{-32768, 32767});
 }
 
 bool Canvas::IsShown() const {

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/reflect/Ranges.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
 
 void RectTransform::Reflect(FieldVisitor& v) {
-    v.Field("anchorMin", anchorMin);
-    v.Field("anchorMax", anchorMax);
-    v.Field("pivot", pivot);
-    v.Field("anchoredPosition", anchoredPosition);
-    v.Field("sizeDelta", sizeDelta);
+    v.Field("anchorMin", anchorMin, ranges::kUnit);  // of the parent's rectangle
+    v.Field("anchorMax", anchorMax, ranges::kUnit);
+    v.Field("pivot", pivot, Bounds{-10.f, 10.f});  // of its own rectangle
+    v.Field("anchoredPosition", anchoredPosition, ranges::kCanvasPixels);
+    v.Field("sizeDelta", sizeDelta, ranges::kCanvasPixels);
 }
 
 const RectTransform::Links& RectTransform::CurrentLinks() const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
+#include "engine/reflect/Ranges.h"
 #include "game/GameFlow/LevelController.h"
 #include "game/Gameplay/FollowingFire.h"
 #include "game/Gameplay/PlayerController.h"
@@ -22,13 +23,14 @@ void Report(publisher::ProgressionStatus status, int level) {
 }  // namespace
 
 void GameManager::Reflect(engine::FieldVisitor& v) {
-    v.Field("_apearsUntil", _apearsUntil);
+    v.Field("_apearsUntil", _apearsUntil,
+            engine::Bounds{-1, TELO::PlayerStats::PlayerStatistics::kMaxLevel});  // -1: always
     v.Field("_apearsOnlyFirstLvlAfterRestart", _apearsOnlyFirstLvlAfterRestart);
     v.Field("_firstGame", _firstGame);
     v.Field("_showResultOverGamePlay", _showResultOverGamePlay);
     v.Field("_restartOnLose", _restartOnLose);
-    v.Field("_winDelay", _winDelay);
-    v.Field("_loseDelay", _loseDelay);
+    v.Field("_winDelay", _winDelay, engine::ranges::kDelay);
+    v.Field("_loseDelay", _loseDelay, engine::ranges::kDelay);
     v.Field("_levelsData", _levelsData);
 }
 

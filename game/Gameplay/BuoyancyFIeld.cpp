@@ -8,8 +8,8 @@
 #include "engine/runtime/Time.h"
 
 void BuoyancyFIeld::Reflect(engine::FieldVisitor& v) {
-    v.Field("_buoyancyForce", _buoyancyForce);
-    v.Field("_buoyancyVector", _buoyancyVector);
+    v.Field("_buoyancyForce", _buoyancyForce, engine::Bounds{-1000.f, 1000.f});  // units/s²
+    v.Field("_buoyancyVector", _buoyancyVector, engine::Bounds{-10.f, 10.f});
 }
 
 void BuoyancyFIeld::Lift(engine::Collider& other) {

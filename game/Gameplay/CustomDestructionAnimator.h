@@ -7,7 +7,9 @@
 class CustomDestructionAnimator : public engine::Component {
     ENGINE_COMPONENT(CustomDestructionAnimator)
 
-    void Reflect(engine::FieldVisitor& v) override { v.Field("_explForce", _explForce); }
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("_explForce", _explForce, engine::Bounds{0.f, 10000.f});
+    }
 
     virtual void PlayDestruction();
 

@@ -22,7 +22,7 @@
 void EndOfLevelController::Reflect(engine::FieldVisitor& v) {
     v.Field("_camController", _camController);
     v.Field("_tool", _tool);
-    v.Field("NumOfTaps", NumOfTaps);
+    v.Field("NumOfTaps", NumOfTaps, engine::Bounds{0, 10000});
 }
 
 void EndOfLevelController::Validate(engine::ValidationReport& report) const {

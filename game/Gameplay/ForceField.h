@@ -8,7 +8,9 @@
 class ForceField : public engine::Component {
     ENGINE_COMPONENT(ForceField)
 
-    void Reflect(engine::FieldVisitor& v) override { v.Field("_force", _force); }
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("_force", _force, engine::Bounds{-10000.f, 10000.f});
+    }
 
 protected:
     void OnCreate() override { _transform = &GetTransform(); }

@@ -10,7 +10,9 @@ class PlayerController;
 class InputController : public engine::Component {
     ENGINE_COMPONENT(InputController)
 
-    void Reflect(engine::FieldVisitor& v) override { v.Field("_minMaxX", _minMaxX); }
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("_minMaxX", _minMaxX, engine::Bounds{-1000.f, 1000.f});
+    }
 
     // The last sideways target computed.
     engine::Vec3 moveVector{};

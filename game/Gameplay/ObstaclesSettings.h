@@ -20,7 +20,7 @@ class ObstaclesSettings : public engine::SettingsAsset {
 
         void Reflect(engine::FieldVisitor& v) {
             v.Field("prefab", prefab);
-            v.Field("HP", HP);
+            v.Field("HP", HP, engine::Bounds{0, 1000000});
             v.Field("_destroysEquip", _destroysEquip);
             v.Field("_eqip", _eqip);
         }

@@ -2,6 +2,7 @@
 // volume: the pickup acts (PickUp), then its object is removed _destrTime seconds later.
 #pragma once
 
+#include "engine/reflect/Ranges.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Tag.h"
@@ -9,7 +10,9 @@
 class Pickable : public engine::Component {
     ENGINE_COMPONENT(Pickable)
 
-    void Reflect(engine::FieldVisitor& v) override { v.Field("_destrTime", _destrTime); }
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("_destrTime", _destrTime, engine::ranges::kDelay);
+    }
 
     static constexpr engine::TagId kPlayerTag = engine::MakeTag("Player");
 

@@ -1,13 +1,9 @@
 #include "game/Gameplay/PlayerSettingsOBJ.h"
 
 void PlayerSettingsOBJ::Reflect(engine::FieldVisitor& v) {
-    v.Field("equipsForLevelUp", equipsForLevelUp);
-    v.Field("hitDelay", hitDelay);
-    v.Field("defaultDamage", defaultDamage);
-    v.Field("speed", speed);
-    v.Field("fireSpeed", fireSpeed);
-}
-
-void PlayerSettingsOBJ::Validate(engine::ValidationReport& report) const {
-    if (equipsForLevelUp < 1) report.Error("equipsForLevelUp", "expected a positive count of pieces");
+    v.Field("equipsForLevelUp", equipsForLevelUp, engine::Bounds{1, 1000});
+    v.Field("hitDelay", hitDelay, engine::Bounds{0.01f, 60.f});
+    v.Field("defaultDamage", defaultDamage, engine::Bounds{0, 1000000});
+    v.Field("speed", speed, engine::Bounds{0.f, 100.f});
+    v.Field("fireSpeed", fireSpeed, engine::Bounds{0.f, 100.f});
 }

@@ -7,7 +7,6 @@ class PlayerSettingsOBJ : public engine::SettingsAsset {
     ENGINE_ASSET(PlayerSettingsOBJ)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     // Pieces of one clothing slot that make one complete set.
     std::int32_t equipsForLevelUp = 10;

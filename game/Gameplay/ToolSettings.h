@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
+#include "engine/reflect/Ranges.h"
 #include "game/Gameplay/ToolTypes.h"
 
 class ToolSettings : public engine::SettingsAsset {
@@ -17,8 +18,8 @@ class ToolSettings : public engine::SettingsAsset {
         ToolTypes type = ToolTypes::Axe;
 
         void Reflect(engine::FieldVisitor& v) {
-            v.Field("Damage", Damage);
-            v.Field("AnimTime", AnimTime);
+            v.Field("Damage", Damage, engine::Bounds{0, 1000000});
+            v.Field("AnimTime", AnimTime, engine::ranges::kDelay);
             v.Field("type", type);
         }
     };

@@ -24,11 +24,15 @@ TEST(PhysicsContentTest, AuthoredBodiesCollidersAndSettingsLoadAndSimulate) {
             {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8},
             {"type": "Rigidbody", "mass": 70, "freezeRotation": [1, 1, 1]}]},
         {"name": "Gate", "components": [
-            {"type": "SphereCollider", "isTrigger": true, "radius": 2, "center": [0, 0, 5]}]},
-        {"name": "Bad", "position": [10, 0, 0], "components": [
-            {"type": "CapsuleCollider", "direction": 5},
-            {"type": "Rigidbody", "mass": -1, "isKinematic": true}]}]})");
+            {"type": "SphereCollider", "isTrigger": true, "radius": 2, "center": [0, 0, 5]}]}]})");
     ASSERT_TRUE(content.LoadScene(world.scene, "s.json"));
+    // Values set from code are still made usable at run time, with an error.
+    engine::SceneObject& bad = world.scene.CreateObject("Bad");
+    bad.GetTransform().SetPosition({10.f, 0.f, 0.f});
+    bad.AddComponent<engine::CapsuleCollider>().SetDirection(5);
+    engine::Rigidbody& badBody = bad.AddComponent<engine::Rigidbody>();
+    badBody.SetKinematic(true);
+    badBody.SetMass(-1.f);
 
     engine::SceneObject& player = *world.scene.FindObject("Player");
     const auto& body = *player.GetComponent<engine::Rigidbody>();
@@ -51,6 +55,27 @@ TEST(PhysicsContentTest, AuthoredBodiesCollidersAndSettingsLoadAndSimulate) {
     EXPECT_TRUE(log.sink.Contains(
         "[error] Rigidbody.mass of 'Bad': expected a mass of at least 0.001, found -1; using "
         "0.001 (context: Bad)"));
+}
+
+TEST(PhysicsContentTest, AuthoredShapesAndMassesOutsideTheirRangesDoNotLoad) {
+    testing_support::ContentFixture content;
+    content.AddFile("s.json", R"({"type": "Scene", "objects": [
+        {"name": "Bad", "components": [
+            {"type": "CapsuleCollider", "direction": 5, "radius": -1},
+            {"type": "Rigidbody", "mass": -1}]}]})");
+    engine::Scene scene;
+    engine::ContentErrors errors;
+    EXPECT_FALSE(content.Loader().LoadScene(scene, "s.json", errors));
+    std::vector<std::string> lines;
+    for (const engine::ContentError& e : errors.All())
+        lines.push_back(e.Format());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "s.json: object 'Bad': field 'CapsuleCollider.radius': expected a number "
+                         "from 0 to 100000, found -1",
+                         "s.json: object 'Bad': field 'CapsuleCollider.direction': expected an "
+                         "integer from 0 to 2, found 5",
+                         "s.json: object 'Bad': field 'Rigidbody.mass': expected a number from "
+                         "0.001 to 1000000, found -1"}));
 }
 
 }  // namespace
