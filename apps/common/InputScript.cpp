@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -119,6 +120,12 @@ std::optional<InputScript> ParseInputScript(const std::string& file, const std::
             !ParseNumber(tokens[3].text, y)) {
             return fail("expected 'T " + verb + " X Y' with X and Y in screen pixels");
         }
+        if (std::fabs(x) > kMaxScriptPixels || std::fabs(y) > kMaxScriptPixels) {
+            std::ostringstream found;
+            found << x << " " << y;
+            return fail("expected X and Y from -65536 to 65536 screen pixels, found " +
+                        found.str());
+        }
         command.position = {static_cast<float>(x), static_cast<float>(y)};
         script.commands.push_back(command);
     }
@@ -201,6 +208,11 @@ bool ScriptPlayer::Run(const ScriptCommand& c, engine::Scene& scene, std::string
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "the input script '" + file + "' is a folder, not a file";
+        return std::nullopt;
+    }
     std::ifstream in(file);
     if (!in) {
         error = "cannot read the input script '" + file + "'";
@@ -208,6 +220,10 @@ std::optional<InputScript> LoadInputScript(const std::string& file, std::string&
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read the input script '" + file + "'";
+        return std::nullopt;
+    }
     return ParseInputScript(file, text.str(), error);
 }
 

@@ -12,10 +12,11 @@
 //   T text TYPE.FIELD STRING types STRING (the rest of the line, trimmed) into that
 //                            text input field and ends the edit
 // T is game time in seconds; X and Y are screen pixels with the origin at the
-// bottom-left. Between down and up the pointer is held. A command takes effect
-// in the first frame whose game time has reached T; click and text targets are
-// looked up then (ScriptTargets.h). Parse errors and targets that cannot be
-// found name the file and the line.
+// bottom-left, each within kMaxScriptPixels (four times the largest screen the
+// players open; a finger never lies further off). Between down and up the
+// pointer is held. A command takes effect in the first frame whose game time has
+// reached T; click and text targets are looked up then (ScriptTargets.h). Parse
+// errors and targets that cannot be found name the file and the line.
 #pragma once
 
 #include <optional>
@@ -26,6 +27,8 @@
 #include "engine/scene/Scene.h"
 
 namespace app {
+
+inline constexpr double kMaxScriptPixels = 65536.0;
 
 enum class ScriptVerb { Down, Move, Up, Tap, Click, Text };
 

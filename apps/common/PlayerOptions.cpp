@@ -1,6 +1,7 @@
 #include "apps/common/PlayerOptions.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
@@ -126,7 +127,8 @@ OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
     }
     if (option == "--dt") {
         double dt = 0.0;
-        if (!reader.Number(dt, 0.0, 1.0, true, "a frame time in seconds above 0 and at most 1"))
+        if (!reader.Number(dt, kMinFrameTime, kMaxFrameTime, false,
+                           "a frame time in seconds from 0.0001 to 1"))
             return OptionTaken::Failed;
         o.dt = static_cast<float>(dt);
         return OptionTaken::Yes;
@@ -146,6 +148,20 @@ bool CheckPlayerOptions(const PlayerOptions& o, std::string& error) {
     if (o.autoplay && !o.inputFile.empty()) {
         error = "--autoplay and --input both want the pointer: choose one";
         return false;
+    }
+    auto folder = [&](const char* option, const std::string& dir) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir, ec))
+            return true;
+        error = std::string(option) + " '" + dir + "' " +
+                (std::filesystem::exists(dir, ec) ? "is not a folder" : "does not exist");
+        return false;
+    };
+    if (!folder("--content", o.session.contentDir))
+        return false;
+    for (const std::string& dir : o.session.overlayDirs) {
+        if (!folder("--overlay", dir))
+            return false;
     }
     return true;
 }

@@ -13,6 +13,11 @@
 
 namespace app {
 
+// The frame times the players can run at: below a ten-thousandth of a second the
+// frame count of any real run outgrows what a counter and the game clock follow.
+inline constexpr double kMinFrameTime = 0.0001;
+inline constexpr double kMaxFrameTime = 1.0;
+
 struct PlayerOptions {
     SessionOptions session;  // content and overlays, scene, data, events, start level, seed
     float dt = 0.f;          // --dt: a fixed frame time in seconds; 0 when not given
@@ -55,7 +60,8 @@ enum class OptionTaken { Yes, No, Failed };
 // --scene, --data, --events, --from-level, --input, --autoplay, --dt, --seed,
 // --help).
 OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& options);
-// The rules between shared options once all are read; false with `error` set.
+// The rules between shared options once all are read (the content and overlay
+// folders must be folders); false with `error` set.
 bool CheckPlayerOptions(const PlayerOptions& options, std::string& error);
 
 // Walks `args`: the shared options through ReadPlayerOption, every other one through

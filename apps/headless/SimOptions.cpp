@@ -1,5 +1,7 @@
 #include "apps/headless/SimOptions.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <sstream>
 
@@ -57,8 +59,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
             if (arg == "--seconds")
                 return reader.Number(seconds, 0.0, 1e9, false, "a number of seconds of 0 or more");
             if (arg == "--frames")
-                return reader.WholeNumber(frames, 0, 100000000,
-                                          "a whole number of frames of 0 or more");
+                return reader.WholeNumber(frames, 0, kMaxFrames,
+                                          "a whole number of frames from 0 to 100000000");
             if (arg == "--screen")
                 return reader.Size(o.session.screenWidth, o.session.screenHeight);
             if (arg == "--dump-at")
@@ -96,8 +98,16 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
     }
     if (o.dt <= 0.f)
         o.dt = 1.f / 60.f;
-    o.frames = frames >= 0 ? static_cast<int>(frames)
-                           : static_cast<int>(std::llround(seconds / static_cast<double>(o.dt)));
+    if (frames < 0) {
+        const double count = std::round(seconds / static_cast<double>(o.dt));
+        if (count > static_cast<double>(kMaxFrames)) {
+            error = fmt::format("--seconds {} at a frame time of {} s makes more than {} frames",
+                                seconds, o.dt, kMaxFrames);
+            return std::nullopt;
+        }
+        frames = static_cast<long long>(count);
+    }
+    o.frames = static_cast<int>(frames);
     return o;
 }
 

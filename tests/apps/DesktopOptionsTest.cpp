@@ -35,7 +35,10 @@ TEST(DesktopOptionsTest, BadArgumentsSayWhatWasExpected) {
         const char* error;
     };
     for (const Case& c : std::vector<Case>{
-             {{"--dt", "2"}, "--dt expects a frame time in seconds above 0 and at most 1, got '2'"},
+             {{"--dt", "2"}, "--dt expects a frame time in seconds from 0.0001 to 1, got '2'"},
+             {{"--dt", "1e-9"},
+              "--dt expects a frame time in seconds from 0.0001 to 1, got '1e-9'"},
+             {{"--overlay", "/no/such/folder"}, "--overlay '/no/such/folder' does not exist"},
              {{"--window", "big"},
               "--window expects WIDTHxHEIGHT in pixels (like 1080x1920), got 'big'"},
              {{"--screenshot-at", "1,soon"},

@@ -39,12 +39,22 @@ TEST(SimOptionsTest, BadArgumentsSayWhatWasExpected) {
         const char* error;
     };
     for (const Case& c : std::vector<Case>{
-             {{"--dt", "0"}, "--dt expects a frame time in seconds above 0 and at most 1, got '0'"},
+             {{"--dt", "0"}, "--dt expects a frame time in seconds from 0.0001 to 1, got '0'"},
+             {{"--dt", "0.00001"},
+              "--dt expects a frame time in seconds from 0.0001 to 1, got '0.00001'"},
+             {{"--seconds", "1e9"},
+              "--seconds 1000000000 at a frame time of 0.016666668 s makes more than 100000000 "
+              "frames"},
+             {{"--seconds", "40000", "--dt", "0.0001"},
+              "--seconds 40000 at a frame time of 0.0001 s makes more than 100000000 frames"},
+             {{"--overlay", RUNNER_FIXTURES_DIR "/scripts/tap_menu.txt"},
+              "--overlay '" RUNNER_FIXTURES_DIR "/scripts/tap_menu.txt' is not a folder"},
+             {{"--content", "/no/such/content"}, "--content '/no/such/content' does not exist"},
              {{"--screen", "1080"},
               "--screen expects WIDTHxHEIGHT in pixels (like 1080x1920), got '1080'"},
              {{"--seconds"}, "--seconds needs a value"},
              {{"--frames", "-3"},
-              "--frames expects a whole number of frames of 0 or more, got '-3'"},
+              "--frames expects a whole number of frames from 0 to 100000000, got '-3'"},
              {{"--dump-at", "1"}, "--dump-at needs --dump FILE"},
              {{"--fly"}, "unknown option '--fly'"},
              {{"--levels", "0-3"}, "--levels, --report and --maps need --autoplay"},
@@ -116,11 +126,23 @@ TEST(InputScriptTest, AMalformedLineIsNamedByFileAndNumber) {
              Case{"1 click   # nothing to click\n",
                   "in.txt:1: expected 'T click TYPE.FIELD' or 'T click PATH'"},
              Case{"1 text Canvas/Field hello\n", "in.txt:1: expected 'T text TYPE.FIELD STRING'"},
+             Case{"0 down 540 300\n1 move 3e9 300\n",
+                  "in.txt:2: expected X and Y from -65536 to 65536 screen pixels, found 3e+09 300"},
+             Case{
+                 "1 tap 100 -70000\n",
+                 "in.txt:1: expected X and Y from -65536 to 65536 screen pixels, found 100 -70000"},
          }) {
         std::string error;
         EXPECT_FALSE(app::ParseInputScript("in.txt", c.text, error).has_value()) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(InputScriptTest, AFolderGivenAsTheScriptIsRefused) {
+    std::string error;
+    std::optional<app::ScriptPlayer> player;
+    EXPECT_FALSE(app::LoadScriptPlayer(RUNNER_FIXTURES_DIR "/scripts", player, error));
+    EXPECT_EQ(error, "the input script '" RUNNER_FIXTURES_DIR "/scripts' is a folder, not a file");
 }
 
 }  // namespace
