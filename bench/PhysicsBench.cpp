@@ -19,6 +19,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
@@ -112,7 +113,11 @@ struct Level {
     void OurStep() {
         engine::Transform& t = player->GetTransform();
         const engine::Vec3 p = t.Position();
-        t.SetPosition({p.x, p.y, NextZ()});
+        const float z = NextZ();
+        if (z < p.z)
+            engine::Physics::Teleport(t, {p.x, p.y, z});  // back to the start of the lap
+        else
+            t.SetPosition({p.x, p.y, z});
         physics.Step(kStep);
     }
 

@@ -267,22 +267,40 @@ void BulletWorld::SyncIn() {
         if (raised == nullptr)
             break;
         i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(raised) - changed_.data());
-        changed_[i] = 0;
-        const WatchEntry entry = watches_[i];
-        if (entry.body != nullptr)
-            BodyMoved(*entry.body);
-        for (ColliderProxy* c = entry.colliders; c != nullptr;) {
-            ColliderProxy* next = c->nextWatched;  // a rebuild may relist c
-            ColliderMoved(*c);
-            c = next;
-        }
+        const Transform* moved = watches_[i].transform;
+        SyncWatch(i, false);
         // A rebuild may have moved another watch into this slot: look at it again.
-        if (i < watches_.size() && watches_[i].transform == entry.transform)
+        if (i < watches_.size() && watches_[i].transform == moved)
             ++i;
     }
 }
 
-void BulletWorld::BodyMoved(BodyProxy& body) {
+void BulletWorld::SyncWatch(std::size_t index, bool placement) {
+    changed_[index] = 0;
+    const WatchEntry entry = watches_[index];
+    if (entry.body != nullptr)
+        BodyMoved(*entry.body, placement);
+    for (ColliderProxy* c = entry.colliders; c != nullptr;) {
+        ColliderProxy* next = c->nextWatched;  // a rebuild may relist c
+        ColliderMoved(*c, placement);
+        c = next;
+    }
+}
+
+void BulletWorld::Place(Transform& transform) {
+    std::vector<Transform*>& pending = placing_;
+    pending.assign(1, &transform);
+    while (!pending.empty()) {
+        Transform& t = *pending.back();
+        pending.pop_back();
+        for (std::size_t i = 0; i < t.ChildCount(); ++i)
+            pending.push_back(&t.GetChild(i));
+        if (t.ChangeFlag() != nullptr)
+            SyncWatch(WatchIndex(t), true);
+    }
+}
+
+void BulletWorld::BodyMoved(BodyProxy& body, bool placement) {
     const Transform& t = body.rigidbody->Owner().GetTransform();
     const Vec3 scale = t.LossyScale();
     // Listed first: a shape made again leaves and rejoins the body's lists.
@@ -298,10 +316,10 @@ void BulletWorld::BodyMoved(BodyProxy& body) {
 
     btRigidBody& b = *body.body;
     btTransform target = PoseOf(t);
-    const bool placement = IsPlacement(b, target);
-    if (placement)
+    const bool kinematic = body.rigidbody->isKinematic;
+    if (placement || (kinematic && IsLongJump(b, target)))
         ForgetContacts(b);
-    else if (!body.rigidbody->isKinematic)
+    else if (!kinematic)
         target.setOrigin(SweptPosition(dynamics_, scene_, body, target));
     b.setWorldTransform(target);
     if (body.rigidbody->isKinematic)
@@ -331,7 +349,7 @@ void BulletWorld::Rescale(ColliderProxy& proxy, Vec3 scale) {
         dynamics_.updateSingleAabb(&b);
 }
 
-void BulletWorld::ColliderMoved(ColliderProxy& proxy) {
+void BulletWorld::ColliderMoved(ColliderProxy& proxy, bool placement) {
     const Collider& collider = *proxy.collider;
     if (FindBody(collider) != proxy.body) {
         Detach(proxy);
@@ -343,7 +361,7 @@ void BulletWorld::ColliderMoved(ColliderProxy& proxy) {
         Rescale(proxy, scale);
     if (proxy.object != nullptr) {
         const btTransform frame = ColliderFrame(collider);
-        if (IsPlacement(*proxy.object, frame))
+        if (placement || IsLongJump(*proxy.object, frame))
             ForgetContacts(*proxy.object);
         proxy.object->setWorldTransform(frame);
         dynamics_.updateSingleAabb(proxy.object.get());
@@ -365,9 +383,9 @@ void BulletWorld::ColliderMoved(ColliderProxy& proxy) {
         b.activate(true);
 }
 
-bool BulletWorld::IsPlacement(const btCollisionObject& object, const btTransform& target) {
+bool BulletWorld::IsLongJump(const btCollisionObject& object, const btTransform& target) {
     return (target.getOrigin() - object.getWorldTransform().getOrigin()).length2() >
-           kPlacementDistance * kPlacementDistance;
+           kLongJump * kLongJump;
 }
 
 void BulletWorld::ForgetContacts(const btCollisionObject& object) {

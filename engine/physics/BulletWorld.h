@@ -15,15 +15,17 @@
 // byte array, raised whenever its WorldVersion changes. Sync in scans the flags
 // (not the transforms) and moves the Bullet objects of raised entries: kinematic
 // bodies and static colliders follow, dynamic bodies are swept there
-// (SweptMove.h) and keep their velocity, a changed lossy scale resizes the
-// shape in place (boxes and spheres; capsules are made again), a collider that
-// now has another body is attached to it. A move longer
-// than kPlacementDistance is a placement: made directly, with the object's
-// contact points dropped (Bullet would keep points from before the jump, deep
-// and pointing the wrong way, and the solver would drag the object back), so
-// its contacts are found afresh in the next step. Write-back sets
-// the transforms of dynamic bodies that moved and lowers their flags again, so
-// the physics' own writes are not taken for game code's.
+// (SweptMove.h), however far, and keep their velocity, a changed lossy scale
+// resizes the shape in place (boxes and spheres; capsules are made again), a
+// collider that now has another body is attached to it. Place (Physics::Teleport)
+// is the one way to put a dynamic body somewhere without a sweep: its object and
+// those below it are moved directly, at once, with their contact points dropped
+// (Bullet would keep points from before the jump, deep and pointing the wrong
+// way, and the solver would drag the object back), so their contacts are found
+// afresh in the next step. Kinematic bodies and static colliders that jump more
+// than kLongJump drop their points the same way. Write-back sets the transforms
+// of dynamic bodies that moved and lowers their flags again, so the physics' own
+// writes are not taken for game code's.
 //
 // Sleep: AABBs are only refreshed for active objects. Objects the physics never
 // moves (static colliders, triggers, kinematic bodies) sleep, and are woken
@@ -74,6 +76,8 @@ public:
     void Reinsert(BodyProxy& body);
 
     void SyncIn();
+    // The transform and those below it were placed, not moved: no sweep.
+    void Place(Transform& transform);
     void Simulate(float step);
     void WriteBack();
 
@@ -93,13 +97,17 @@ private:
     void RebuildShape(BodyProxy& body);
     btTransform LocalFrame(const BodyProxy& body, const Collider& collider) const;
 
-    void BodyMoved(BodyProxy& body);
-    void ColliderMoved(ColliderProxy& proxy);
+    // A kinematic body or static collider moved this far is a jump, not a slide.
+    static constexpr btScalar kLongJump = 3;
+
+    void SyncWatch(std::size_t index, bool placement);
+    void BodyMoved(BodyProxy& body, bool placement);
+    void ColliderMoved(ColliderProxy& proxy, bool placement);
     // The collider's object has the lossy scale `scale` now. The caller moves and
     // refreshes a standalone object afterwards.
     void Rescale(ColliderProxy& proxy, Vec3 scale);
     void FollowBody(BodyProxy& body);
-    static bool IsPlacement(const btCollisionObject& object, const btTransform& target);
+    static bool IsLongJump(const btCollisionObject& object, const btTransform& target);
     void ForgetContacts(const btCollisionObject& object);
     void Wake(btCollisionObject& object);
     void Unwake(btCollisionObject& object);
@@ -128,6 +136,7 @@ private:
     std::vector<WatchEntry> watches_;
     std::vector<std::uint8_t> changed_;     // the watches' change flags, same order
     std::vector<ColliderProxy*> rescaled_;  // BodyMoved's list, kept for its capacity
+    std::vector<Transform*> placing_;       // Place's list, kept for its capacity
     std::vector<BodyProxy*> dynamic_;
     std::vector<btCollisionObject*> awake_;
 };

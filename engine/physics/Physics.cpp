@@ -152,6 +152,11 @@ bool Physics::Raycast(Scene& scene, const Ray& ray, float maxDistance, std::uint
     return true;
 }
 
+void Physics::Teleport(Transform& transform, Vec3 position) {
+    transform.SetPosition(position);
+    transform.Owner().GetScene().Extension<PhysicsWorld>().Bullet().Place(transform);
+}
+
 Vec3 Physics::Gravity(const Scene& scene) {
     return scene.Settings().gravity;
 }

@@ -1,4 +1,4 @@
-// Scene queries against the physics world, and the scene's gravity.
+// Scene queries against the physics world, the scene's gravity, and placements.
 //
 // Queries see the colliders that are in the world now (enabled, on active
 // objects), placed where game code last put their transforms (moved transforms
@@ -17,6 +17,7 @@ namespace engine {
 
 class Collider;
 class Scene;
+class Transform;
 
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 
@@ -44,6 +45,13 @@ public:
                         RaycastHit& hit, QueryTriggers triggers = QueryTriggers::Include);
 
     static Vec3 Gravity(const Scene& scene);
+
+    // Puts the transform's object at a world position as a placement, not a move:
+    // a dynamic body on it (or below it) is not swept there but set down at once,
+    // its contacts found afresh, so it may cross walls (putting the character back
+    // at the start of a level). Any other write to a body's transform is a move
+    // that stops where the physics lets it.
+    static void Teleport(Transform& transform, Vec3 position);
 };
 
 }  // namespace engine

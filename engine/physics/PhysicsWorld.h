@@ -6,9 +6,9 @@
 // physics-step hooks. One Step(step):
 //   1. transform sync in: objects whose Transform::WorldVersion() changed since
 //      the last sync are moved: kinematic bodies and static colliders follow,
-//      dynamic bodies are swept to the written pose, stopping at static and
-//      kinematic solids, and keep their velocity; a jump of more than 3 units
-//      is a placement, made directly (BulletWorld.h);
+//      dynamic bodies are swept to the written pose, however far, stopping at
+//      static and kinematic solids, and keep their velocity; only
+//      Physics::Teleport places a body without a sweep (BulletWorld.h);
 //   2. exactly one Bullet step of `step` seconds;
 //   3. pose write-back: dynamic bodies that moved set their transforms;
 //   4. reports: the step's sorted set of touching pairs is diffed against the

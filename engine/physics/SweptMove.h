@@ -15,10 +15,10 @@
 // the move does not press into (within about 6 degrees of parallel, like the
 // floor under a run) are not obstacles, nor are dynamic bodies (the solver
 // pushes those), triggers or the body itself. Bodies whose shape is a compound
-// (or that have no collider) are placed without a sweep. Moves longer than
-// kPlacementDistance (3 units, 0.3 seconds of running at 10 units per second)
-// are not runs but placements, such as putting the character back at the start
-// of a level: the caller makes those directly.
+// (or that have no collider) are placed without a sweep. A move is swept however
+// long it is, so a sideways jump of the whole track stops at the wall between;
+// placements that must not be swept, such as putting the character back at the
+// start of a level, go through Physics::Teleport.
 #pragma once
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
@@ -27,8 +27,6 @@ namespace engine {
 
 class Scene;
 struct BodyProxy;
-
-inline constexpr btScalar kPlacementDistance = 3;
 
 btVector3 SweptPosition(const btCollisionWorld& world, const Scene& scene, const BodyProxy& body,
                         const btTransform& target);

@@ -1,5 +1,6 @@
 #include "game/Gameplay/PlayerController.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/render/AnimationController.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -86,7 +87,8 @@ void PlayerController::SetX(float x) {
 
 void PlayerController::ResetObj() {
     StopMoving();
-    _transform->SetPosition({2.5f, 1.f, 2.f});
+    // A placement, not a run: the character crosses whatever stands in between.
+    engine::Physics::Teleport(*_transform, {2.5f, 1.f, 2.f});
     ActivateTool(ToolTypes::Hand, true);
 }
 

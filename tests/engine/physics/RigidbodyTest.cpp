@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsScene.h"
 #include "tests/support/ContentFixture.h"
 
@@ -110,22 +112,30 @@ TEST(RigidbodyTest, WrittenTransformsMoveBodiesKinematicOnesExactlyDynamicOnesKe
     EXPECT_NEAR(dynamic.Velocity().x, 1.f, 1e-5f);
 }
 
-TEST(RigidbodyTest, ShortWrittenMovesStopAtWallsAndLongOnesArePlacements) {
+TEST(RigidbodyTest, WrittenMovesStopAtWallsHoweverLongAndOnlyATeleportCrossesThem) {
     World world;
     Box(world.scene, "Wall", {0.f, 0.f, 5.f}, {4.f, 4.f, 0.5f});
     engine::SceneObject& runner = physics_test::Ball(world.scene, "Runner", {}, 0.5f);
     const engine::Rigidbody& body = Body(runner, 1.f, false);
     const auto& reports = runner.AddComponent<physics_test::Reports>();
     engine::Transform& t = runner.GetTransform();
+    const float held = 5.f - 0.25f - 0.5f;
 
     t.SetPosition({0.f, 0.f, 2.5f});
     world.runtime.Frame(kStep);
     t.SetPosition({0.f, 0.f, 5.f});  // a run into the wall
     world.runtime.Frame(kStep);
-    EXPECT_NEAR(body.Position().z, 5.f - 0.25f - 0.5f, 0.01f) << "held in front of it";
+    EXPECT_NEAR(body.Position().z, held, 0.01f) << "held in front of it";
     EXPECT_EQ(reports.log, (std::vector<std::string>{"Begin Wall"}));
 
-    t.SetPosition({0.f, 0.f, 20.f});  // put down on the far side
+    t.SetPosition({0.f, 0.f, 20.f});  // a jump far past it in one write
+    world.runtime.Frame(kStep);
+    EXPECT_NEAR(body.Position().z, held, 0.01f) << "still held: a move, however long";
+    EXPECT_NEAR(t.Position().z, held, 0.01f);
+    EXPECT_EQ(reports.log, (std::vector<std::string>{"Begin Wall"}));
+
+    engine::Physics::Teleport(t, {0.f, 0.f, 20.f});  // put down on the far side
+    EXPECT_EQ(t.Position().z, 20.f);
     world.runtime.Frame(kStep);
     world.runtime.Frame(kStep);
     EXPECT_EQ(body.Position().z, 20.f) << "nothing drags it back to the wall";
@@ -134,6 +144,31 @@ TEST(RigidbodyTest, ShortWrittenMovesStopAtWallsAndLongOnesArePlacements) {
     EXPECT_EQ(reports.log, (std::vector<std::string>{"Begin Wall", "End Wall"}));
 }
 
+TEST(RigidbodyTest, ASidewaysJumpAcrossTheTrackInOneFrameStopsAtTheBlockBetween) {
+    // The character (a capsule standing on the floor) and a block in the middle lane.
+    for (const float to : {5.f, 20.f, 1000.f}) {
+        SCOPED_TRACE(to);
+        World world;
+        Box(world.scene, "Floor", {0.f, -0.5f, 0.f}, {4000.f, 1.f, 20.f});
+        Box(world.scene, "Block", {2.5f, 1.f, 0.f}, {1.f, 2.f, 1.f});
+        engine::SceneObject& player = world.scene.CreateObject("Player");
+        player.GetTransform().SetPosition({0.5f, 1.f, 0.f});
+        auto& capsule = player.AddComponent<engine::CapsuleCollider>();
+        capsule.SetRadius(0.4f);
+        capsule.SetHeight(2.f);
+        engine::Rigidbody& body = Body(player);
+        body.SetFreezeRotation(Vec3::One());
+        world.runtime.Frame(kStep);
+
+        player.GetTransform().SetPosition({to, 1.f, 0.f});
+        for (int i = 0; i < 5; ++i) {
+            world.runtime.Frame(kStep);
+            EXPECT_LE(body.Position().x, 2.f - 0.4f + 0.01f) << "never inside the block";
+        }
+        EXPECT_NEAR(body.Position().x, 2.f - 0.4f, 0.02f) << "stopped at its side";
+        EXPECT_NEAR(player.GetTransform().Position().x, body.Position().x, 1e-5f);
+    }
+}
 TEST(RigidbodyTest, FrozenAxesKeepTheirVelocityAtZero) {
     World world;
     engine::SceneObject& ball = physics_test::Ball(world.scene, "Ball", {0.f, 5.f, 0.f}, 0.5f);

@@ -1,6 +1,9 @@
 // The character, its loadout and the steering, in the fixture scene.
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/Outfit.h"
 #include "engine/render/ParticleEffect.h"
@@ -129,6 +132,49 @@ TEST_F(PlayerTest, AnOutfitSlotWithoutPresetsIsAnErrorNotACrash) {
     Loadout().ChangeAccessory(1);
     EXPECT_TRUE(game.log.sink.Contains(
         "[error] the outfit has no presets for the Accessory slot (context: Player)"));
+}
+
+// A block of the middle lane (x 2 to 3) standing at z.
+void Block(testing_support::GameWorld& game, float z) {
+    engine::SceneObject& block = game.Scene().CreateObject("Block");
+    block.GetTransform().SetPosition({2.5f, 1.f, z});
+    block.AddComponent<engine::BoxCollider>().SetSize({1.f, 2.f, 1.f});
+}
+
+TEST_F(PlayerTest, AFingerPutDownAcrossTheTrackStopsTheCharacterAtTheBlockBetween) {
+    const engine::Rigidbody& body = game.Get<engine::Rigidbody>("Player");
+    game.Down({108.f, 500.f});  // the left edge of the band: x 0 (the tap also leaves the menu)
+    game.Frames(3);
+    ASSERT_NEAR(body.Position().x, 0.f, 1e-4f);
+    game.Up({108.f, 500.f});
+    game.Frames(1);
+    Player().StopMoving();  // standing beside the block, not running past it
+    const float z = body.Position().z;
+    Block(game, z);
+    game.Down({972.f, 500.f});  // lifted and put down at the right edge: x 5 in one frame
+    // Touching is 0.4 (the capsule's radius) from the block's side; the physics lets
+    // a pressing body sink in by its contact tolerance, as at a wall ahead.
+    constexpr float kTouching = 2.f - 0.4f;
+    constexpr float kTolerance = 0.035f;
+    for (int i = 0; i < 30; ++i) {
+        game.Frames(1);
+        ASSERT_LE(body.Position().x, kTouching + kTolerance) << "never inside the block";
+    }
+    EXPECT_NEAR(body.Position().x, kTouching, kTolerance) << "held at its side";
+    game.Up({972.f, 500.f});
+    game.Frames(3);
+    EXPECT_NEAR(game.Object("Player").GetTransform().Position().x, kTouching, kTolerance);
+}
+
+TEST_F(PlayerTest, TheResetPutsTheCharacterAtTheStartAcrossWhateverStandsBetween) {
+    Block(game, 5.f);
+    engine::Physics::Teleport(game.Object("Player").GetTransform(), {2.5f, 1.f, 8.f});
+    game.Frames(3);
+    Player().ResetObj();
+    game.Frames(3);
+    const engine::Rigidbody& body = game.Get<engine::Rigidbody>("Player");
+    EXPECT_NEAR(body.Position().z, 2.f, 1e-4f);
+    EXPECT_NEAR(game.Object("Player").GetTransform().Position().z, 2.f, 1e-4f);
 }
 
 TEST(SteeringTest, TheFingerAcrossTheBandPlacesTheCharacterFromZeroToTheSpan) {
