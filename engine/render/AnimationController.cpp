@@ -192,7 +192,8 @@ void AnimationController::OnTick(float dt) {
         if (blendElapsed_ >= blendDuration_)
             from_ = -1;
     }
-    if (!TryTransitions(a->AnyTransitions()))
+    const bool anyApplies = !a->states[static_cast<std::size_t>(current_)].ignoreAny;
+    if (!(anyApplies && TryTransitions(a->AnyTransitions())))
         TryTransitions(a->TransitionsFrom(current_));
     WritePose();
 }

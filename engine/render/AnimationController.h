@@ -8,8 +8,9 @@
 // every call a no-op. A trigger stays set until a transition that tests it is
 // taken (or ResetTrigger).
 // Each frame tick, on game time: the state's time advances (times its speed),
-// then at most one transition is taken (see AnimationControllerAsset.h), then the
-// pose is written. While a blend runs, each animated property moves linearly
+// then at most one transition is taken (see AnimationControllerAsset.h; the
+// "Any" transitions are skipped in a state that ignores them), then the pose is
+// written. While a blend runs, each animated property moves linearly
 // (rotations along the shortest arc) from the previous state's pose, which keeps
 // playing, to the new one; a transition taken during a blend starts a new blend
 // from the state that was playing. A property that a state does not key holds

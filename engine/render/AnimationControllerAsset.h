@@ -15,7 +15,10 @@
 // and Less (an Int or a Float). "Any" transitions are tried first, then those of
 // the current state, each group in file order; the first that holds is taken.
 // A transition into the state that is already playing only consumes its triggers,
-// unless `restart` is set. `blend` seconds cross-fade the poses.
+// unless `restart` is set. `blend` seconds cross-fade the poses. A state with
+// `ignoreAny` is left only by its own transitions: "Any" transitions are not
+// tried while it plays (a final pose such as Death, which the parameters that
+// drive every other state must not end).
 // On load the names are checked (unknown states and parameters, duplicates, wrong
 // condition modes, keys out of time order) and compiled to indices, so the
 // controller does no name lookups while it runs.
@@ -63,10 +66,12 @@ class AnimationControllerAsset : public SettingsAsset {
         std::string name;
         AnimationClip clip;
         float speed = 1.f;
+        bool ignoreAny = false;
         void Reflect(FieldVisitor& v) {
             v.Field("name", name);
             v.Field("clip", clip);
             v.Field("speed", speed, Bounds{0.f, 100.f});  // times the clip's
+            v.Field("ignoreAny", ignoreAny);
         }
     };
     struct Condition {
@@ -130,7 +135,8 @@ class AnimationControllerAsset : public SettingsAsset {
     int DefaultStateIndex() const { return defaultIndex_; }
     // The index of the parameter with this id, or -1.
     int ParameterIndex(std::int32_t id) const;
-    // Transitions from "Any", then those of each state, each in file order.
+    // Transitions from "Any" (not tried in a state that ignores them), then those
+    // of each state, each in file order.
     const std::vector<CompiledTransition>& AnyTransitions() const { return any_; }
     const std::vector<CompiledTransition>& TransitionsFrom(int state) const {
         return fromState_[static_cast<std::size_t>(state)];

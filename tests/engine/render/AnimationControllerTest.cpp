@@ -234,6 +234,37 @@ struct BrokenCase {
     const char* message;
 };
 
+TEST(AnimationControllerHoldTest, AStateThatIgnoresAnyIsLeftOnlyByItsOwnTransitions) {
+    testing_support::ContentFixture content;
+    testing_support::World world;
+    content.AddFile("anim/Hold.controller.json", R"({"type": "AnimationControllerAsset",
+      "parameters": [{"name": "Go", "type": "Trigger"}, {"name": "Down", "type": "Trigger"},
+                     {"name": "Up", "type": "Trigger"}],
+      "states": [{"name": "Stand", "clip": {"tracks": []}}, {"name": "Walk", "clip": {"tracks": []}},
+                 {"name": "Down", "ignoreAny": true, "clip": {"tracks": []}}],
+      "transitions": [
+        {"from": "Any", "to": "Walk", "conditions": [{"parameter": "Go", "mode": "Trigger"}]},
+        {"from": "Any", "to": "Down", "conditions": [{"parameter": "Down", "mode": "Trigger"}]},
+        {"from": "Down", "to": "Stand", "conditions": [{"parameter": "Up", "mode": "Trigger"}]}]})");
+    content.AddFile("s.json", R"({"type": "Scene", "objects": [{"name": "Rig", "components": [
+        {"type": "AnimationController", "controller": "anim/Hold.controller.json"}]}]})");
+    ASSERT_TRUE(content.LoadScene(world.scene, "s.json"));
+    auto& rig = *world.scene.FindObject("Rig")->GetComponent<AnimationController>();
+    const int go = AnimationController::ParameterId("Go");
+    rig.SetTrigger(AnimationController::ParameterId("Down"));
+    world.Frames(1);
+    ASSERT_EQ(rig.CurrentStateName(), "Down");
+    rig.SetTrigger(go);
+    world.Frames(3);
+    EXPECT_EQ(rig.CurrentStateName(), "Down") << "an Any transition does not leave it";
+    EXPECT_TRUE(rig.IsTriggerSet(go)) << "nor takes its trigger";
+    rig.SetTrigger(AnimationController::ParameterId("Up"));
+    world.Frames(1);
+    EXPECT_EQ(rig.CurrentStateName(), "Stand") << "its own transition does";
+    world.Frames(1);
+    EXPECT_EQ(rig.CurrentStateName(), "Walk") << "and out of it Any applies again";
+}
+
 TEST(AnimationControllerAssetTest, BrokenAssetsFailToLoadNamingFileFieldAndExpectation) {
     const BrokenCase cases[] = {
         {R"({"states": [{"name": "A"}], "transitions": [{"to": "B", "conditions": [

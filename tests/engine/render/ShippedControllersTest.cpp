@@ -141,6 +141,46 @@ TEST_F(CharacterControllerTest, DeathHoldsUntilTheResetAndLeavesNoStaleTrigger) 
     EXPECT_EQ(State(), "Run");
 }
 
+TEST_F(CharacterControllerTest, NothingButTheNextLevelsResetRaisesTheDeadCharacter) {
+    Set("Run");
+    Seconds(0.5f);
+    Set("Idle");  // Die()
+    Tool(-1);
+    Set("Death");
+    Seconds(0.05f);
+    ASSERT_EQ(State(), "Death");
+    // What can reach a dead character before the next level is set up.
+    struct Event {
+        const char* what;
+        int tool;             // the "Tool" value it leaves, or -2 to keep it
+        const char* trigger;  // the trigger it sets, or null
+    };
+    for (const Event e : {
+             Event{"the wall it died at is struck", -2, "DefaultHit"},
+             Event{"the wall breaks", -2, "Hit"},
+             Event{"the wall spends the tool", 0, nullptr},
+             Event{"another wall is struck", -2, "DefaultHit"},
+             Event{"a tool is picked up", 1, nullptr},
+             Event{"its final blow", -2, "Hit"},
+             Event{"the tool is spent", 0, nullptr},
+             Event{"the fire reaches it", -2, "Death"},
+         }) {
+        SCOPED_TRACE(e.what);
+        if (e.tool != -2)
+            Tool(e.tool);
+        if (e.trigger != nullptr)
+            Set(e.trigger);
+        Seconds(0.5f);
+        EXPECT_EQ(State(), "Death");
+    }
+    Set("Idle");  // the next level's reset
+    Tool(0);
+    Seconds(0.05f);
+    EXPECT_EQ(State(), "Idle");
+    Seconds(1.f);
+    EXPECT_EQ(State(), "Idle") << "no trigger left over from the dead character";
+}
+
 TEST_F(CharacterControllerTest, TheRunMovesEveryLimbOfTheRig) {
     engine::SceneObject& model = *scene.FindObject("Player/Model");
     Set("Run");

@@ -4,6 +4,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/AnimationController.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameFlow/GameManager.h"
 #include "game/Gameplay/Obstacle.h"
@@ -109,6 +111,32 @@ TEST_F(WallsAndPickupsTest, AThiefWallWithNothingToTakeLosesTheLevelAtTheTouchAn
     ASSERT_EQ(game.events.lines.size(), 2u);
     EXPECT_EQ(game.events.lines[1], R"({"status":"Fail","progression":"Level_0","score":0})");
     EXPECT_LT(game.Now(), 3.0);
+}
+
+TEST_F(WallsAndPickupsTest, ACharacterWhoDiedAtAThiefWallLiesStillWhenItBreaksUntilTheNextSetUp) {
+    levelName_ = "Thieves";
+    Play("Thieves");
+    const auto& animator = game.Get<engine::AnimationController>("Player");
+    RunUntilTrue([&] { return game.events.lines.size() == 2; }, 5.0);
+    ASSERT_EQ(game.events.lines.size(), 2u) << "lost at the touch";
+    game.Frames(2);
+    ASSERT_EQ(animator.CurrentStateName(), "Death");
+    // The wall is struck on, breaks, and spends the tool: "Tool" goes back to 0.
+    Obstacle& wall = Wall("ThiefWall (1)");
+    std::string stoodUp;
+    RunUntilTrue([&] {
+        if (stoodUp.empty() && animator.CurrentStateName() != "Death")
+            stoodUp = animator.CurrentStateName() + " at " + std::to_string(game.Now());
+        return !wall.Owner().ActiveSelf();
+    });
+    EXPECT_FALSE(wall.Owner().ActiveSelf()) << "the wall broke";
+    game.RunFor(1.0);
+    EXPECT_EQ(stoodUp, "") << "the dead pose holds while the wall is struck and breaks";
+    EXPECT_EQ(animator.CurrentStateName(), "Death");
+
+    game.Click(game.Get<engine::Button>("UI/Result/Lose/Retry"));  // the level is set up again
+    game.Frames(2);
+    EXPECT_NE(animator.CurrentStateName(), "Death");
 }
 
 }  // namespace
