@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the project needs, and nothing when they are
 # already there. Safe to run again. Groups: "base" (build, libraries, tests;
 # always), "web" (emscripten for the browser build), "display" (a virtual X
-# display for window tests).
+# display for window tests), "clang" (clang with its sanitizer and libFuzzer
+# runtimes and the symbolizer, for the clang-asan preset and scripts/fuzz.sh).
 set -euo pipefail
 
 base=(build-essential cmake ninja-build pkg-config
@@ -11,6 +12,7 @@ base=(build-essential cmake ninja-build pkg-config
       libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev)
 web=(emscripten)
 display=(xvfb xauth)
+clang=(clang libclang-rt-14-dev llvm-14)
 
 wanted=("${base[@]}")
 for group in "$@"; do
@@ -18,7 +20,8 @@ for group in "$@"; do
         base) ;;
         web) wanted+=("${web[@]}") ;;
         display) wanted+=("${display[@]}") ;;
-        *) echo "setup.sh: unknown group '$group' (expected base, web or display)" >&2; exit 2 ;;
+        clang) wanted+=("${clang[@]}") ;;
+        *) echo "setup.sh: unknown group '$group' (expected base, web, display or clang)" >&2; exit 2 ;;
     esac
 done
 

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer targets of the clang-asan preset for a bounded time each, in
+# parallel: scripts/fuzz.sh [SECONDS] [TARGET...] (60 s, all three by default).
+# Seeds are made from the shipped content every run; what a run discovers is kept
+# in build/clang-asan/fuzz/corpus/<target> and feeds the next run. A crash, a
+# sanitizer report or a leak fails the run and leaves the input that caused it in
+# build/clang-asan/fuzz/artifacts (docs/fuzzing.md says how to replay it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_content fuzz_record fuzz_script)
+
+scripts/setup.sh clang
+scripts/build.sh clang-asan "${targets[@]}" >/dev/null
+
+work=build/clang-asan/fuzz
+mkdir -p "$work/artifacts"
+
+# Seeds: every shipped content file; stored records as the game writes them, a
+# few at and past their limits; every pointer script of the tests and docs.
+seeds() {
+    local target="$1" dir="$work/seeds/$1"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    case "$target" in
+        fuzz_content)
+            find content -name '*.json' | while read -r f; do
+                cp "$f" "$dir/$(echo "$f" | tr '/' '_')"
+            done ;;
+        fuzz_record)
+            local n=0
+            for r in '{"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0}' \
+                     '{"level":19,"totalStars":3,"money":250,"lastEarned":-5,"keys":3}' \
+                     '{"level":100000000,"money":1000000000}' '{"level":2147483647,"keys":4}' \
+                     '{"keys":2,"bonus":[1,{"a":null}]}' '{}' \
+                     '{"level":1,"speed":2.5,"at":[1,2,3],"mode":1,"inner":{"count":3},"list":[{"name":"x"}]}'; do
+                n=$((n + 1))
+                printf '%s' "$r" >"$dir/record-$n.json"
+            done ;;
+        fuzz_script)
+            for f in tests/fixtures/scripts/*.txt tests/fixtures/desktop/scripts/*.txt \
+                     docs/screenshots/play.txt; do
+                cp "$f" "$dir/$(echo "$f" | tr '/' '_')"
+            done ;;
+    esac
+}
+
+# Words the content uses, so mutations make keys and names the loader knows.
+dictionary() {
+    local dict="$work/content.dict"
+    {
+        grep -rhoE '"[A-Za-z_][A-Za-z0-9_ ()./-]*"' content --include='*.json' | sort -u |
+            sed 's/\\/\\\\/g; s/"/\\"/g; s/^/"/; s/$/"/'
+        printf '%s\n' '"{"' '"}"' '"["' '"]"' '":"' '","' '"true"' '"false"' '"null"' \
+            '"1e39"' '"-1"' '"2147483648"' '"0.0001"'
+    } >"$dict"
+    echo "$dict"
+}
+
+pids=()
+for target in "${targets[@]}"; do
+    seeds "$target"
+    mkdir -p "$work/corpus/$target"
+    extra=()
+    [ "$target" = fuzz_content ] && extra=(-dict="$(dictionary)")
+    echo "fuzz.sh: $target for ${seconds} s"
+    ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        "build/clang-asan/bin/$target" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/artifacts/$target-" \
+        "${extra[@]}" "$work/corpus/$target" "$work/seeds/$target" >"$work/$target.log" 2>&1 &
+    pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+    if wait "${pids[$i]}"; then
+        echo "fuzz.sh: ${targets[$i]}: $(grep -m1 -oE 'stat::number_of_executed_units: *[0-9]+' "$work/${targets[$i]}.log" | grep -oE '[0-9]+$') runs, no fault"
+    else
+        failed=1
+        echo "fuzz.sh: ${targets[$i]} FAILED; the end of its log ($work/${targets[$i]}.log):" >&2
+        tail -n 60 "$work/${targets[$i]}.log" >&2
+    fi
+done
+exit "$failed"
