@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, and nothing when they are
 # already there. Safe to run again. Groups: "base" (build, libraries, tests;
-# always), "web" (emscripten for the browser build), "display" (a virtual X
-# display for window tests).
+# always), "web" (emscripten for the browser build, dpkg-dev for Bullet's
+# source), "browser" (Chromium and Node.js with npm for the browser tests; npm
+# only where no npm is installed), "display" (a virtual X display for window
+# tests).
 set -euo pipefail
 
 base=(build-essential cmake ninja-build pkg-config
       libbullet-dev libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri libglx-mesa0
       libstb-dev fonts-dejavu-core libopenal-dev nlohmann-json3-dev libsqlite3-dev
       libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev)
-web=(emscripten)
+web=(emscripten dpkg-dev)
+browser=(chromium nodejs)
+command -v npm >/dev/null 2>&1 || browser+=(npm)
 display=(xvfb xauth)
 
 wanted=("${base[@]}")
@@ -17,8 +21,9 @@ for group in "$@"; do
     case "$group" in
         base) ;;
         web) wanted+=("${web[@]}") ;;
+        browser) wanted+=("${browser[@]}") ;;
         display) wanted+=("${display[@]}") ;;
-        *) echo "setup.sh: unknown group '$group' (expected base, web or display)" >&2; exit 2 ;;
+        *) echo "setup.sh: unknown group '$group' (expected base, web, browser or display)" >&2; exit 2 ;;
     esac
 done
 

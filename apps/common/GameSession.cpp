@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "apps/common/SaveStore.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
 #include "engine/runtime/EngineSystems.h"
 #include "engine/runtime/EngineTypes.h"
-#include "engine/storage/SqliteStore.h"
 #include "game/GameTypes.h"
 #include "game/PlayerStats/PlayerStatistics.h"
 #include "game/PlayerStats/SaveUtil.h"
@@ -45,24 +45,11 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     engine::Random::SetSeed(options.seed);
 
-    if (!options.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.dataDir, ec);
-        if (ec) {
-            errors.push_back("cannot create the data directory '" + options.dataDir +
-                             "': " + ec.message());
-            return false;
-        }
-        std::string error;
-        auto sqlite = engine::SqliteStore::Open(
-            (std::filesystem::path(options.dataDir) / "save.db").string(), error);
-        if (!sqlite) {
-            errors.push_back(error);
-            return false;
-        }
-        store_ = std::move(sqlite);
-    } else {
-        store_ = std::make_unique<engine::MemoryStore>();
+    std::string storeError;
+    store_ = OpenSaveStore(options.dataDir, storeError);
+    if (!store_) {
+        errors.push_back(storeError);
+        return false;
     }
     engine::Storage::SetCurrent(store_.get());
     if (options.startLevel)

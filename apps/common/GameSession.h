@@ -22,7 +22,8 @@ struct SessionOptions {
     // or test levels beside the shipped ones.
     std::vector<std::string> overlayDirs;
     std::string scenePath = "scenes/Main.scene.json";
-    // Where save.db lives; empty keeps saves in memory for this run only.
+    // Where saves live (SaveStore.h: save.db in this folder, or the key prefix in the
+    // browser); empty keeps saves in memory for this run only.
     std::string dataDir;
     // Where analytics lines go; empty drops them.
     std::string eventsFile;

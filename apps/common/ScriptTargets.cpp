@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/ui/RectTransform.h"
+
 namespace app {
 namespace {
 
@@ -111,6 +113,20 @@ engine::SceneObject* FindScriptTarget(engine::Scene& scene, const std::string& n
     if (object == nullptr)
         error = "field '" + name + "' refers to no scene object";
     return object;
+}
+
+std::optional<engine::Vec2> FindInterfaceCentre(engine::Scene& scene, const std::string& name,
+                                                std::string& error) {
+    engine::SceneObject* object = FindScriptTarget(scene, name, error);
+    if (object == nullptr)
+        return std::nullopt;
+    const auto* rect = object->GetComponent<engine::RectTransform>();
+    if (rect == nullptr) {
+        error = "'" + name + "' is not an interface element (no RectTransform on '" +
+                object->Path() + "')";
+        return std::nullopt;
+    }
+    return rect->ScreenRect().Center();
 }
 
 }  // namespace app

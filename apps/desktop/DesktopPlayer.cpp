@@ -1,12 +1,12 @@
 #include "apps/desktop/DesktopPlayer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "apps/common/Autoplayer.h"
+#include "apps/common/FrameClock.h"
 #include "apps/common/GameSession.h"
 #include "apps/common/InputScript.h"
 #include "apps/desktop/DesktopOptions.h"
@@ -19,26 +19,16 @@
 namespace app {
 namespace {
 
-constexpr float kLongestFrame = 0.1f;  // a stall counts as this much game time at most
-
 int Fail(const std::string& message, int status = 2) {
     std::cerr << "runner: " << message << "\n";
     return status;
 }
 
-// Seconds since the previous call (the first call gives a 60 Hz frame).
-class FrameClock {
-public:
-    float Tick() {
-        const auto now = std::chrono::steady_clock::now();
-        const float dt = last_ ? std::chrono::duration<float>(now - *last_).count() : 1.f / 60.f;
-        last_ = now;
-        return std::clamp(dt, 0.f, kLongestFrame);
-    }
-
-private:
-    std::optional<std::chrono::steady_clock::time_point> last_;
-};
+// Seconds on the steady clock.
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 }  // namespace
 
@@ -100,7 +90,7 @@ int RunDesktop(const std::vector<std::string>& args) {
                                     static_cast<int>(picture.height));
             renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(), picture);
         }
-        const float measured = clock.Tick();
+        const float measured = clock.Tick(SteadySeconds());
         const float dt = options->dt > 0.f ? options->dt : measured;
         engine::Runtime& runtime = session.GetRuntime();
         if (script && !script->QueueDue(runtime.Now() + dt, session.GetScene(), error))
