@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the project needs, and nothing when they are
 # already there. Safe to run again. Groups: "base" (build, libraries, tests;
 # always), "web" (emscripten for the browser build, dpkg-dev for Bullet's
-# source), "browser" (Chromium and Node.js with npm for the browser tests; npm
+# source, fonttools to cut the font down), "browser" (Chromium and Node.js with npm for the browser tests; npm
 # only where no npm is installed), "display" (a virtual X display for window
 # tests).
 set -euo pipefail
@@ -11,7 +11,7 @@ base=(build-essential cmake ninja-build pkg-config
       libbullet-dev libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri libglx-mesa0
       libstb-dev fonts-dejavu-core libopenal-dev nlohmann-json3-dev libsqlite3-dev
       libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev)
-web=(emscripten dpkg-dev)
+web=(emscripten dpkg-dev python3-fonttools)
 browser=(chromium nodejs)
 command -v npm >/dev/null 2>&1 || browser+=(npm)
 display=(xvfb xauth)

@@ -22,7 +22,7 @@ scripts/build-web.sh
 log="$(mktemp)"
 python3 scripts/web-server.py build/web/site --bind 127.0.0.1 --port 0 >"$log" 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$log"' EXIT
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$log"' EXIT
 for _ in $(seq 50); do
     grep -q '^serving' "$log" && break
     kill -0 "$server" 2>/dev/null || { cat "$log" >&2; exit 1; }
