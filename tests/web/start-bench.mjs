@@ -3,7 +3,9 @@
 // Prints each file's size raw and gzip (what the serve script sends), and the
 // time from navigation to the first drawn frame in headless Chromium on the
 // test's phone (360 x 640 at 3 device pixels), over RUNS fresh page loads
-// (default 7): median, fastest and slowest.
+// (default 7): median, fastest and slowest, and when the runtime was ready
+// (files downloaded, code compiled, content unpacked; the rest is the game's
+// start: content loading, the font atlas, shaders and the first frame).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -42,11 +44,15 @@ for (let i = 0; i < runs; ++i) {
   const page = await context.newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.firstFrameTime > 0, null, { timeout: 60000 });
-  times.push(await page.evaluate(() => Module.firstFrameTime));
+  times.push(await page.evaluate(() => [Module.runtimeReadyTime, Module.firstFrameTime]));
   await context.close();
 }
 await browser.close();
-times.sort((a, b) => a - b);
 const ms = (t) => Math.round(t) + ' ms';
-console.log(`first frame after navigation (${runs} loads): median ${ms(times[times.length >> 1])}, ` +
-            `fastest ${ms(times[0])}, slowest ${ms(times[times.length - 1])}`);
+const report = (what, values) => {
+  values.sort((a, b) => a - b);
+  console.log(`${what} (${runs} loads): median ${ms(values[values.length >> 1])}, ` +
+              `fastest ${ms(values[0])}, slowest ${ms(values[values.length - 1])}`);
+};
+report('runtime ready (downloaded, compiled, content unpacked)', times.map((t) => t[0]));
+report('first frame after navigation', times.map((t) => t[1]));
