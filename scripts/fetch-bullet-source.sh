@@ -37,18 +37,21 @@ has_deb_src() {
         /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources
 }
 
+ours=/etc/apt/sources.list.d/runner-deb-src.sources
+
 # The deb-src twin of the configured Debian entries, in deb822 form.
 deb_src_entries() {
     local f
     for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        grep -q 'debian' "$f" || continue
-        sed -E 's/^Types:.*/Types: deb-src/' "$f"
-        echo
+        [ -f "$f" ] && [ "$f" != "$ours" ] || continue
+        # Each stanza whose URIs are Debian's own archive, as a deb-src stanza.
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)URIs:[^\n]*[./]debian\.org/ && /(^|\n)Types:[^\n]*deb/ {
+                 sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$f"
     done
     if [ -f /etc/apt/sources.list ]; then
         # One-line entries "deb [options] URI SUITE COMPONENTS...".
-        awk '$1 == "deb" && /debian/ {
+        awk '$1 == "deb" && /[.\/]debian\.org/ {
                  i = 2; opts = "";
                  if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts " " $i; i++ } opts = opts " " $i; i++ }
                  comps = ""; for (j = i + 2; j <= NF; j++) comps = comps " " $j;
@@ -68,10 +71,10 @@ if ! apt-cache showsrc bullet 2>/dev/null | grep -q '^Package: bullet'; then
             echo "fetch-bullet-source.sh: no Debian entry in apt's sources to derive a deb-src entry from" >&2
             exit 1
         fi
-        echo "fetch-bullet-source.sh: adding deb-src entries (/etc/apt/sources.list.d/runner-deb-src.sources)" >&2
+        echo "fetch-bullet-source.sh: adding deb-src entries ($ours)" >&2
         tmp="$(mktemp)"
         printf '%s\n' "$entries" >"$tmp"
-        "${sudo[@]}" install -m 0644 "$tmp" /etc/apt/sources.list.d/runner-deb-src.sources
+        "${sudo[@]}" install -m 0644 "$tmp" "$ours"
         rm -f "$tmp"
     fi
     "${sudo[@]}" apt-get update -q >&2
