@@ -4,7 +4,8 @@
 // function), so nothing depends on static initialisers surviving the linker.
 // Lookups by name happen only while loading content. A component type brings
 // its operations for authored events (Operations.h); the scene object's are
-// known as "SceneObject".
+// known as "SceneObject". Class-wide events that content may listen to are
+// named here too (EventListener.h).
 #pragma once
 
 #include <functional>
@@ -17,6 +18,8 @@
 #include "engine/content/Asset.h"
 #include "engine/reflect/Operations.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/EventListener.h"
 
 namespace engine {
 
@@ -40,6 +43,11 @@ public:
     // Files with this extension (".wav") are loaded by `loader`.
     void RegisterFileAsset(std::string extension, FileAssetLoader loader) {
         fileLoaders_[std::move(extension)] = std::move(loader);
+    }
+    // A class-wide event that EventListener components may name in content.
+    template <class... Args>
+    void RegisterEvent(std::string_view name, Event<Args...>& event) {
+        EventListener::RegisterEvent(name, event);
     }
 
     std::unique_ptr<Component> CreateComponent(std::string_view type) const;

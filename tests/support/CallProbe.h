@@ -10,6 +10,7 @@
 #include "engine/reflect/EnumInfo.h"
 #include "engine/render/AnimationControllerAsset.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 
 namespace testing_support {
 
@@ -18,6 +19,9 @@ class CallProbe : public engine::Component {
 
     enum class Tone : std::int32_t { Low = 0, High = 5 };
     ENGINE_NESTED_ENUM(Tone, Low, High)
+
+    // A class-wide event for listener tests, named "CallProbe.Rang".
+    static inline engine::Event<int> Rang;
 
     void Reflect(engine::FieldVisitor& v) override { v.Field("label", label); }
     static void Operations(engine::OperationList& ops);

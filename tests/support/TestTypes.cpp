@@ -13,6 +13,7 @@ void RegisterTestTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<ResetProbe>();
     registry.RegisterComponent<CountingWindow>();
     registry.RegisterComponent<CallProbe>();
+    registry.RegisterEvent("CallProbe.Rang", CallProbe::Rang);
 }
 
 }  // namespace testing_support

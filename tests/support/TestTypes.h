@@ -1,5 +1,5 @@
 // The test support's content types (Probe, ClickProbe, CallProbe and the others)
-// for loaders and the simulator built with them.
+// and its class-wide event, for loaders and the simulator built with them.
 #pragma once
 
 #include "engine/content/TypeRegistry.h"
