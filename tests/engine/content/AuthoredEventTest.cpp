@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "tests/support/CallProbe.h"
 #include "tests/support/ContentFixture.h"
@@ -205,6 +208,36 @@ TEST_F(AuthoredEventTest, CopiesCallIntoThemselvesAndKeepOutsideTargets) {
         object->GetComponent<engine::Button>()->onClick.Invoke();
         EXPECT_EQ(Journal(), c.journal) << (*c.button != '\0' ? c.button : "runtime copy");
     }
+}
+
+TEST_F(AuthoredEventTest, SoundsAndEffectsPlayAndStopThroughCalls) {
+    content.AddFile("s.json", R"({"type": "Scene", "objects": [
+        {"name": "Speaker", "components": [{"type": "AudioSource", "playOnCreate": false}]},
+        {"name": "Sparks", "components": [{"type": "ParticleEffect", "playOnCreate": false}],
+         "children": [{"name": "Smoke", "components": [
+            {"type": "ParticleEffect", "playOnCreate": false}]}]},
+        {"name": "Play", "components": [{"type": "Button", "onClick": [
+            {"target": "Speaker", "type": "AudioSource", "operation": "Play"},
+            {"target": "Sparks", "type": "ParticleEffect", "operation": "Play"}]}]},
+        {"name": "Stop", "components": [{"type": "Button", "onClick": [
+            {"target": "Speaker", "type": "AudioSource", "operation": "Stop"},
+            {"target": "Sparks", "type": "ParticleEffect", "operation": "Stop"}]}]}]})");
+    ASSERT_TRUE(content.LoadScene(world.scene, "s.json"));
+    const auto clip = engine::AudioClip::Tone("Beep", 1.f);
+    auto* speaker = world.scene.FindObject("Speaker")->GetComponent<engine::AudioSource>();
+    speaker->clip = clip.get();
+    auto* sparks = world.scene.FindObject("Sparks")->GetComponent<engine::ParticleEffect>();
+    auto* smoke = world.scene.FindObject("Sparks/Smoke")->GetComponent<engine::ParticleEffect>();
+    auto click = [&](const char* button) {
+        world.scene.FindObject(button)->GetComponent<engine::Button>()->onClick.Invoke();
+    };
+    click("Play");
+    EXPECT_TRUE(speaker->IsPlaying());
+    EXPECT_TRUE(sparks->IsPlaying() && smoke->IsPlaying()) << "an effect plays with its children";
+    world.Frames(1);
+    click("Stop");
+    EXPECT_FALSE(speaker->IsPlaying());
+    EXPECT_FALSE(sparks->IsPlaying() || smoke->IsPlaying());
 }
 
 }  // namespace
