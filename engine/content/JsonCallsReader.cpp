@@ -106,38 +106,41 @@ void JsonFieldReader::ReadCall(const Json& entry, const std::string& entryPath,
             fail("argument",
                  "operation '" + operationName + "' takes an argument: " + ArgumentWanted(*op));
         } else {
-            AuthoredArgument& a = call.argument;
-            switch (op->argument) {
-                case ArgumentKind::None:
-                    break;
-                case ArgumentKind::Bool:
-                    Value("argument", a.boolean);
-                    break;
-                case ArgumentKind::Int:
-                    Value("argument", a.integer);
-                    break;
-                case ArgumentKind::Float:
-                    Value("argument", a.real);
-                    break;
-                case ArgumentKind::String:
-                    Value("argument", a.text);
-                    a.textId = StableHash(a.text);
-                    break;
-                case ArgumentKind::Enum:
-                    Enum("argument", a.integer, *op->enumInfo);
-                    break;
-                case ArgumentKind::Reference: {
-                    RefSlot slot = op->reference;
-                    slot.field = &a.reference;
-                    Reference("argument", slot);
-                    break;
-                }
-            }
+            ReadArgument(*op, call.argument);
         }
         call.operation = op;
     }
     ReportUnknown(frames_.back());
     frames_.pop_back();
+}
+
+void JsonFieldReader::ReadArgument(const Operation& op, AuthoredArgument& a) {
+    switch (op.argument) {
+        case ArgumentKind::None:
+            break;
+        case ArgumentKind::Bool:
+            Value("argument", a.boolean);
+            break;
+        case ArgumentKind::Int:
+            Value("argument", a.integer);
+            break;
+        case ArgumentKind::Float:
+            Value("argument", a.real);
+            break;
+        case ArgumentKind::String:
+            Value("argument", a.text);
+            a.textId = StableHash(a.text);
+            break;
+        case ArgumentKind::Enum:
+            Enum("argument", a.integer, *op.enumInfo);
+            break;
+        case ArgumentKind::Reference: {
+            RefSlot slot = op.reference;
+            slot.field = &a.reference;
+            Reference("argument", slot);
+            break;
+        }
+    }
 }
 
 }  // namespace engine

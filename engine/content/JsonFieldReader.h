@@ -28,7 +28,9 @@ struct PendingReference {
 };
 
 class TypeRegistry;
+struct AuthoredArgument;
 struct AuthoredCall;
+struct Operation;
 
 class JsonFieldReader final : public FieldVisitor {
 public:
@@ -72,6 +74,8 @@ private:
     template <class T, class ReadFn>
     void ReadShape(std::string_view name, T& target, ReadFn read, std::string_view expected);
     void ReadCall(const Json& entry, const std::string& entryPath, AuthoredCall& call);
+    // The "argument" member of the call entry on top, by the operation's argument kind.
+    void ReadArgument(const Operation& op, AuthoredArgument& argument);
 
     std::string file_;
     std::string objectPath_;

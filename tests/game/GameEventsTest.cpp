@@ -12,6 +12,16 @@ namespace {
 
 using TELO::PlayerStats::PlayerStatistics;
 
+// A listener of the event whose response says the event's name.
+std::string ListenerScene(const std::string& event) {
+    return R"({"type": "Scene", "objects": [
+        {"name": "P", "components": [{"type": "CallProbe", "label": "p"}]},
+        {"name": "Ear", "components": [{"type": "EventListener", "event": ")" +
+           event + R"(", "response": [{"target": "P", "type": "CallProbe", "operation": "Say",
+                                      "argument": ")" +
+           event + R"("}]}]}]})";
+}
+
 TEST(GameEventsTest, EveryClassWideEventOfTheGameCanBeHeardByName) {
     struct Case {
         const char* name;
@@ -30,12 +40,7 @@ TEST(GameEventsTest, EveryClassWideEventOfTheGameCanBeHeardByName) {
     for (const Case& c : cases) {
         testing_support::ContentFixture content;
         testing_support::World world;
-        content.AddFile("s.json", std::string(R"({"type": "Scene", "objects": [
-            {"name": "P", "components": [{"type": "CallProbe", "label": "p"}]},
-            {"name": "Ear", "components": [{"type": "EventListener", "event": ")") +
-                                      c.name + R"(", "response": [
-                {"target": "P", "type": "CallProbe", "operation": "Say", "argument": ")" +
-                                      c.name + R"("}]}]}]})");
+        content.AddFile("s.json", ListenerScene(c.name));
         ASSERT_TRUE(content.LoadScene(world.scene, "s.json")) << c.name;
         testing_support::Journal().clear();
         c.raise();
