@@ -24,6 +24,7 @@
 #include "game/Gameplay/PlayerStatsInstance.h"
 #include "game/Gameplay/ToolSettings.h"
 #include "game/Gameplay/ToolsUpgrade.h"
+#include "game/PlayerStats/PlayerStatistics.h"
 #include "game/WindowsManager/WindowManager.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
@@ -55,4 +56,12 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Window_Gameplay>();
     registry.RegisterComponent<Window_Result>();
     registry.RegisterComponent<TELO::CameraSystem::CameraManager>();
+
+    // The class-wide events that content can listen to (EventListener).
+    using TELO::PlayerStats::PlayerStatistics;
+    registry.RegisterEvent("GameManager.LevelStarted", GameManager::LevelStarted);
+    registry.RegisterEvent("GameManager.LevelFinished", GameManager::LevelFinished);
+    registry.RegisterEvent("GameManager.WinEvent", GameManager::WinEvent);
+    registry.RegisterEvent("PlayerStatistics.KeyUpdated", PlayerStatistics::KeyUpdated);
+    registry.RegisterEvent("PlayerStatistics.MoneyUpdated", PlayerStatistics::MoneyUpdated);
 }

@@ -43,6 +43,7 @@ public:
     }
     void Array(std::string_view name, const engine::ArraySlot&) override { Other(name); }
     void Record(std::string_view name, const engine::RecordSlot&) override { Other(name); }
+    void Calls(std::string_view name, engine::AuthoredEvent&) override { Other(name); }
     void Reference(std::string_view name, const engine::RefSlot& slot) override {
         if (found || name != wanted_)
             return;

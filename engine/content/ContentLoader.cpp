@@ -335,7 +335,7 @@ void ContentLoader::BuildComponents(FileBuild& build, SceneObject& object, const
             }
         }
         JsonFieldReader reader(entry, build.file, path, type, errors, build.references,
-                               {"type", "enabled"});
+                               {"type", "enabled"}, &registry_);
         component.Reflect(reader);
         reader.Finish();
         build.built.emplace_back(&component, path);
@@ -375,7 +375,8 @@ void ContentLoader::ApplyOverrides(FileBuild& build, SceneObject& object, const 
             errors.Add(build.file, targetPath, "overrides." + key, "expected an object of fields");
             continue;
         }
-        JsonFieldReader reader(fields, build.file, targetPath, type, errors, build.references);
+        JsonFieldReader reader(fields, build.file, targetPath, type, errors, build.references, {},
+                               &registry_);
         component->Reflect(reader);
         reader.Finish();
         build.built.emplace_back(component, targetPath);

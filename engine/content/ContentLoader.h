@@ -14,7 +14,9 @@
 // References are strings: a path of object names from the file's top level
 // ("Player/Hand/Axe") for objects, transforms and components (the first
 // component of the field's type on that object), or a content path for
-// templates ("levels/Level_0.json") and assets ("settings/Player.json"). Rotations
+// templates ("levels/Level_0.json") and assets ("settings/Player.json"). An
+// authored event is a list of calls whose targets are such paths (AuthoredEvent.h).
+// Rotations
 // are Euler angles in degrees. Every problem is collected with file, object path
 // and field; a scene with errors leaves nothing behind in the target scene.
 #pragma once

@@ -4,7 +4,10 @@
 // are reported as unknown, values of the wrong shape as such, and every problem
 // names the file, the object path and the field ("Type._field[2].HP").
 // References are not resolved here: they are queued as PendingReference and
-// resolved once the whole file is built, so they may point forwards.
+// resolved once the whole file is built, so they may point forwards. Authored
+// events (JsonCallsReader.cpp) resolve their types and operations through the
+// type registry at once and queue their targets and reference arguments as
+// references; without a registry (settings assets) they are reported.
 #pragma once
 
 #include <set>
@@ -24,12 +27,19 @@ struct PendingReference {
     std::string field;
 };
 
+class TypeRegistry;
+struct AuthoredArgument;
+struct AuthoredCall;
+struct Operation;
+
 class JsonFieldReader final : public FieldVisitor {
 public:
     // `ignored`: members of the object that belong to its container ("type", "enabled").
+    // `types`: the operations that authored events may call.
     JsonFieldReader(const Json& object, std::string file, std::string objectPath,
                     std::string fieldPrefix, ContentErrors& errors,
-                    std::vector<PendingReference>& references, std::set<std::string> ignored = {});
+                    std::vector<PendingReference>& references, std::set<std::string> ignored = {},
+                    const TypeRegistry* types = nullptr);
 
     // Reports members that no field consumed; call after Reflect.
     void Finish();
@@ -46,6 +56,7 @@ public:
     void Reference(std::string_view name, const RefSlot& slot) override;
     void Array(std::string_view name, const ArraySlot& slot) override;
     void Record(std::string_view name, const RecordSlot& slot) override;
+    void Calls(std::string_view name, AuthoredEvent& event) override;
 
 private:
     struct Frame {
@@ -62,11 +73,15 @@ private:
     void ReportUnknown(const Frame& frame);
     template <class T, class ReadFn>
     void ReadShape(std::string_view name, T& target, ReadFn read, std::string_view expected);
+    void ReadCall(const Json& entry, const std::string& entryPath, AuthoredCall& call);
+    // The "argument" member of the call entry on top, by the operation's argument kind.
+    void ReadArgument(const Operation& op, AuthoredArgument& argument);
 
     std::string file_;
     std::string objectPath_;
     ContentErrors& errors_;
     std::vector<PendingReference>& references_;
+    const TypeRegistry* types_;
     std::vector<Frame> frames_;
 };
 

@@ -5,7 +5,8 @@
 // leaves the others as they are and ignores members that name no field; a member
 // of the wrong kind (say, a level that is not an integer or does not fit 32 bits)
 // makes the whole read fail with a message naming the member. Values, arrays and
-// nested records are supported; references are not part of records.
+// nested records are supported; references and authored events are not part of
+// records (both visitors skip them).
 #pragma once
 
 #include <functional>
