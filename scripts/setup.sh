@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the project needs, and nothing when they are
 # already there. Safe to run again. Groups: "base" (build, libraries, tests;
 # always), "web" (emscripten for the browser build), "display" (a virtual X
-# display for window tests).
+# display for window tests), "java" (a JDK for the Java bridge, the haptics
+# plug-in's jar and their tests).
 set -euo pipefail
 
 base=(build-essential cmake ninja-build pkg-config
@@ -11,6 +12,7 @@ base=(build-essential cmake ninja-build pkg-config
       libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev)
 web=(emscripten)
 display=(xvfb xauth)
+java=(openjdk-17-jdk-headless)
 
 wanted=("${base[@]}")
 for group in "$@"; do
@@ -18,7 +20,8 @@ for group in "$@"; do
         base) ;;
         web) wanted+=("${web[@]}") ;;
         display) wanted+=("${display[@]}") ;;
-        *) echo "setup.sh: unknown group '$group' (expected base, web or display)" >&2; exit 2 ;;
+        java) wanted+=("${java[@]}") ;;
+        *) echo "setup.sh: unknown group '$group' (expected base, web, display or java)" >&2; exit 2 ;;
     esac
 done
 
