@@ -24,6 +24,9 @@
 #include "game/Gameplay/PlayerStatsInstance.h"
 #include "game/Gameplay/ToolSettings.h"
 #include "game/Gameplay/ToolsUpgrade.h"
+#include "game/Vibrator/Vibrator.h"
+#include "game/Vibrator/VibratorController.h"
+#include "game/Vibrator/VibratorTestButtons.h"
 #include "game/WindowsManager/WindowManager.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
@@ -55,4 +58,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Window_Gameplay>();
     registry.RegisterComponent<Window_Result>();
     registry.RegisterComponent<TELO::CameraSystem::CameraManager>();
+    registry.RegisterComponent<TELO::Vibrator::Vibrator>();
+    registry.RegisterComponent<TELO::Vibrator::VibratorController>();
+    registry.RegisterComponent<TELO::Vibrator::VibratorTestButtons>();
 }
