@@ -191,7 +191,8 @@ std::optional<JavaError> JniBridge::Impl::StartVm() {
         return JavaError{"the Java VM of this process failed to start earlier: " + process.failure};
 
     const std::string library = options.vmLibrary.empty() ? DefaultVmLibrary() : options.vmLibrary;
-    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    // Local: the VM loads its own libraries, and nothing else needs its symbols.
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();
         return JavaError{"cannot load the Java VM library '" + library + "': " +
