@@ -13,6 +13,8 @@
 
 namespace engine {
 
+// The code point of UTF-8 text at byte `at`, which moves past it (at < text.size()).
+char32_t DecodeUtf8(std::string_view text, std::size_t& at);
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 // Appends one code point as UTF-8.

@@ -65,63 +65,57 @@ TEST_F(VibratorConsoleTest, TheReportDescribesTheDeviceAndWhatThePluginSaysByteF
         const char* settings;
         std::string report;
     };
+    // What the console's device says, the support of a recent phone and the
+    // stand-in phone's primitives, shared by several cases.
+    const std::string device =
+        "[DEVICE] Type: Handheld\n[DEVICE] Model: Pixel 7\n[DEVICE] Name: test phone";
+    const std::string recent =
+        "\n[Vibrator] IsVibrationEffectsSupported: True"
+        "\n[Vibrator] IsPredefinedEffectsSupported: True"
+        "\n[Vibrator] IsCompositionsSupported: True";
+    const std::string primitives =
+        "\n[Vibrator] Primitives support:"
+        "\n\t PRIMITIVE_CLICK \t| True\n\t PRIMITIVE_QUICK_RISE \t| True"
+        "\n\t PRIMITIVE_SLOW_RISE \t| False\n\t PRIMITIVE_QUICK_FALL \t| True"
+        "\n\t PRIMITIVE_TICK \t| True";
     const std::vector<Case> cases = {
         {"a recent phone with every kind of support", "",
-         "[DEVICE] Type: Handheld\n[DEVICE] Model: Pixel 7\n[DEVICE] Name: test phone"
-         "\n[Vibrator] HasVibrator: True\n[Vibrator] HasAmplitudeControl: True"
-         "\n[Vibrator] IsVibrationEffectsSupported: True"
-         "\n[Vibrator] IsPredefinedEffectsSupported: True"
-         "\n[Vibrator] IsCompositionsSupported: True"
-         "\n[Vibrator] Effects support:"
-         "\n\t EFFECT_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
-         "\n\t EFFECT_DOUBLE_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
-         "\n\t EFFECT_TICK \t| VIBRATION_EFFECT_SUPPORT_NO"
-         "\n\t EFFECT_HEAVY_CLICK \t| VIBRATION_EFFECT_SUPPORT_UNKNOWN"
-         "\n[Vibrator] Primitives support:"
-         "\n\t PRIMITIVE_CLICK \t| True\n\t PRIMITIVE_QUICK_RISE \t| True"
-         "\n\t PRIMITIVE_SLOW_RISE \t| False\n\t PRIMITIVE_QUICK_FALL \t| True"
-         "\n\t PRIMITIVE_TICK \t| True"},
+         device + "\n[Vibrator] HasVibrator: True\n[Vibrator] HasAmplitudeControl: True" + recent +
+             "\n[Vibrator] Effects support:"
+             "\n\t EFFECT_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
+             "\n\t EFFECT_DOUBLE_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
+             "\n\t EFFECT_TICK \t| VIBRATION_EFFECT_SUPPORT_NO"
+             "\n\t EFFECT_HEAVY_CLICK \t| VIBRATION_EFFECT_SUPPORT_UNKNOWN" +
+             primitives},
         {"an Android 10 phone without a vibrator", "sdk=29 vibrator=false amplitude=false",
-         "[DEVICE] Type: Handheld\n[DEVICE] Model: Pixel 7\n[DEVICE] Name: test phone"
-         "\n[Vibrator] HasVibrator: False\n[Vibrator] HasAmplitudeControl: False"
-         "\n[Vibrator] IsVibrationEffectsSupported: True"
-         "\n[Vibrator] IsPredefinedEffectsSupported: True"
-         "\n[Vibrator] IsCompositionsSupported: False"
-         "\n[Vibrator] Effects support:\n\tNONE"
-         "\n[Vibrator] Primitives support:\n\tNONE"},
+         device + "\n[Vibrator] HasVibrator: False\n[Vibrator] HasAmplitudeControl: False"
+                  "\n[Vibrator] IsVibrationEffectsSupported: True"
+                  "\n[Vibrator] IsPredefinedEffectsSupported: True"
+                  "\n[Vibrator] IsCompositionsSupported: False"
+                  "\n[Vibrator] Effects support:\n\tNONE"
+                  "\n[Vibrator] Primitives support:\n\tNONE"},
         {"a phone answering with a value outside the enumeration, and short",
          "effects=1,9,0 primitives=true",
-         "[DEVICE] Type: Handheld\n[DEVICE] Model: Pixel 7\n[DEVICE] Name: test phone"
-         "\n[Vibrator] HasVibrator: True\n[Vibrator] HasAmplitudeControl: True"
-         "\n[Vibrator] IsVibrationEffectsSupported: True"
-         "\n[Vibrator] IsPredefinedEffectsSupported: True"
-         "\n[Vibrator] IsCompositionsSupported: True"
-         "\n[Vibrator] Effects support:"
-         "\n\t EFFECT_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
-         "\n\t EFFECT_DOUBLE_CLICK \t| 9"
-         "\n\t EFFECT_TICK \t| VIBRATION_EFFECT_SUPPORT_UNKNOWN"
-         "\n\t EFFECT_HEAVY_CLICK \t| MISSING"
-         "\n[Vibrator] Primitives support:"
-         "\n\t PRIMITIVE_CLICK \t| True\n\t PRIMITIVE_QUICK_RISE \t| MISSING"
-         "\n\t PRIMITIVE_SLOW_RISE \t| MISSING\n\t PRIMITIVE_QUICK_FALL \t| MISSING"
-         "\n\t PRIMITIVE_TICK \t| MISSING"},
+         device + "\n[Vibrator] HasVibrator: True\n[Vibrator] HasAmplitudeControl: True" + recent +
+             "\n[Vibrator] Effects support:"
+             "\n\t EFFECT_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
+             "\n\t EFFECT_DOUBLE_CLICK \t| 9"
+             "\n\t EFFECT_TICK \t| VIBRATION_EFFECT_SUPPORT_UNKNOWN"
+             "\n\t EFFECT_HEAVY_CLICK \t| MISSING"
+             "\n[Vibrator] Primitives support:"
+             "\n\t PRIMITIVE_CLICK \t| True\n\t PRIMITIVE_QUICK_RISE \t| MISSING"
+             "\n\t PRIMITIVE_SLOW_RISE \t| MISSING\n\t PRIMITIVE_QUICK_FALL \t| MISSING"
+             "\n\t PRIMITIVE_TICK \t| MISSING"},
         {"a phone whose vibrator fails a query", "fail=hasAmplitudeControl effects=2,2,2,2,1",
-         "[DEVICE] Type: Handheld\n[DEVICE] Model: Pixel 7\n[DEVICE] Name: test phone"
-         "\n[Vibrator] HasVibrator: True\n[Vibrator] HasAmplitudeControl: False"
-         "\n[Vibrator] IsVibrationEffectsSupported: True"
-         "\n[Vibrator] IsPredefinedEffectsSupported: True"
-         "\n[Vibrator] IsCompositionsSupported: True"
-         "\n[Vibrator] Effects support:"
-         "\n\t EFFECT_CLICK \t| VIBRATION_EFFECT_SUPPORT_NO"
-         "\n\t EFFECT_DOUBLE_CLICK \t| VIBRATION_EFFECT_SUPPORT_NO"
-         "\n\t EFFECT_TICK \t| VIBRATION_EFFECT_SUPPORT_NO"
-         "\n\t EFFECT_HEAVY_CLICK \t| VIBRATION_EFFECT_SUPPORT_NO"
-         "\n[Vibrator] Primitives support:"
-         "\n\t PRIMITIVE_CLICK \t| True\n\t PRIMITIVE_QUICK_RISE \t| True"
-         "\n\t PRIMITIVE_SLOW_RISE \t| False\n\t PRIMITIVE_QUICK_FALL \t| True"
-         "\n\t PRIMITIVE_TICK \t| True"
-         "\n[ERROR] HasAmplitudeControl failed: java.lang.IllegalStateException: the stand-in "
-         "vibrator fails hasAmplitudeControl"},
+         device + "\n[Vibrator] HasVibrator: True\n[Vibrator] HasAmplitudeControl: False" + recent +
+             "\n[Vibrator] Effects support:"
+             "\n\t EFFECT_CLICK \t| VIBRATION_EFFECT_SUPPORT_NO"
+             "\n\t EFFECT_DOUBLE_CLICK \t| VIBRATION_EFFECT_SUPPORT_NO"
+             "\n\t EFFECT_TICK \t| VIBRATION_EFFECT_SUPPORT_NO"
+             "\n\t EFFECT_HEAVY_CLICK \t| VIBRATION_EFFECT_SUPPORT_NO" +
+             primitives +
+             "\n[ERROR] HasAmplitudeControl failed: java.lang.IllegalStateException: the "
+             "stand-in vibrator fails hasAmplitudeControl"},
     };
     for (const Case& c : cases) {
         StandInPhone fresh;

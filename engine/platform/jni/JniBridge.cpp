@@ -79,15 +79,16 @@ private:
     bool pushed_;
 };
 
-template <class To, class From>
-void CopyRegion(std::span<const From> from, std::vector<To>& scratch, const To*& data) {
-    if constexpr (std::is_same_v<To, From>) {
-        data = from.data();
-    } else {
-        scratch.assign(from.begin(), from.end());
-        data = scratch.data();
-    }
-}
+template <class T>
+struct JniElement;
+template <>
+struct JniElement<std::int32_t> {
+    using Type = jint;
+};
+template <>
+struct JniElement<std::int64_t> {
+    using Type = jlong;
+};
 
 }  // namespace
 
@@ -123,10 +124,17 @@ struct JniBridge::Impl {
     std::string ReadString(JNIEnv* env, jstring text);
 
     JavaResult<ClassEntry*> ClassNamed(JNIEnv* env, std::string_view className);
+    // The thread's environment and a class by name.
+    JavaResult<std::pair<JNIEnv*, ClassEntry*>> EnvAndClass(std::string_view className);
     JavaResult<ClassEntry*> ClassOf(JNIEnv* env, jobject object);
     JavaResult<jmethodID> MethodId(JNIEnv* env, const ClassEntry& entry, const JavaMethod& method);
     JavaResult<JavaObject> Hold(JniBridge& bridge, JNIEnv* env, jobject local);
 
+    // A new Java array (a local reference) holding `elements`, or null for a null view.
+    template <class T, class JniArray, class Jni = typename JniElement<T>::Type>
+    JavaResult<jobject> NewArray(JNIEnv* env, const JavaArray<T>& elements,
+                                 JniArray (JNIEnv::*make)(jsize),
+                                 void (JNIEnv::*fill)(JniArray, jsize, jsize, const Jni*));
     // Fills `values` from `arguments`, making Java arrays and strings in the current frame.
     std::optional<JavaError> Box(JniBridge& bridge, JNIEnv* env, const JavaMethod& method,
                                  std::span<const JavaArgument> arguments, jvalue* values);
@@ -136,6 +144,13 @@ struct JniBridge::Impl {
     template <class T, class Invoke>
     JavaResult<T> Call(JniBridge& bridge, const JavaObject& target, const JavaMethod& method,
                        std::span<const JavaArgument> arguments, JavaType returns, Invoke invoke);
+    // An instance call returning an array, its elements read with `read` and
+    // converted to Out (nullopt for a null array).
+    template <class Out, class Jni, class JniArray>
+    JavaResult<std::optional<std::vector<Out>>> CallArray(
+        JniBridge& bridge, const JavaObject& target, const JavaMethod& method,
+        std::span<const JavaArgument> arguments, JavaType returns,
+        void (JNIEnv::*read)(JniArray, jsize, jsize, Jni*));
 };
 
 JniBridge::JniBridge(JniOptions options) : impl_(std::make_unique<Impl>()) {
@@ -316,6 +331,17 @@ JavaResult<JniBridge::Impl::ClassEntry*> JniBridge::Impl::ClassNamed(JNIEnv* env
     return classes.back().get();
 }
 
+JavaResult<std::pair<JNIEnv*, JniBridge::Impl::ClassEntry*>> JniBridge::Impl::EnvAndClass(
+    std::string_view className) {
+    auto env = Env();
+    if (!env.Ok())
+        return env.Error();
+    auto entry = ClassNamed(env.Value(), className);
+    if (!entry.Ok())
+        return entry.Error();
+    return std::pair{env.Value(), entry.Value()};
+}
+
 JavaResult<JniBridge::Impl::ClassEntry*> JniBridge::Impl::ClassOf(JNIEnv* env, jobject object) {
     jclass local = env->GetObjectClass(object);
     for (const auto& entry : classes) {
@@ -373,12 +399,36 @@ JavaResult<JavaObject> JniBridge::Impl::Hold(JniBridge& bridge, JNIEnv* env, job
     return JavaObject(bridge, global, type.Value());
 }
 
+template <class T, class JniArray, class Jni>
+JavaResult<jobject> JniBridge::Impl::NewArray(JNIEnv* env, const JavaArray<T>& elements,
+                                              JniArray (JNIEnv::*make)(jsize),
+                                              void (JNIEnv::*fill)(JniArray, jsize, jsize,
+                                                                   const Jni*)) {
+    if (elements.IsNull())
+        return jobject{nullptr};
+    const auto size = static_cast<jsize>(elements.Elements().size());
+    JniArray array = (env->*make)(size);
+    if (auto error = TakeException(env))
+        return *error;
+    // JNI's element type may be another type of the same width (long, long long).
+    std::vector<Jni> copy;
+    const Jni* data = nullptr;
+    if constexpr (std::is_same_v<T, Jni>) {
+        data = elements.Elements().data();
+    } else {
+        copy.assign(elements.Elements().begin(), elements.Elements().end());
+        data = copy.data();
+    }
+    (env->*fill)(array, 0, size, data);
+    if (auto error = TakeException(env))
+        return *error;
+    return jobject{array};
+}
+
 std::optional<JavaError> JniBridge::Impl::Box(JniBridge& bridge, JNIEnv* env,
                                               const JavaMethod& method,
                                               std::span<const JavaArgument> arguments,
                                               jvalue* values) {
-    std::vector<jint> intScratch;
-    std::vector<jlong> longScratch;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const JavaArgument& argument = arguments[i];
         jvalue& value = values[i];
@@ -388,33 +438,15 @@ std::optional<JavaError> JniBridge::Impl::Box(JniBridge& bridge, JNIEnv* env,
         } else if (const auto* v = std::get_if<std::int64_t>(&argument)) {
             value.j = *v;
         } else if (const auto* v = std::get_if<JavaArray<std::int32_t>>(&argument)) {
-            value.l = nullptr;
-            if (!v->IsNull()) {
-                const auto size = static_cast<jsize>(v->Elements().size());
-                jintArray array = env->NewIntArray(size);
-                if (auto error = TakeException(env))
-                    return JavaError{which + ": " + error->message};
-                const jint* data = nullptr;
-                CopyRegion(v->Elements(), intScratch, data);
-                env->SetIntArrayRegion(array, 0, size, data);
-                if (auto error = TakeException(env))
-                    return JavaError{which + ": " + error->message};
-                value.l = array;
-            }
+            auto array = NewArray(env, *v, &JNIEnv::NewIntArray, &JNIEnv::SetIntArrayRegion);
+            if (!array.Ok())
+                return JavaError{which + ": " + array.Error().message};
+            value.l = array.Value();
         } else if (const auto* v = std::get_if<JavaArray<std::int64_t>>(&argument)) {
-            value.l = nullptr;
-            if (!v->IsNull()) {
-                const auto size = static_cast<jsize>(v->Elements().size());
-                jlongArray array = env->NewLongArray(size);
-                if (auto error = TakeException(env))
-                    return JavaError{which + ": " + error->message};
-                const jlong* data = nullptr;
-                CopyRegion(v->Elements(), longScratch, data);
-                env->SetLongArrayRegion(array, 0, size, data);
-                if (auto error = TakeException(env))
-                    return JavaError{which + ": " + error->message};
-                value.l = array;
-            }
+            auto array = NewArray(env, *v, &JNIEnv::NewLongArray, &JNIEnv::SetLongArrayRegion);
+            if (!array.Ok())
+                return JavaError{which + ": " + array.Error().message};
+            value.l = array.Value();
         } else if (const auto* v = std::get_if<const JavaObject*>(&argument)) {
             const JavaObject* object = *v;
             if (object != nullptr && !object->IsNull() && object->Bridge() != &bridge)
@@ -460,20 +492,39 @@ JavaResult<T> JniBridge::Impl::Call(JniBridge& bridge, const JavaObject& target,
     return invoke(e, static_cast<jobject>(target.Ref()), id.Value(), values.data());
 }
 
+template <class Out, class Jni, class JniArray>
+JavaResult<std::optional<std::vector<Out>>> JniBridge::Impl::CallArray(
+    JniBridge& bridge, const JavaObject& target, const JavaMethod& method,
+    std::span<const JavaArgument> arguments, JavaType returns,
+    void (JNIEnv::*read)(JniArray, jsize, jsize, Jni*)) {
+    using Value = std::optional<std::vector<Out>>;
+    return Call<Value>(
+        bridge, target, method, arguments, returns,
+        [&](JNIEnv* e, jobject object, jmethodID id, const jvalue* values) -> JavaResult<Value> {
+            auto array = static_cast<JniArray>(e->CallObjectMethodA(object, id, values));
+            if (auto error = TakeException(e))
+                return *error;
+            if (array == nullptr)
+                return Value{};
+            std::vector<Jni> elements(static_cast<std::size_t>(e->GetArrayLength(array)));
+            (e->*read)(array, 0, static_cast<jsize>(elements.size()), elements.data());
+            if (auto error = TakeException(e))
+                return *error;
+            return Value{std::vector<Out>(elements.begin(), elements.end())};
+        });
+}
+
 JavaResult<JavaObject> JniBridge::GetStatic(std::string_view className, std::string_view field,
                                             std::string_view signature) {
     const std::string described = std::string(className) + "." + std::string(field);
     if (signature.empty() || (signature.front() != 'L' && signature.front() != '['))
         return JavaError{described + ": only object fields can be read, not '" +
                          std::string(signature) + "'"};
-    auto env = impl_->Env();
-    if (!env.Ok())
-        return env.Error();
-    JNIEnv* e = env.Value();
-    auto type = impl_->ClassNamed(e, className);
-    if (!type.Ok())
-        return type.Error();
-    jclass cls = type.Value()->type;
+    auto found = impl_->EnvAndClass(className);
+    if (!found.Ok())
+        return found.Error();
+    auto [e, entry] = found.Value();
+    jclass cls = entry->type;
     const std::string name(field);
     const std::string sig(signature);
     jfieldID id = e->GetStaticFieldID(cls, name.c_str(), sig.c_str());
@@ -493,14 +544,11 @@ JavaResult<JavaObject> JniBridge::Construct(std::string_view className,
                                             std::span<const JavaArgument> arguments) {
     if (auto error = constructor.CheckCall(arguments, JavaType::Void))
         return *error;
-    auto env = impl_->Env();
-    if (!env.Ok())
-        return env.Error();
-    JNIEnv* e = env.Value();
-    auto type = impl_->ClassNamed(e, className);
-    if (!type.Ok())
-        return type.Error();
-    auto id = impl_->MethodId(e, *type.Value(), constructor);
+    auto found = impl_->EnvAndClass(className);
+    if (!found.Ok())
+        return found.Error();
+    auto [e, entry] = found.Value();
+    auto id = impl_->MethodId(e, *entry, constructor);
     if (!id.Ok())
         return id.Error();
     LocalFrame frame(e, static_cast<jint>(arguments.size()) + 4);
@@ -509,14 +557,14 @@ JavaResult<JavaObject> JniBridge::Construct(std::string_view className,
     std::array<jvalue, JavaMethod::kMaxParameters + 1> values{};
     if (auto error = impl_->Box(*this, e, constructor, arguments, values.data()))
         return *error;
-    jobject made = e->NewObjectA(type.Value()->type, id.Value(), values.data());
+    jobject made = e->NewObjectA(entry->type, id.Value(), values.data());
     if (auto error = impl_->TakeException(e))
         return JavaError{std::string(className) + " " + constructor.Signature() + ": " +
                          error->message};
     jobject global = e->NewGlobalRef(made);
     if (global == nullptr)
         return JavaError{"the Java VM is out of memory for a reference"};
-    return JavaObject(*this, global, type.Value());
+    return JavaObject(*this, global, entry);
 }
 
 JavaResult<void> JniBridge::CallVoid(const JavaObject& target, const JavaMethod& method,
@@ -548,44 +596,15 @@ JavaResult<bool> JniBridge::CallBoolean(const JavaObject& target, const JavaMeth
 
 JavaResult<std::optional<std::vector<std::int32_t>>> JniBridge::CallIntArray(
     const JavaObject& target, const JavaMethod& method, std::span<const JavaArgument> arguments) {
-    using Value = std::optional<std::vector<std::int32_t>>;
-    return impl_->Call<Value>(
-        *this, target, method, arguments, JavaType::IntArray,
-        [&](JNIEnv* e, jobject object, jmethodID id, const jvalue* values) -> JavaResult<Value> {
-            auto array = static_cast<jintArray>(e->CallObjectMethodA(object, id, values));
-            if (auto error = impl_->TakeException(e))
-                return *error;
-            if (array == nullptr)
-                return Value{};
-            std::vector<jint> elements(static_cast<std::size_t>(e->GetArrayLength(array)));
-            e->GetIntArrayRegion(array, 0, static_cast<jsize>(elements.size()), elements.data());
-            if (auto error = impl_->TakeException(e))
-                return *error;
-            return Value{std::vector<std::int32_t>(elements.begin(), elements.end())};
-        });
+    return impl_->CallArray<std::int32_t>(*this, target, method, arguments, JavaType::IntArray,
+                                          &JNIEnv::GetIntArrayRegion);
 }
 
 JavaResult<std::optional<std::vector<bool>>> JniBridge::CallBooleanArray(
     const JavaObject& target, const JavaMethod& method, std::span<const JavaArgument> arguments) {
-    using Value = std::optional<std::vector<bool>>;
-    return impl_->Call<Value>(
-        *this, target, method, arguments, JavaType::BooleanArray,
-        [&](JNIEnv* e, jobject object, jmethodID id, const jvalue* values) -> JavaResult<Value> {
-            auto array = static_cast<jbooleanArray>(e->CallObjectMethodA(object, id, values));
-            if (auto error = impl_->TakeException(e))
-                return *error;
-            if (array == nullptr)
-                return Value{};
-            // jboolean is a byte: read the bytes, then turn each into a bool.
-            std::vector<jboolean> bytes(static_cast<std::size_t>(e->GetArrayLength(array)));
-            e->GetBooleanArrayRegion(array, 0, static_cast<jsize>(bytes.size()), bytes.data());
-            if (auto error = impl_->TakeException(e))
-                return *error;
-            std::vector<bool> flags(bytes.size());
-            for (std::size_t i = 0; i < bytes.size(); ++i)
-                flags[i] = bytes[i] != JNI_FALSE;
-            return Value{std::move(flags)};
-        });
+    // jboolean is a byte: the bytes are read, then each becomes a bool.
+    return impl_->CallArray<bool>(*this, target, method, arguments, JavaType::BooleanArray,
+                                  &JNIEnv::GetBooleanArrayRegion);
 }
 
 JavaResult<std::optional<std::string>> JniBridge::CallString(

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/platform/Unicode.h"
+
 namespace engine {
 namespace {
-
-constexpr std::uint32_t kReplacement = 0xFFFD;
 
 bool IsBlank(std::uint32_t c) {
     return c == ' ' || c == '\t';
@@ -20,29 +20,7 @@ float NextTabStop(float offset, float size) {
 }  // namespace
 
 std::uint32_t TextLayout::Decode(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80)
-        return lead;
-    int extra = 0;
-    std::uint32_t c = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        c = lead & 0x07;
-    } else {
-        return kReplacement;
-    }
-    for (int i = 0; i < extra; ++i) {
-        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
-            return kReplacement;
-        c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    }
-    return c;
+    return DecodeUtf8(text, at);
 }
 
 float TextLayout::Measure(const FontAtlas& font, std::string_view text, float size) {
