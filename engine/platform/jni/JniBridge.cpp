@@ -108,7 +108,6 @@ struct JniBridge::Impl {
     };
 
     JniOptions options;
-    bool hostVm = false;
     std::vector<std::unique_ptr<ClassEntry>> classes;
     jmethodID throwableToString = nullptr;
     jclass throwable = nullptr;  // global reference
@@ -160,12 +159,10 @@ JniBridge::JniBridge(JniOptions options) : impl_(std::make_unique<Impl>()) {
 JniBridge::JniBridge(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 std::unique_ptr<JniBridge> JniBridge::OnHostVm(void* javaVm) {
-    auto impl = std::make_unique<Impl>();
-    impl->hostVm = true;
     ProcessVm& vm = Vm();
     vm.vm = static_cast<JavaVM*>(javaVm);
     vm.startTried = true;
-    return std::unique_ptr<JniBridge>(new JniBridge(std::move(impl)));
+    return std::unique_ptr<JniBridge>(new JniBridge(std::make_unique<Impl>()));
 }
 
 JniBridge::~JniBridge() {
