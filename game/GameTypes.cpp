@@ -25,6 +25,9 @@
 #include "game/Gameplay/ToolSettings.h"
 #include "game/Gameplay/ToolsUpgrade.h"
 #include "game/PlayerStats/PlayerStatistics.h"
+#include "game/Vibrator/Vibrator.h"
+#include "game/Vibrator/VibratorController.h"
+#include "game/Vibrator/VibratorTestButtons.h"
 #include "game/WindowsManager/WindowManager.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
@@ -56,6 +59,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Window_Gameplay>();
     registry.RegisterComponent<Window_Result>();
     registry.RegisterComponent<TELO::CameraSystem::CameraManager>();
+    registry.RegisterComponent<TELO::Vibrator::Vibrator>();
+    registry.RegisterComponent<TELO::Vibrator::VibratorController>();
+    registry.RegisterComponent<TELO::Vibrator::VibratorTestButtons>();
 
     // The class-wide events that content can listen to (EventListener).
     using TELO::PlayerStats::PlayerStatistics;

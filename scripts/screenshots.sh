@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: in docs/screenshots the menu, play, the foam
 # sequence and the result window, from the seventh shipped level played by
-# docs/screenshots/play.txt in runner's default window on a virtual display; in
+# docs/screenshots/play.txt in runner's default window on a virtual display, and
+# the vibration console on the stand-in phone (docs/screenshots/console.txt); in
 # docs/maps the top views of four levels with the autoplayer's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh base display
-scripts/build.sh release runner runner-sim
+scripts/setup.sh base display java
+scripts/build.sh release runner runner-sim haptics_plugin android_standins
 out=docs/screenshots
 data=$(mktemp -d)
 shots=$(mktemp -d)
@@ -19,6 +20,13 @@ cp "$shots/screenshot-12.00.png" "$out/gameplay.png"
 cp "$shots/screenshot-38.00.png" "$out/foam.png"
 cp "$shots/screenshot-43.00.png" "$out/result.png"
 echo "screenshots.sh: wrote $out/menu.png, gameplay.png, foam.png, result.png"
+
+jars=build/release/java/haptics_plugin.jar:build/release/java/android_standins.jar
+xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bin/runner --data "$data/console" \
+    --console --java-classpath "$jars" --dt 0.0333333 --input "$out/console.txt" \
+    --screenshot-at 1.6 --screenshot-dir "$shots" --quit-after 1.6 >/dev/null
+cp "$shots/screenshot-1.60.png" "$out/console.png"
+echo "screenshots.sh: wrote $out/console.png"
 
 build/release/bin/runner-sim --autoplay --levels 0-19 --maps "$shots" >/dev/null
 mkdir -p docs/maps

@@ -13,7 +13,12 @@ std::string DesktopUsage() {
            "  --screenshot-at T1,T2,...  game times at which to save the picture as PNG\n"
            "  --screenshot-dir DIR where those go (screenshot-T.png)\n"
            "  --quit-after S       quit after S seconds of game time\n"
-           "Left mouse button: the finger. Escape: quit.\n";
+           "  --console            open the vibration test console at the start\n"
+           "  --java-classpath CP  the Java class path of the plug-ins (the haptics plug-in's\n"
+           "                       jar and a phone's stand-in); the Java VM is the one of\n"
+           "                       $JAVA_HOME, else of the JDK found at build time\n"
+           "Left mouse button: the finger. F2: open or close the vibration console.\n"
+           "Keyboard: types into the text field pressed last (Enter ends). Escape: quit.\n";
 }
 
 std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args,
@@ -31,6 +36,12 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
             if (arg == "--quit-after")
                 return reader.Number(o.quitAfter, 0.0, 1e9, true,
                                      "a number of game seconds above 0");
+            if (arg == "--console") {
+                o.console = true;
+                return true;
+            }
+            if (arg == "--java-classpath")
+                return reader.Value(o.javaClassPath);
             return reader.Fail("unknown option '" + arg + "'");
         });
     if (!read)

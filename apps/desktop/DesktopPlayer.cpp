@@ -9,10 +9,12 @@
 #include "apps/common/FrameClock.h"
 #include "apps/common/GameSession.h"
 #include "apps/common/InputScript.h"
+#include "apps/common/VibratorConsole.h"
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/DesktopWindow.h"
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/jni/JniBridge.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Screenshot.h"
 
@@ -28,6 +30,32 @@ int Fail(const std::string& message, int status = 2) {
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The Java bridge of a run given a Java class path, installed while it lives
+// (the Java VM itself starts at the bridge's first call and stays).
+class InstalledJavaBridge {
+public:
+    explicit InstalledJavaBridge(const std::string& classPath) {
+        if (classPath.empty())
+            return;
+        bridge_.emplace(engine::JniOptions{"", classPath, {}});
+        engine::JavaBridge::SetCurrent(&*bridge_);
+    }
+    ~InstalledJavaBridge() {
+        if (bridge_)
+            engine::JavaBridge::SetCurrent(nullptr);
+    }
+    InstalledJavaBridge(const InstalledJavaBridge&) = delete;
+    InstalledJavaBridge& operator=(const InstalledJavaBridge&) = delete;
+
+private:
+    std::optional<engine::JniBridge> bridge_;
+};
+
+void ToggleConsole(engine::Scene& scene) {
+    if (engine::SceneObject* console = FindVibratorConsole(scene))
+        console->SetActive(!console->ActiveSelf());
 }
 
 }  // namespace
@@ -60,6 +88,7 @@ int RunDesktop(const std::vector<std::string>& args) {
     engine::AudioBackend::SetCurrent(audio.get());
 
     engine::Device::Set(engine::DeviceType::Desktop, "desktop", "runner");
+    const InstalledJavaBridge java(options->javaClassPath);  // outlives the session's scene
     SessionOptions sessionOptions = options->session;
     sessionOptions.screenWidth = static_cast<int>(window->Picture().width);
     sessionOptions.screenHeight = static_cast<int>(window->Picture().height);
@@ -77,6 +106,8 @@ int RunDesktop(const std::vector<std::string>& args) {
         return Fail("the renderer could not be set up: " + error, kNoDisplay);
     renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(), window->Picture());
     session.GetRuntime().SetPresenter(renderer.get());
+    if (options->console)
+        ToggleConsole(session.GetScene());
 
     std::optional<Autoplayer> autoplayer;
     if (options->autoplay)
@@ -90,6 +121,8 @@ int RunDesktop(const std::vector<std::string>& args) {
                                     static_cast<int>(picture.height));
             renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(), picture);
         }
+        if (window->TakeConsoleKey())
+            ToggleConsole(session.GetScene());
         const float measured = clock.Tick(SteadySeconds());
         const float dt = options->dt > 0.f ? options->dt : measured;
         engine::Runtime& runtime = session.GetRuntime();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/input/TextInput.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ void Runtime::Frame(float dt) {
     scene_.Routines().SetClock(now_, frame_);
 
     Input::BeginFrame();
+    TextInput::BeginFrame();
     if (pointerRouting_ != nullptr)
         pointerRouting_->Advance(dt);
 
