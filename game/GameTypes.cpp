@@ -27,7 +27,6 @@
 #include "game/PlayerStats/PlayerStatistics.h"
 #include "game/Vibrator/Vibrator.h"
 #include "game/Vibrator/VibratorController.h"
-#include "game/Vibrator/VibratorTestButtons.h"
 #include "game/WindowsManager/WindowManager.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
@@ -61,7 +60,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<TELO::CameraSystem::CameraManager>();
     registry.RegisterComponent<TELO::Vibrator::Vibrator>();
     registry.RegisterComponent<TELO::Vibrator::VibratorController>();
-    registry.RegisterComponent<TELO::Vibrator::VibratorTestButtons>();
 
     // The class-wide events that content can listen to (EventListener).
     using TELO::PlayerStats::PlayerStatistics;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/platform/Device.h"
+#include "engine/reflect/Operations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
@@ -83,6 +84,12 @@ void AppendSupport(std::string& report, const Entry (&entries)[N],
 }
 
 }  // namespace
+
+void VibratorController::Operations(engine::OperationList& ops) {
+    ops.Add<&VibratorController::TestVibrate>("TestVibrate");
+    ops.Add<&VibratorController::TestEffect>("TestEffect");
+    ops.Add<&VibratorController::TestComposition>("TestComposition");
+}
 
 void VibratorController::Reflect(engine::FieldVisitor& v) {
     v.Field("vibrator", vibrator);

@@ -50,12 +50,14 @@ class Vibrator;
 class VibratorController : public engine::Component {
     ENGINE_COMPONENT(VibratorController)
 
+    // TestVibrate, TestEffect and TestComposition, for buttons' click events.
+    static void Operations(engine::OperationList& ops);
     void Reflect(engine::FieldVisitor& v) override;
     void Validate(engine::ValidationReport& report) const override;
 
     // The play button's handler.
     void TestWaveForm();
-    // Entry points for further test buttons.
+    // Entry points for further test buttons (the console's single tests).
     void TestVibrate();
     void TestEffect();
     void TestComposition();
