@@ -13,7 +13,10 @@ std::string DesktopUsage() {
            "  --screenshot-at T1,T2,...  game times at which to save the picture as PNG\n"
            "  --screenshot-dir DIR where those go (screenshot-T.png)\n"
            "  --quit-after S       quit after S seconds of game time\n"
-           "Left mouse button: the finger. Escape: quit.\n";
+           "  --watch              reload the content when a file under it or an overlay changes\n"
+           "                       (at the next level set-up; errors are shown, not applied)\n"
+           "Left mouse button: the finger. Escape: quit. A replay plays at its recorded pace\n"
+           "and the window closes at its end.\n";
 }
 
 std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args,
@@ -28,6 +31,10 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
                 return reader.Times(o.screenshotAt);
             if (arg == "--screenshot-dir")
                 return reader.Value(o.screenshotDir);
+            if (arg == "--watch") {
+                o.watch = true;
+                return true;
+            }
             if (arg == "--quit-after")
                 return reader.Number(o.quitAfter, 0.0, 1e9, true,
                                      "a number of game seconds above 0");
@@ -37,6 +44,11 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
         return std::nullopt;
     if (!o.screenshotAt.empty() && o.screenshotDir.empty()) {
         error = "--screenshot-at needs --screenshot-dir DIR";
+        return std::nullopt;
+    }
+    if (o.watch && (!o.recordFile.empty() || !o.replayFile.empty())) {
+        error =
+            "--watch reloads the scene, which a replay cannot hold: not with --record or --replay";
         return std::nullopt;
     }
     std::sort(o.screenshotAt.begin(), o.screenshotAt.end());

@@ -16,6 +16,7 @@ struct DesktopOptions : PlayerOptions {
     std::vector<double> screenshotAt;  // game times, sorted
     std::string screenshotDir;
     double quitAfter = 0.0;  // game seconds; 0 plays until the window closes
+    bool watch = false;      // --watch: reload the content when its files change
 };
 
 // Parses argv; on failure returns nullopt with the reason in `error`.

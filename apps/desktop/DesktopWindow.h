@@ -31,6 +31,8 @@ public:
     // Handles the window's events; true when the picture's size or place changed.
     bool PollEvents();
     bool ShouldClose() const;
+    // Whether the mouse reaches the game (a replay plays without it).
+    void SetPointerEnabled(bool enabled) { pointerEnabled_ = enabled; }
     void SwapBuffers();
 
     int FramebufferWidth() const { return framebufferWidth_; }
@@ -51,6 +53,7 @@ private:
     int framebufferWidth_ = 0;
     int framebufferHeight_ = 0;
     engine::Rect picture_{};
+    bool pointerEnabled_ = true;
 };
 
 }  // namespace app
