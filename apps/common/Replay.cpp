@@ -364,7 +364,8 @@ bool ReplayPlayer::Matches(const GameSession& session, std::string& error) const
         return true;
     error = fmt::format(
         "{}: the replay was recorded with content {} but this content is {} (a scene, level, "
-        "template or settings file differs), so it would not play the same",
+        "template or settings file differs), so it would not play the same; play it with the "
+        "--content and --overlay folders it was recorded with",
         replay_.file, replay_.header.content, session.ContentHash());
     return false;
 }

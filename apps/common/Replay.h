@@ -20,7 +20,10 @@
 // still plays, without its end line. Only pointer events are recorded (the game
 // takes no other input); a pointer event is due in the frame whose game time
 // reaches its time, the rule scripts already follow, and the frame times
-// give those game times back exactly.
+// give those game times back exactly (a frame shorter than a microsecond, which
+// only a clock that stood still could give, would take the next frame's events
+// early). The header's content fingerprint names the files the scene was built
+// from: other content does not play the same, so it is refused.
 #pragma once
 
 #include <cstdint>

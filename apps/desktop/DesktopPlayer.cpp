@@ -65,6 +65,13 @@ int RunDesktop(const std::vector<std::string>& args) {
     SessionOptions sessionOptions = options->session;
     sessionOptions.screenWidth = static_cast<int>(window->Picture().width);
     sessionOptions.screenHeight = static_cast<int>(window->Picture().height);
+    // The files as they stand before the content is read, so that no change is missed.
+    std::optional<ContentWatch> watch;
+    if (options->watch) {
+        std::vector<std::string> folders = options->session.overlayDirs;
+        folders.push_back(options->session.contentDir);
+        watch.emplace(std::move(folders));
+    }
     GameSession session;
     std::vector<std::string> errors;
     if (!session.Start(input.SessionFor(sessionOptions), errors)) {
@@ -92,14 +99,9 @@ int RunDesktop(const std::vector<std::string>& args) {
     // A replay keeps the screen it was recorded on (the picture shows it scaled)
     // and takes no mouse.
     window->SetPointerEnabled(!input.Replaying());
-    std::optional<ContentWatch> watch;
     std::optional<ContentReloader> reloader;
-    if (options->watch) {
-        std::vector<std::string> folders = options->session.overlayDirs;
-        folders.push_back(options->session.contentDir);
-        watch.emplace(std::move(folders));
+    if (watch)
         reloader.emplace(session);
-    }
     double nextLook = 0.0;
 
     FrameClock clock;

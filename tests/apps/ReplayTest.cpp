@@ -16,6 +16,7 @@
 #include "apps/common/InputScript.h"
 #include "apps/common/Replay.h"
 #include "apps/common/SceneDump.h"
+#include "apps/desktop/DesktopOptions.h"
 #include "apps/headless/SimOptions.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
@@ -137,6 +138,8 @@ TEST(ReplayTest, EachFramesOwnTimeAndAResizeReplayFrameForFrame) {
             }
         }
         dir.Write("replay.txt", recorder.Text());
+        engine::Screen::SetSize(1080, 1920);  // as the other tests of this process expect
+        engine::Input::Reset();
     }
     const std::string replay = dir.Read("replay.txt");
     EXPECT_NE(replay.find("# frame-time variable"), std::string::npos);
@@ -236,7 +239,7 @@ TEST(ReplayFileTest, BrokenReplaysAreNamedByFileLineAndWhatWasExpected) {
     EXPECT_EQ(replay->script.commands[0].position.x, 1.5f);
 }
 
-TEST(ReplayOptionsTest, AReplayTakesNoInputStartOrLengthOfItsOwn) {
+TEST(ReplayOptionsTest, AReplayTakesNoInputStartOrLengthOfItsOwnAndNoReloads) {
     for (const char* clash :
          {"--autoplay", "--input x.txt", "--record y.txt", "--from-level 3", "--dt 0.02",
           "--seconds 5", "--frames 10", "--autoplay --levels 0-1"}) {
@@ -248,6 +251,13 @@ TEST(ReplayOptionsTest, AReplayTakesNoInputStartOrLengthOfItsOwn) {
         EXPECT_FALSE(app::ParseSimOptions(args, error)) << clash;
         EXPECT_NE(error.find("--replay"), std::string::npos) << clash << ": " << error;
     }
+    for (const char* watch : {"--record", "--replay"}) {
+        std::string error;
+        EXPECT_FALSE(app::ParseDesktopOptions({"--watch", watch, "r.txt"}, error)) << watch;
+        EXPECT_NE(error.find("--watch reloads the scene"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_TRUE(app::ParseDesktopOptions({"--watch", "--autoplay"}, error)) << error;
 }
 
 }  // namespace

@@ -29,11 +29,11 @@ ProcessResult Runner(const std::string& args, const std::string& before = "") {
 TEST(ReplayWindowTest, ASessionWithRealFrameTimesReplaysInAnotherWindowAndInTheSimulator) {
     TempDir dir;
     dir.Write("play.txt",
-              "0.5 tap 270 480\n1.0 down 270 300\n1.5 move 120 300\n2.5 up 120 300\n"
-              "3.0 click Window_Gameplay.debugWinLevel\n");
+              "0.5 tap 270 480\n1.0 down 270 300\n1.4 move 120 300\n2.0 up 120 300\n"
+              "2.4 click Window_Gameplay.debugWinLevel\n");
     auto run = Runner("--data " + dir.File("data") + " --input " + dir.File("play.txt") +
                       " --record " + dir.File("replay.txt") + " --events " +
-                      dir.File("recorded.jsonl") + " --quit-after 4.5");
+                      dir.File("recorded.jsonl") + " --quit-after 3");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string replay = dir.Read("replay.txt");
     EXPECT_NE(replay.find("# frame-time variable"), std::string::npos);
@@ -63,22 +63,25 @@ TEST(WatchWindowTest, ALevelBrokenWhileTheGameRunsIsShownAndNotApplied) {
     std::string broken = text.str();
     broken.replace(broken.find("\"position\""), 10, "\"positon\"");
     dir.Write("broken.json", broken);
-    // The file goes into the overlay a moment after the window opened.
-    const auto run =
-        Runner("--data " + dir.File("data") + " --watch --overlay " + dir.File("overlay") +
-                   " --dt 0.0333333 --quit-after 30 --screenshot-at 29.9 "
-                   "--screenshot-dir " +
-                   dir.File("shots") + " --input " + RUNNER_FIXTURES_DIR + "/scripts/tap_menu.txt",
-               "(sleep 1.5; cp " + dir.File("broken.json") + " " +
-                   dir.File("overlay/levels/Level_0.json") + ") & ");
+    // The file goes into the overlay once the level has started.
+    const std::string events = dir.File("events.jsonl");
+    const auto run = Runner(
+        "--data " + dir.File("data") + " --events " + events + " --watch --overlay " +
+            dir.File("overlay") +
+            " --dt 0.0333333 --quit-after 20 --screenshot-at 19.9 "
+            "--screenshot-dir " +
+            dir.File("shots") + " --input " + RUNNER_FIXTURES_DIR + "/scripts/tap_menu.txt",
+        "(until grep -qs Start " + events + "; do sleep 0.05; done; cp " + dir.File("broken.json") +
+            " " + dir.File("overlay/levels/Level_0.json") + ") & ");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("content not applied: levels/Level_0.json: object 'Level_0/Track': "
                            "field 'positon': unknown key"),
               std::string::npos)
         << run.out << run.err;
-    EXPECT_NE(run.out.find("Lvl started 0"), std::string::npos) << "the game went on";
+    EXPECT_NE(run.out.find("Lvl started 0"), std::string::npos);
+    EXPECT_NE(dir.Read("events.jsonl").find("Fail"), std::string::npos) << "the level went on";
     ScreenshotImage shot;
-    ASSERT_TRUE(shot.Load(dir.File("shots/screenshot-29.90.png")));
+    ASSERT_TRUE(shot.Load(dir.File("shots/screenshot-19.90.png")));
     const Region notice{0.f, 0.f, 1.f, 0.5f};
     const int all = shot.Count(notice, [](Rgb) { return true; });
     const int dark = shot.Count(notice, [](Rgb c) { return c.r < 70 && c.g < 70 && c.b < 80; });
