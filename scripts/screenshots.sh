@@ -34,3 +34,26 @@ for level in 00 06 13 19; do
     cp "$shots/level-$level.png" "docs/maps/level-$level.png"
 done
 echo "screenshots.sh: wrote docs/maps/level-00.png, level-06.png, level-13.png, level-19.png"
+
+# The level funnel of six players: the built-in player through every level, and
+# players made of its lines with losses of a player who never steers spliced in.
+sim=build/release/bin/runner-sim
+scripts/build.sh release funnel >/dev/null
+lines=$(mktemp -d)
+trap 'rm -rf "$data" "$shots" "$lines"' EXIT
+"$sim" --autoplay --levels 0-19 --events "$lines/all-levels.jsonl" >/dev/null
+loss() {  # loss LEVEL SCRIPT: the lines of one lost attempt at LEVEL
+    local d
+    d=$(mktemp -d -p "$lines")
+    "$sim" --data "$d" --from-level "$1" --seconds 35 --input "tests/fixtures/scripts/$2" \
+        --events "$d/e.jsonl" >/dev/null
+    cat "$d/e.jsonl"
+}
+won() { sed -n "$(($1 * 2 + 1)),$(($2 * 2 + 2))p" "$lines/all-levels.jsonl"; }  # won FIRST LAST
+{ won 0 4; loss 5 hold_middle.txt; } >"$lines/stops-at-5.jsonl"
+{ won 0 4; loss 5 hold_middle.txt; won 5 11; } >"$lines/retries-5.jsonl"
+{ won 0 9; loss 10 hold_middle.txt; loss 10 hold_middle.txt; won 10 19; } >"$lines/retries-10.jsonl"
+{ won 0 6; loss 7 hold_middle.txt; } >"$lines/stops-at-7.jsonl"
+loss 0 tap_menu.txt >"$lines/leaves-at-0.jsonl"
+build/release/bin/funnel --chart docs/funnel.png "$lines"/*.jsonl
+echo "screenshots.sh: wrote docs/funnel.png"

@@ -17,8 +17,11 @@ std::string DesktopUsage() {
            "  --java-classpath CP  the Java class path of the plug-ins (the haptics plug-in's\n"
            "                       jar and a phone's stand-in); the Java VM is the one of\n"
            "                       $JAVA_HOME, else of the JDK found at build time\n"
+           "  --watch              reload the content when a file under it or an overlay changes\n"
+           "                       (at the next level set-up; errors are shown, not applied)\n"
            "Left mouse button: the finger. F2: open or close the vibration console.\n"
-           "Keyboard: types into the text field pressed last (Enter ends). Escape: quit.\n";
+           "Keyboard: types into the text field pressed last (Enter ends). Escape: quit.\n"
+           "A replay plays at its recorded pace and the window closes at its end.\n";
 }
 
 std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args,
@@ -33,6 +36,10 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
                 return reader.Times(o.screenshotAt);
             if (arg == "--screenshot-dir")
                 return reader.Value(o.screenshotDir);
+            if (arg == "--watch") {
+                o.watch = true;
+                return true;
+            }
             if (arg == "--quit-after")
                 return reader.Number(o.quitAfter, 0.0, 1e9, true,
                                      "a number of game seconds above 0");
@@ -48,6 +55,11 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
         return std::nullopt;
     if (!o.screenshotAt.empty() && o.screenshotDir.empty()) {
         error = "--screenshot-at needs --screenshot-dir DIR";
+        return std::nullopt;
+    }
+    if (o.watch && (!o.recordFile.empty() || !o.replayFile.empty())) {
+        error =
+            "--watch reloads the scene, which a replay cannot hold: not with --record or --replay";
         return std::nullopt;
     }
     std::sort(o.screenshotAt.begin(), o.screenshotAt.end());

@@ -100,6 +100,8 @@ void DesktopWindow::OnMouseButton(GLFWwindow* window, int button, int action, in
     if (button != GLFW_MOUSE_BUTTON_LEFT || (action != GLFW_PRESS && action != GLFW_RELEASE))
         return;
     const auto* self = static_cast<const DesktopWindow*>(glfwGetWindowUserPointer(window));
+    if (!self->pointerEnabled_)
+        return;
     double x = 0.0, y = 0.0;
     glfwGetCursorPos(window, &x, &y);
     engine::Input::Queue(
@@ -109,6 +111,8 @@ void DesktopWindow::OnMouseButton(GLFWwindow* window, int button, int action, in
 
 void DesktopWindow::OnCursor(GLFWwindow* window, double x, double y) {
     const auto* self = static_cast<const DesktopWindow*>(glfwGetWindowUserPointer(window));
+    if (!self->pointerEnabled_)
+        return;
     engine::Input::Queue({engine::PointerEventKind::Move, self->GamePosition(x, y)});
 }
 

@@ -33,6 +33,8 @@ public:
     // Handles the window's events; true when the picture's size or place changed.
     bool PollEvents();
     bool ShouldClose() const;
+    // Whether the mouse reaches the game (a replay plays without it).
+    void SetPointerEnabled(bool enabled) { pointerEnabled_ = enabled; }
     void SwapBuffers();
     // Whether F2 was pressed since the last call.
     bool TakeConsoleKey();
@@ -57,6 +59,7 @@ private:
     int framebufferHeight_ = 0;
     engine::Rect picture_{};
     bool consoleKey_ = false;
+    bool pointerEnabled_ = true;
 };
 
 }  // namespace app

@@ -45,6 +45,9 @@ public:
     void SetPresenter(FrameStage* presenter) { presenter_ = presenter; }
 
     void Frame(float dt);
+    // Takes over the game time and frame count of a runtime whose scene this one's
+    // replaces (a content reload), so time goes on instead of starting again.
+    void ContinueFrom(const Runtime& earlier);
 
     Scene& GetScene() { return scene_; }
     double Now() const { return now_; }
