@@ -10,8 +10,9 @@ void PickUpAbleManager::Reflect(engine::FieldVisitor& v) {
     v.Field("_camera", _camera);
 }
 
-void PickUpAbleManager::Validate(engine::ValidationReport& report) const {
-    report.Require("_camera", _camera);
+void PickUpAbleManager::OnCreate() {
+    if (!_camera)
+        _camera = GetComponentInParent<engine::Camera>();
 }
 
 void PickUpAbleManager::OnTick(float) {

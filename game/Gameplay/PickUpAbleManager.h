@@ -10,6 +10,10 @@
 // skipped. Nothing is logged besides the items' own lines. The ray is cast only in
 // that frame; the hit list keeps its capacity, so picking allocates nothing once warm.
 //
+// _camera is authored; left empty (a manager in a template cannot name the camera
+// it will be placed under), it is the first camera on the manager's object or its
+// nearest active ancestor, found at creation. Without any camera nothing is picked.
+//
 // OnIngredientClick is class-wide (content hears it as
 // "PickUpAbleManager.OnIngredientClick"); it starts with no listener, which acts as
 // an empty handler.
@@ -35,11 +39,11 @@ class PickUpAbleManager : public engine::Component {
     static constexpr std::uint32_t kLayerMask = 1u << 8;
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     static inline engine::Event<Temp> OnIngredientClick;
 
 protected:
+    void OnCreate() override;
     void OnTick(float dt) override;
 
 private:
