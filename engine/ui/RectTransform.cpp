@@ -66,6 +66,15 @@ void RectTransform::Resolve(Rect& layout, Frame& parentFrame, Frame& ownFrame,
                        mappedPivot.y - ownFrame.scale.y * pivotAt.y};
 }
 
+Vec2 RectTransform::DrawnScale() const {
+    Rect layout;
+    Frame parentFrame;
+    Frame ownFrame;
+    float scaleFactor = 1.f;
+    Resolve(layout, parentFrame, ownFrame, scaleFactor);
+    return ownFrame.scale;
+}
+
 Rect RectTransform::ScreenRect() const {
     Rect layout;
     Frame parentFrame;

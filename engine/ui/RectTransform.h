@@ -30,6 +30,9 @@ class RectTransform : public Component {
 
     // In pixels, origin bottom-left.
     Rect ScreenRect() const;
+    // The product of the local scales of the element and its interface ancestors:
+    // how much larger than laid out it is drawn (text and corner radii follow it).
+    Vec2 DrawnScale() const;
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
