@@ -58,6 +58,8 @@ private:
     const Links& CurrentLinks() const;
     // This element's rectangle in its parent's layout space, the frame of that
     // space, the frame of its own layout space (for children) and the scale factor.
+    // The layout rectangle and the frame that maps it to the screen.
+    Frame OwnFrame(Rect& layout) const;
     void Resolve(Rect& layout, Frame& parentFrame, Frame& ownFrame, float& scaleFactor) const;
 
     mutable Links links_;
