@@ -28,6 +28,15 @@ xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bin/runner --data "$data/c
 cp "$shots/screenshot-1.60.png" "$out/console.png"
 echo "screenshots.sh: wrote $out/console.png"
 
+# The third level with the built-in player: the menu's title popping in, and the
+# first bonus star tapped (it flies off, the character sparkles).
+xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bin/runner --data "$data/bonus" \
+    --from-level 2 --autoplay --dt 0.0333333 --screenshot-at 0.1,0.8 \
+    --screenshot-dir "$shots" --quit-after 0.8 >/dev/null
+cp "$shots/screenshot-0.10.png" "$out/menu-pop.png"
+cp "$shots/screenshot-0.80.png" "$out/bonus.png"
+echo "screenshots.sh: wrote $out/menu-pop.png, bonus.png"
+
 build/release/bin/runner-sim --autoplay --levels 0-19 --maps "$shots" >/dev/null
 mkdir -p docs/maps
 for level in 00 06 13 19; do

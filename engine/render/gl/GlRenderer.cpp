@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
@@ -370,7 +371,9 @@ void GlRenderer::AddInterface() {
     quads_.Clear();
     for (const InterfaceCollector::Element& e : interface_.Screen(scene_)) {
         const Rect r = e.rect->ScreenRect();
-        const float scale = e.canvas->ScaleFactor();
+        const Vec2 drawn = e.rect->DrawnScale();
+        const float scale =
+            e.canvas->ScaleFactor() * std::min(std::fabs(drawn.x), std::fabs(drawn.y));
         if (e.image != nullptr) {
             const Color color = e.image->GetColor();
             if (color.a <= 0.f)
