@@ -1,4 +1,9 @@
-# Libraries come from Debian 12 packages (scripts/setup.sh installs them).
+# Libraries come from Debian 12 packages (scripts/setup.sh installs them); the
+# browser build has its own (WebDependencies.cmake).
+if(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+    return()
+endif()
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(fmt REQUIRED)

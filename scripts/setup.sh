@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs, and nothing when they are
 # already there. Safe to run again. Groups: "base" (build, libraries, tests;
-# always), "web" (emscripten for the browser build), "display" (a virtual X
-# display for window tests), "clang" (clang with its sanitizer and libFuzzer
-# runtimes and the symbolizer, for the clang-asan preset and scripts/fuzz.sh).
+# always), "web" (emscripten for the browser build, dpkg-dev for Bullet's
+# source, fonttools to cut the font down), "browser" (Chromium and Node.js with
+# npm for the browser tests; npm only where no npm is installed), "display" (a
+# virtual X display for window tests), "java" (a JDK for the Java bridge, the
+# haptics plug-in's jar and their tests), "clang" (clang with its sanitizer and
+# libFuzzer runtimes and the symbolizer, for the clang-asan preset and
+# scripts/fuzz.sh).
 set -euo pipefail
 
 base=(build-essential cmake ninja-build pkg-config
       libbullet-dev libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri libglx-mesa0
       libstb-dev fonts-dejavu-core libopenal-dev nlohmann-json3-dev libsqlite3-dev
       libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev)
-web=(emscripten)
+web=(emscripten dpkg-dev python3-fonttools)
+browser=(chromium nodejs)
+command -v npm >/dev/null 2>&1 || browser+=(npm)
 display=(xvfb xauth)
+java=(openjdk-17-jdk-headless)
 clang=(clang libclang-rt-14-dev llvm-14)
 
 wanted=("${base[@]}")
@@ -19,9 +26,11 @@ for group in "$@"; do
     case "$group" in
         base) ;;
         web) wanted+=("${web[@]}") ;;
+        browser) wanted+=("${browser[@]}") ;;
         display) wanted+=("${display[@]}") ;;
+        java) wanted+=("${java[@]}") ;;
         clang) wanted+=("${clang[@]}") ;;
-        *) echo "setup.sh: unknown group '$group' (expected base, web, display or clang)" >&2; exit 2 ;;
+        *) echo "setup.sh: unknown group '$group' (expected base, web, browser, display, java or clang)" >&2; exit 2 ;;
     esac
 done
 

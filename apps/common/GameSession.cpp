@@ -3,33 +3,32 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "apps/common/ContentFingerprint.h"
+#include "apps/common/SaveStore.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
 #include "engine/runtime/EngineSystems.h"
 #include "engine/runtime/EngineTypes.h"
-#include "engine/storage/SqliteStore.h"
 #include "game/GameTypes.h"
 #include "game/PlayerStats/PlayerStatistics.h"
 #include "game/PlayerStats/SaveUtil.h"
 
 namespace app {
-namespace {
 
-// Stands in for saves that cannot be reached: every read fails with the reason
-// (so the progress store plays from a fresh record and writes nothing), and a
-// write is refused.
-class UnreachableStore final : public engine::KeyValueStore {
-public:
-    explicit UnreachableStore(std::string reason) : reason_(std::move(reason)) {}
-    std::optional<std::string> Get(std::string_view) override { return std::nullopt; }
-    bool Set(std::string_view, std::string_view) override { return false; }
-    engine::StoreRead Read(std::string_view) override {
-        return {engine::StoreRead::Status::Failed, {}, reason_};
-    }
-
-private:
-    std::string reason_;
+struct LoadedContent {
+    std::vector<std::unique_ptr<engine::DirectorySource>> folders;
+    std::unique_ptr<engine::LayeredSource> layers;
+    std::unique_ptr<FingerprintSource> source;
+    std::unique_ptr<engine::ContentLoader> loader;
+    std::unique_ptr<engine::Scene> scene;
+    std::string hash;
 };
+
+void LoadedContentDeleter::operator()(LoadedContent* content) const {
+    delete content;
+}
+
+namespace {
 
 // Sets the saved level counter, keeping the rest of the stored record; false with
 // `error` set (and nothing written) when the stored record cannot be read.
@@ -51,6 +50,23 @@ bool StartAtLevel(int level, std::string& error) {
     return true;
 }
 
+// The progress record the game will play from, as JSON text: the stored one, its
+// members out of range at their fresh values (as the game reads it); nothing for
+// a fresh save or one that cannot be read, from which the game plays a fresh
+// record. Reading here keeps nothing aside and logs nothing: the game does that
+// at its first use of the record.
+std::optional<std::string> RecordToPlayFrom() {
+    using TELO::PlayerStats::PlayerStatistics;
+    const engine::StoreRead read = engine::Storage::Current().Read(PlayerStatistics::DataKey);
+    if (read.status != engine::StoreRead::Status::Found || read.value.empty())
+        return std::nullopt;
+    PlayerStatistics::Data record;
+    std::string outOfRange;
+    if (!engine::RecordFromJson(read.value, record, outOfRange))
+        return std::nullopt;
+    return outOfRange.empty() ? read.value : engine::RecordToJson(record);
+}
+
 }  // namespace
 
 GameSession::GameSession() {
@@ -60,54 +76,36 @@ GameSession::GameSession() {
 
 GameSession::~GameSession() {
     runtime_.reset();
-    scene_.reset();
+    content_.reset();
     publisher::PublisherSdk::Instance().SetSink(nullptr);
     engine::Storage::SetCurrent(nullptr);
     TELO::PlayerStats::PlayerStatistics::Unload();
 }
 
 bool GameSession::Start(const SessionOptions& options, std::vector<std::string>& errors) {
+    options_ = options;
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     engine::Random::SetSeed(options.seed);
 
-    if (!options.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.dataDir, ec);
-        if (ec) {
-            errors.push_back("cannot create the data directory '" + options.dataDir +
-                             "': " + ec.message());
-            return false;
-        }
-        std::string error;
-        lock_ = DataFolderLock::Acquire(options.dataDir, error);
-        if (!lock_) {
-            errors.push_back(error);
-            return false;
-        }
-        engine::SqliteStore::OpenFailure failure;
-        auto sqlite = engine::SqliteStore::Open(
-            (std::filesystem::path(options.dataDir) / "save.db").string(), failure);
-        if (sqlite) {
-            store_ = std::move(sqlite);
-        } else if (failure.busy) {
-            // Held by some other program beyond the retries: play, but touch nothing.
-            store_ = std::make_unique<UnreachableStore>(failure.error);
-        } else {
-            errors.push_back(failure.error);
-            return false;
-        }
-    } else {
-        store_ = std::make_unique<engine::MemoryStore>();
+    std::string storeError;
+    store_ = OpenSaveStore(options.dataDir, storeError);
+    if (!store_) {
+        errors.push_back(storeError);
+        return false;
     }
     engine::Storage::SetCurrent(store_.get());
-    if (options.startLevel) {
+    using TELO::PlayerStats::PlayerStatistics;
+    if (options.startRecord) {
+        engine::Storage::Current().Set(PlayerStatistics::DataKey, *options.startRecord);
+    } else if (options.startLevel) {
         std::string error;
         if (!StartAtLevel(*options.startLevel, error)) {
             errors.push_back(error);
             return false;
         }
     }
-    TELO::PlayerStats::PlayerStatistics::Unload();
+    PlayerStatistics::Unload();
+    startRecord_ = RecordToPlayFrom();
 
     if (!options.eventsFile.empty()) {
         auto sink = std::make_unique<publisher::FileEventSink>(options.eventsFile);
@@ -119,26 +117,61 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
         publisher::PublisherSdk::Instance().SetSink(events_.get());
     }
 
+    LoadedContentPtr content = LoadContent(errors);
+    if (!content)
+        return false;
+    Replace(std::move(content));
+    return true;
+}
+
+LoadedContentPtr GameSession::LoadContent(std::vector<std::string>& errors) {
+    LoadedContentPtr content(new LoadedContent);
     std::vector<const engine::ContentSource*> layers;
-    for (const std::string& dir : options.overlayDirs) {
-        folders_.push_back(std::make_unique<engine::DirectorySource>(dir));
-        layers.push_back(folders_.back().get());
+    for (const std::string& dir : options_.overlayDirs) {
+        content->folders.push_back(std::make_unique<engine::DirectorySource>(dir));
+        layers.push_back(content->folders.back().get());
     }
-    folders_.push_back(std::make_unique<engine::DirectorySource>(options.contentDir));
-    layers.push_back(folders_.back().get());
-    source_ = std::make_unique<engine::LayeredSource>(std::move(layers));
-    loader_ = std::make_unique<engine::ContentLoader>(*source_, registry_);
-    scene_ = std::make_unique<engine::Scene>();
+    content->folders.push_back(std::make_unique<engine::DirectorySource>(options_.contentDir));
+    layers.push_back(content->folders.back().get());
+    content->layers = std::make_unique<engine::LayeredSource>(std::move(layers));
+    content->source = std::make_unique<FingerprintSource>(*content->layers);
+    content->loader = std::make_unique<engine::ContentLoader>(*content->source, registry_);
+    content->scene = std::make_unique<engine::Scene>();
     engine::ContentErrors contentErrors;
-    if (!loader_->LoadScene(*scene_, options.scenePath, contentErrors)) {
+    if (!content->loader->LoadScene(*content->scene, options_.scenePath, contentErrors)) {
         for (const engine::ContentError& e : contentErrors.All())
             errors.push_back(e.Format());
-        return false;
+        return nullptr;
     }
-    runtime_ = std::make_unique<engine::Runtime>(*scene_);
+    content->source->Freeze();
+    content->hash = content->source->Digest();
+    return content;
+}
+
+void GameSession::Replace(LoadedContentPtr content) {
+    std::unique_ptr<engine::Runtime> earlier = std::move(runtime_);
+    if (earlier)
+        earlier->SetPresenter(nullptr);
+    content_.reset();  // the old scene's hooks run while its runtime's clock still stands
+    content_ = std::move(content);
+    runtime_ = std::make_unique<engine::Runtime>(*content_->scene);
+    if (earlier)
+        runtime_->ContinueFrom(*earlier);
+    earlier.reset();
     engine::AttachSceneSystems(*runtime_);
-    scene_->WakeAll();
-    return true;
+    content_->scene->WakeAll();
+}
+
+engine::Scene& GameSession::GetScene() {
+    return *content_->scene;
+}
+
+engine::ContentLoader& GameSession::Loader() {
+    return *content_->loader;
+}
+
+const std::string& GameSession::ContentHash() const {
+    return content_->hash;
 }
 
 void GameSession::Frame(float dt) {

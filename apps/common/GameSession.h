@@ -1,6 +1,12 @@
 // A running game: content loaded, scene awake, frame loop, save store and
 // analytics sink wired to the platform services. Apps (the simulator, the
 // desktop player) own one session and feed it frames.
+//
+// The content can be loaded again while the game runs (LoadContent, then
+// Replace): the new scene is built aside without running any hook, so content
+// with errors changes nothing; Replace tears the running scene down and wakes
+// the new one from the start, keeping the save store (the saved progress), the
+// analytics sink and the game time.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "apps/common/DataFolderLock.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
@@ -23,17 +28,28 @@ struct SessionOptions {
     // or test levels beside the shipped ones.
     std::vector<std::string> overlayDirs;
     std::string scenePath = "scenes/Main.scene.json";
-    // Where save.db lives, locked for this session alone (DataFolderLock.h); empty
-    // keeps saves in memory for this run only.
+    // Where saves live (SaveStore.h: save.db in this folder, locked for this session
+    // alone, or the key prefix in the browser); empty keeps saves in memory for this
+    // run only.
     std::string dataDir;
     // Where analytics lines go; empty drops them.
     std::string eventsFile;
     // When set, the saved level counter is set to this number before the scene starts.
     std::optional<int> startLevel;
+    // When set, the saved progress record is this JSON text before the scene starts
+    // (a replay's starting save; it replaces startLevel's effect).
+    std::optional<std::string> startRecord;
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::uint64_t seed = 1;
 };
+
+// Scene content loaded and checked but not yet running (GameSession::LoadContent).
+struct LoadedContent;
+struct LoadedContentDeleter {
+    void operator()(LoadedContent* content) const;
+};
+using LoadedContentPtr = std::unique_ptr<LoadedContent, LoadedContentDeleter>;
 
 class GameSession {
 public:
@@ -42,26 +58,38 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Locks the data folder, opens the saves, loads and wakes the scene. On failure
-    // `errors` holds one line per problem.
+    // Opens the saves (OpenSaveStore: locking the data folder), loads and wakes the
+    // scene. On failure `errors` holds one line per problem.
     bool Start(const SessionOptions& options, std::vector<std::string>& errors);
     void Frame(float dt);
 
+    // Reads the content folders again and builds the scene aside; null with one
+    // line per problem in `errors` when the content has errors.
+    LoadedContentPtr LoadContent(std::vector<std::string>& errors);
+    // Puts loaded content in place of the running scene and wakes it. Whatever
+    // held the old scene (a renderer, the loader's source) must let go first.
+    void Replace(LoadedContentPtr content);
+
     // The content types; add more before Start (tests and tools do).
     engine::TypeRegistry& Types() { return registry_; }
-    engine::Scene& GetScene() { return *scene_; }
+    engine::Scene& GetScene();
     engine::Runtime& GetRuntime() { return *runtime_; }
-    engine::ContentLoader& Loader() { return *loader_; }
+    engine::ContentLoader& Loader();
+    // The fingerprint of the files the running scene was built from (ContentFingerprint.h).
+    const std::string& ContentHash() const;
+    // The saved progress record the scene first started from (JSON text, members
+    // out of range at their fresh values), or nothing for a fresh save or one that
+    // could not be read.
+    const std::optional<std::string>& StartRecord() const { return startRecord_; }
+    const SessionOptions& Options() const { return options_; }
 
 private:
+    SessionOptions options_;
     engine::TypeRegistry registry_;
-    std::vector<std::unique_ptr<engine::DirectorySource>> folders_;
-    std::unique_ptr<engine::LayeredSource> source_;
-    std::unique_ptr<engine::ContentLoader> loader_;
-    std::unique_ptr<DataFolderLock> lock_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<publisher::EventSink> events_;
-    std::unique_ptr<engine::Scene> scene_;
+    std::optional<std::string> startRecord_;
+    LoadedContentPtr content_;
     std::unique_ptr<engine::Runtime> runtime_;
 };
 

@@ -10,7 +10,6 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
 
 namespace app {
 namespace {
@@ -174,16 +173,10 @@ bool ScriptPlayer::Run(const ScriptCommand& c, engine::Scene& scene, std::string
             TapAt(c.position);
             return true;
         case ScriptVerb::Click: {
-            engine::SceneObject* object = FindScriptTarget(scene, c.target, error);
-            if (object == nullptr)
+            const std::optional<engine::Vec2> centre = FindInterfaceCentre(scene, c.target, error);
+            if (!centre)
                 return false;
-            const auto* rect = object->GetComponent<engine::RectTransform>();
-            if (rect == nullptr) {
-                error = "'" + c.target + "' is not an interface element (no RectTransform on '" +
-                        object->Path() + "')";
-                return false;
-            }
-            TapAt(rect->ScreenRect().Center());
+            TapAt(*centre);
             return true;
         }
         case ScriptVerb::Text: {

@@ -5,7 +5,14 @@
 //     "animation":"Run"}]}
 // Objects in scene order; rotation in Euler degrees (world); scale is local;
 // "text" appears when the object carries a text label, "animation" (the state
-// playing) when it carries an animation controller with an asset.
+// playing) when it carries an animation controller with an asset, and
+// "components" when it carries components whose enabled flag decides what is
+// seen or heard (canvases, cameras, renderers, colliders, audio sources, particle
+// effects), one entry each in component order:
+//   "components":[{"type":"Canvas","enabled":true},
+//                 {"type":"AudioSource","enabled":true,"playing":false},
+//                 {"type":"ParticleEffect","enabled":true,"emitting":true}]
+// "enabled" is the component's own flag ("active" says whether its object is).
 #pragma once
 
 #include <string>

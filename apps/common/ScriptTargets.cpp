@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/ui/RectTransform.h"
+
 namespace app {
 namespace {
 
@@ -41,6 +43,7 @@ public:
     }
     void Array(std::string_view name, const engine::ArraySlot&) override { Other(name); }
     void Record(std::string_view name, const engine::RecordSlot&) override { Other(name); }
+    void Calls(std::string_view name, engine::AuthoredEvent&) override { Other(name); }
     void Reference(std::string_view name, const engine::RefSlot& slot) override {
         if (found || name != wanted_)
             return;
@@ -111,6 +114,20 @@ engine::SceneObject* FindScriptTarget(engine::Scene& scene, const std::string& n
     if (object == nullptr)
         error = "field '" + name + "' refers to no scene object";
     return object;
+}
+
+std::optional<engine::Vec2> FindInterfaceCentre(engine::Scene& scene, const std::string& name,
+                                                std::string& error) {
+    engine::SceneObject* object = FindScriptTarget(scene, name, error);
+    if (object == nullptr)
+        return std::nullopt;
+    const auto* rect = object->GetComponent<engine::RectTransform>();
+    if (rect == nullptr) {
+        error = "'" + name + "' is not an interface element (no RectTransform on '" +
+                object->Path() + "')";
+        return std::nullopt;
+    }
+    return rect->ScreenRect().Center();
 }
 
 }  // namespace app

@@ -8,8 +8,10 @@
 // a path. Failures say what was missing.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "engine/math/Vec.h"
 #include "engine/scene/Scene.h"
 
 namespace app {
@@ -19,5 +21,10 @@ bool IsFieldTarget(const std::string& name);
 // The named object, or null with the reason in `error`.
 engine::SceneObject* FindScriptTarget(engine::Scene& scene, const std::string& name,
                                       std::string& error);
+
+// The centre of the named interface element on the screen (pixels, origin at the
+// bottom-left), or nullopt with the reason in `error` (not found, or no RectTransform).
+std::optional<engine::Vec2> FindInterfaceCentre(engine::Scene& scene, const std::string& name,
+                                                std::string& error);
 
 }  // namespace app

@@ -1,44 +1,64 @@
 #include "apps/desktop/DesktopPlayer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <thread>
 
-#include "apps/common/Autoplayer.h"
+#include "apps/common/ContentReload.h"
+#include "apps/common/ContentWatch.h"
+#include "apps/common/FrameClock.h"
+#include "apps/common/FrameInput.h"
 #include "apps/common/GameSession.h"
-#include "apps/common/InputScript.h"
+#include "apps/common/VibratorConsole.h"
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/DesktopWindow.h"
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/jni/JniBridge.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Screenshot.h"
 
 namespace app {
 namespace {
 
-constexpr float kLongestFrame = 0.1f;  // a stall counts as this much game time at most
-
 int Fail(const std::string& message, int status = 2) {
     std::cerr << "runner: " << message << "\n";
     return status;
 }
 
-// Seconds since the previous call (the first call gives a 60 Hz frame).
-class FrameClock {
+// Seconds on the steady clock.
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The Java bridge of a run given a Java class path, installed while it lives
+// (the Java VM itself starts at the bridge's first call and stays).
+class InstalledJavaBridge {
 public:
-    float Tick() {
-        const auto now = std::chrono::steady_clock::now();
-        const float dt = last_ ? std::chrono::duration<float>(now - *last_).count() : 1.f / 60.f;
-        last_ = now;
-        return std::clamp(dt, 0.f, kLongestFrame);
+    explicit InstalledJavaBridge(const std::string& classPath) {
+        if (classPath.empty())
+            return;
+        bridge_.emplace(engine::JniOptions{"", classPath, {}});
+        engine::JavaBridge::SetCurrent(&*bridge_);
     }
+    ~InstalledJavaBridge() {
+        if (bridge_)
+            engine::JavaBridge::SetCurrent(nullptr);
+    }
+    InstalledJavaBridge(const InstalledJavaBridge&) = delete;
+    InstalledJavaBridge& operator=(const InstalledJavaBridge&) = delete;
 
 private:
-    std::optional<std::chrono::steady_clock::time_point> last_;
+    std::optional<engine::JniBridge> bridge_;
 };
+
+void ToggleConsole(engine::Scene& scene) {
+    if (engine::SceneObject* console = FindVibratorConsole(scene))
+        console->SetActive(!console->ActiveSelf());
+}
 
 }  // namespace
 
@@ -51,8 +71,8 @@ int RunDesktop(const std::vector<std::string>& args) {
         std::cout << DesktopUsage();
         return 0;
     }
-    std::optional<ScriptPlayer> script;
-    if (!LoadScriptPlayer(options->inputFile, script, error))
+    FrameInput input;
+    if (!input.Load(*options, error))
         return Fail(error);
     if (!options->screenshotDir.empty()) {
         std::error_code ec;
@@ -70,43 +90,87 @@ int RunDesktop(const std::vector<std::string>& args) {
     engine::AudioBackend::SetCurrent(audio.get());
 
     engine::Device::Set(engine::DeviceType::Desktop, "desktop", "runner");
+    const InstalledJavaBridge java(options->javaClassPath);  // outlives the session's scene
     SessionOptions sessionOptions = options->session;
     sessionOptions.screenWidth = static_cast<int>(window->Picture().width);
     sessionOptions.screenHeight = static_cast<int>(window->Picture().height);
+    // The files as they stand before the content is read, so that no change is missed.
+    std::optional<ContentWatch> watch;
+    if (options->watch) {
+        std::vector<std::string> folders = options->session.overlayDirs;
+        folders.push_back(options->session.contentDir);
+        watch.emplace(std::move(folders));
+    }
     GameSession session;
     std::vector<std::string> errors;
-    if (!session.Start(sessionOptions, errors)) {
+    if (!session.Start(input.SessionFor(sessionOptions), errors)) {
         for (const std::string& e : errors)
             std::cerr << e << "\n";
         return Fail("the scene could not be started (" + std::to_string(errors.size()) +
                     (errors.size() == 1 ? " problem)" : " problems)"));
     }
-    auto renderer = engine::GlRenderer::Create(session.GetScene(), session.Loader().Source(),
-                                               engine::RenderStyle{}, error);
-    if (!renderer)
+    std::unique_ptr<engine::GlRenderer> renderer;
+    // The renderer of the running scene (again after a content reload).
+    auto draw = [&](std::string& why) {
+        renderer = engine::GlRenderer::Create(session.GetScene(), session.Loader().Source(),
+                                              engine::RenderStyle{}, why);
+        if (!renderer)
+            return false;
+        renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(),
+                            window->Picture());
+        session.GetRuntime().SetPresenter(renderer.get());
+        return true;
+    };
+    if (!draw(error))
         return Fail("the renderer could not be set up: " + error, kNoDisplay);
-    renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(), window->Picture());
-    session.GetRuntime().SetPresenter(renderer.get());
+    if (!input.Begin(session, options->dt, false, error))
+        return Fail(error);
+    // A replay keeps the screen it was recorded on (the picture shows it scaled)
+    // and takes no mouse.
+    window->SetPointerEnabled(!input.Replaying());
+    std::optional<ContentReloader> reloader;
+    if (watch)
+        reloader.emplace(session);
+    double nextLook = 0.0;
+    if (options->console)
+        ToggleConsole(session.GetScene());
 
-    std::optional<Autoplayer> autoplayer;
-    if (options->autoplay)
-        autoplayer.emplace(options->session.seed);
     FrameClock clock;
     std::size_t nextShot = 0;
-    while (!window->ShouldClose()) {
+    const double started = SteadySeconds();
+    while (!window->ShouldClose() && !input.ReplayEnded()) {
         if (window->PollEvents()) {
             const engine::Rect picture = window->Picture();
-            engine::Screen::SetSize(static_cast<int>(picture.width),
-                                    static_cast<int>(picture.height));
+            if (!input.Replaying())
+                engine::Screen::SetSize(static_cast<int>(picture.width),
+                                        static_cast<int>(picture.height));
             renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(), picture);
         }
-        const float measured = clock.Tick();
-        const float dt = options->dt > 0.f ? options->dt : measured;
+        if (window->TakeConsoleKey())
+            ToggleConsole(session.GetScene());
+        if (watch && SteadySeconds() >= nextLook) {
+            nextLook = SteadySeconds() + ContentWatch::kLookEvery;
+            if (watch->Look())
+                reloader->Load();
+        }
+        if (reloader && reloader->ApplyDue([&] {
+                session.GetRuntime().SetPresenter(nullptr);
+                renderer.reset();
+            })) {
+            if (!draw(error))
+                return Fail("the renderer could not be set up again: " + error, kNoDisplay);
+            input.Restart();
+        }
+        const float measured = clock.Tick(SteadySeconds());
+        float dt = options->dt > 0.f ? options->dt : measured;
         engine::Runtime& runtime = session.GetRuntime();
-        if (script && !script->QueueDue(runtime.Now() + dt, session.GetScene(), error))
+        if (!input.BeforeFrame(session, dt, error))
             return Fail(error);
-        if (autoplayer)
-            autoplayer->QueueInput(runtime.Now() + dt, dt);
+        if (input.Replaying()) {  // at the pace it was recorded
+            const double ahead = runtime.Now() + dt - (SteadySeconds() - started);
+            if (ahead > 0.0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+        }
         session.Frame(dt);
         if (audio)
             audio->Sync();
@@ -126,6 +190,11 @@ int RunDesktop(const std::vector<std::string>& args) {
     }
     session.GetRuntime().SetPresenter(nullptr);
     engine::AudioBackend::SetCurrent(nullptr);
+    if (input.ReplayEnded())
+        std::cout << "runner: the replay ended at " << session.GetRuntime().Now()
+                  << " s of game time\n";
+    if (!input.End(error))
+        return Fail(error);
     return 0;
 }
 

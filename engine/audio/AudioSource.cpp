@@ -4,11 +4,17 @@
 #include <cmath>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/reflect/Operations.h"
 #include "engine/reflect/Ranges.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/EnabledComponents.h"
 
 namespace engine {
+
+void AudioSource::Operations(OperationList& ops) {
+    ops.Add<&AudioSource::Play>("Play");
+    ops.Add<&AudioSource::Stop>("Stop");
+}
 
 void AudioSource::Reflect(FieldVisitor& v) {
     v.Field("clip", clip);

@@ -24,6 +24,8 @@ class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)
 
     void Reflect(FieldVisitor& v) override;
+    // For authored events: "Play", "Stop".
+    static void Operations(OperationList& ops);
 
     AudioClip* clip = nullptr;
     bool loop = false;

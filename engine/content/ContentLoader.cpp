@@ -17,7 +17,7 @@ namespace {
 
 // The ranges of what an object entry and the scene settings author directly.
 constexpr Bounds<float> kPositionRange = ranges::kWorldOffset;
-constexpr Bounds<float> kScaleRange{-10000.f, 10000.f};  // times the authored size
+constexpr Bounds<float> kScaleRange = ranges::kScale;
 constexpr Bounds<float> kGravityRange{-1000.f, 1000.f};  // units per second squared
 constexpr Bounds<float> kFixedStepRange{0.001f, 0.1f};   // seconds
 // Files that load files (templates in templates, assets naming templates) nest at
@@ -30,14 +30,16 @@ bool InRange(Vec3 v, Bounds<float> b) {
 
 class ErrorsReport final : public ValidationReport {
 public:
-    ErrorsReport(ContentErrors& errors, std::string file, std::string objectPath, std::string prefix)
+    ErrorsReport(ContentErrors& errors, std::string file, std::string objectPath,
+                 std::string prefix)
         : errors_(errors),
           file_(std::move(file)),
           objectPath_(std::move(objectPath)),
           prefix_(std::move(prefix)) {}
     void Error(std::string_view field, std::string_view message) override {
         std::string name = prefix_;
-        if (!name.empty() && !field.empty()) name += '.';
+        if (!name.empty() && !field.empty())
+            name += '.';
         name += field;
         errors_.Add(file_, objectPath_, name, std::string(message));
     }
@@ -358,7 +360,7 @@ void ContentLoader::BuildComponents(FileBuild& build, SceneObject& object, const
             }
         }
         JsonFieldReader reader(entry, build.file, path, type, errors, build.references,
-                               {"type", "enabled"});
+                               {"type", "enabled"}, &registry_);
         component.Reflect(reader);
         reader.Finish();
         build.built.emplace_back(&component, path);
@@ -398,7 +400,8 @@ void ContentLoader::ApplyOverrides(FileBuild& build, SceneObject& object, const 
             errors.Add(build.file, targetPath, "overrides." + key, "expected an object of fields");
             continue;
         }
-        JsonFieldReader reader(fields, build.file, targetPath, type, errors, build.references);
+        JsonFieldReader reader(fields, build.file, targetPath, type, errors, build.references, {},
+                               &registry_);
         component->Reflect(reader);
         reader.Finish();
         build.built.emplace_back(component, targetPath);

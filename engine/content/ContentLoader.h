@@ -14,9 +14,10 @@
 // References are strings: a path of object names from the file's top level
 // ("Player/Hand/Axe") for objects, transforms and components (the first
 // component of the field's type on that object), or a content path for
-// templates ("levels/Level_0.json") and assets ("settings/Player.json"). Rotations
-// are Euler angles in degrees. Positions lie within 100000 units of the parent
-// on each axis, scales within -10000 to 10000; every authored number of a
+// templates ("levels/Level_0.json") and assets ("settings/Player.json"). An
+// authored event is a list of calls whose targets are such paths (AuthoredEvent.h).
+// Rotations are Euler angles in degrees. Positions lie within 100000 units of the
+// parent on each axis, scales within -10000 to 10000; every authored number of a
 // component or asset lies in the range its field declares (FieldVisitor.h). Files
 // nest JSON at most kMaxJsonDepth deep and load one another at most 32 deep.
 // Every problem is collected with file, object path and field; a scene with

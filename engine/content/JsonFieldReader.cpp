@@ -5,11 +5,12 @@ namespace engine {
 JsonFieldReader::JsonFieldReader(const Json& object, std::string file, std::string objectPath,
                                  std::string fieldPrefix, ContentErrors& errors,
                                  std::vector<PendingReference>& references,
-                                 std::set<std::string> ignored)
+                                 std::set<std::string> ignored, const TypeRegistry* types)
     : file_(std::move(file)),
       objectPath_(std::move(objectPath)),
       errors_(errors),
-      references_(references) {
+      references_(references),
+      types_(types) {
     frames_.push_back(Frame{&object, false, std::move(fieldPrefix), {}, std::move(ignored)});
 }
 

@@ -6,7 +6,10 @@
 // the name of one of its values (or the number of a named value), and every
 // problem names the file, the object path and the field ("Type._field[2].HP").
 // References are not resolved here: they are queued as PendingReference and
-// resolved once the whole file is built, so they may point forwards.
+// resolved once the whole file is built, so they may point forwards. Authored
+// events (JsonCallsReader.cpp) resolve their types and operations through the
+// type registry at once and queue their targets and reference arguments as
+// references; without a registry (settings assets) they are reported.
 #pragma once
 
 #include <set>
@@ -26,12 +29,19 @@ struct PendingReference {
     std::string field;
 };
 
+class TypeRegistry;
+struct AuthoredArgument;
+struct AuthoredCall;
+struct Operation;
+
 class JsonFieldReader final : public FieldVisitor {
 public:
     // `ignored`: members of the object that belong to its container ("type", "enabled").
+    // `types`: the operations that authored events may call.
     JsonFieldReader(const Json& object, std::string file, std::string objectPath,
                     std::string fieldPrefix, ContentErrors& errors,
-                    std::vector<PendingReference>& references, std::set<std::string> ignored = {});
+                    std::vector<PendingReference>& references, std::set<std::string> ignored = {},
+                    const TypeRegistry* types = nullptr);
 
     // Reports members that no field consumed; call after Reflect.
     void Finish();
@@ -52,6 +62,7 @@ public:
     void Bounded(std::string_view name, float& v, Bounds<float> bounds) override;
     void Bounded(std::string_view name, Vec2& v, Bounds<float> bounds) override;
     void Bounded(std::string_view name, Vec3& v, Bounds<float> bounds) override;
+    void Calls(std::string_view name, AuthoredEvent& event) override;
 
 private:
     struct Frame {
@@ -73,11 +84,15 @@ private:
     template <class T, class ReadFn, class InRange>
     void ReadBounded(std::string_view name, T& target, ReadFn read, std::string_view shape,
                      std::string_view range, InRange inRange, Bounds<float> bounds);
+    void ReadCall(const Json& entry, const std::string& entryPath, AuthoredCall& call);
+    // The "argument" member of the call entry on top, by the operation's argument kind.
+    void ReadArgument(const Operation& op, AuthoredArgument& argument);
 
     std::string file_;
     std::string objectPath_;
     ContentErrors& errors_;
     std::vector<PendingReference>& references_;
+    const TypeRegistry* types_;
     std::vector<Frame> frames_;
 };
 

@@ -2,6 +2,10 @@
 
 namespace engine {
 
+TypeRegistry::TypeRegistry() {
+    operations_["SceneObject"] = &SceneObjectOperations();
+}
+
 std::unique_ptr<Component> TypeRegistry::CreateComponent(std::string_view type) const {
     const auto it = components_.find(type);
     return it != components_.end() ? it->second() : nullptr;
@@ -29,6 +33,11 @@ std::vector<std::string> TypeRegistry::SettingsAssetTypeNames() const {
     for (const auto& [name, factory] : settings_)
         names.push_back(name);
     return names;
+}
+
+const OperationList* TypeRegistry::FindOperations(std::string_view type) const {
+    const auto it = operations_.find(type);
+    return it != operations_.end() ? it->second : nullptr;
 }
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 //
 // Registration is explicit (each module and the game list their types in one
 // function), so nothing depends on static initialisers surviving the linker.
-// Lookups by name happen only while loading content.
+// Lookups by name happen only while loading content. A component type brings
+// its operations for authored events (Operations.h); the scene object's are
+// known as "SceneObject". Class-wide events that content may listen to are
+// named here too (EventListener.h).
 #pragma once
 
 #include <functional>
@@ -13,7 +16,10 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
+#include "engine/reflect/Operations.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/EventListener.h"
 
 namespace engine {
 
@@ -23,9 +29,12 @@ using FileAssetLoader =
 
 class TypeRegistry {
 public:
+    TypeRegistry();
+
     template <class T>
     void RegisterComponent() {
         components_[std::string(T::kTypeName)] = [] { return std::make_unique<T>(); };
+        operations_[std::string(T::kTypeName)] = &OperationsOf<T>();
     }
     template <class T>
     void RegisterSettingsAsset() {
@@ -35,17 +44,25 @@ public:
     void RegisterFileAsset(std::string extension, FileAssetLoader loader) {
         fileLoaders_[std::move(extension)] = std::move(loader);
     }
+    // A class-wide event that EventListener components may name in content.
+    template <class... Args>
+    void RegisterEvent(std::string_view name, Event<Args...>& event) {
+        EventListener::RegisterEvent(name, event);
+    }
 
     std::unique_ptr<Component> CreateComponent(std::string_view type) const;
     std::unique_ptr<SettingsAsset> CreateSettingsAsset(std::string_view type) const;
     const FileAssetLoader* FindFileLoader(std::string_view extension) const;
     std::vector<std::string> ComponentTypeNames() const;
     std::vector<std::string> SettingsAssetTypeNames() const;
+    // The operations of a component type, or of "SceneObject"; null for other names.
+    const OperationList* FindOperations(std::string_view type) const;
 
 private:
     std::map<std::string, std::function<std::unique_ptr<Component>()>, std::less<>> components_;
     std::map<std::string, std::function<std::unique_ptr<SettingsAsset>()>, std::less<>> settings_;
     std::map<std::string, FileAssetLoader, std::less<>> fileLoaders_;
+    std::map<std::string, const OperationList*, std::less<>> operations_;
 };
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 #include <cassert>
 #include <vector>
 
+#include "engine/reflect/AuthoredEvent.h"
+
 namespace engine {
 namespace {
 
-enum class ItemKind { Value, Enum, Reference, Array, Record };
+enum class ItemKind { Value, Enum, Reference, Array, Record, Calls };
 
 struct Item {
     explicit Item(ItemKind k) : kind(k) {}
@@ -47,6 +49,7 @@ public:
         items.emplace_back(ItemKind::Record);
         slot.visit(slot.field, *this);
     }
+    void Calls(std::string_view, AuthoredEvent& event) override { Add(ItemKind::Calls, &event); }
 
 private:
     void Add(ItemKind kind, const void* source) {
@@ -74,10 +77,7 @@ public:
     }
     void Reference(std::string_view, const RefSlot& slot) override {
         const Item& item = Next(ItemKind::Reference);
-        Object* target = item.ref.get(item.ref.field);
-        if (target != nullptr && remap_)
-            target = remap_(target);
-        slot.set(slot.field, target);
+        slot.set(slot.field, Remapped(item.ref.get(item.ref.field)));
     }
     void Array(std::string_view, const ArraySlot& slot) override {
         const std::size_t count = Next(ItemKind::Array).count;
@@ -89,12 +89,23 @@ public:
         Next(ItemKind::Record);
         slot.visit(slot.field, *this);
     }
+    void Calls(std::string_view, AuthoredEvent& event) override {
+        const auto& source = *static_cast<const AuthoredEvent*>(Next(ItemKind::Calls).source);
+        event.Calls() = source.Calls();
+        for (AuthoredCall& call : event.Calls()) {
+            call.target = Remapped(call.target.Get());
+            call.argument.reference = Remapped(call.argument.reference.Get());
+        }
+    }
 
 private:
     const Item& Next(ItemKind kind) {
         assert(cursor_ < items_.size() && items_[cursor_].kind == kind);
         (void)kind;
         return items_[cursor_++];
+    }
+    Object* Remapped(Object* target) const {
+        return target != nullptr && remap_ ? remap_(target) : target;
     }
     template <class T>
     void Assign(T& target) {

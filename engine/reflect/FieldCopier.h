@@ -3,7 +3,8 @@
 // The source is visited once to record where each field lives, then the
 // destination is visited in the same order and each field is assigned from its
 // recorded source. Arrays are resized to the source's length first. References
-// pass through a remap, which lets a copied subtree point into itself.
+// pass through a remap, which lets a copied subtree point into itself; so do the
+// targets and reference arguments of authored events.
 #pragma once
 
 #include <functional>

@@ -4,13 +4,14 @@
 //   void Reflect(engine::FieldVisitor& v) { v.Field("_speed", _speed); ... }
 // in declaration order. The member initialiser is the field's default: a loader
 // leaves a field that the file does not mention at that value. Field() sorts a
-// member into one of a few shapes (value, enumeration, reference, array, record)
-// so that every visitor handles every authored type:
+// member into one of a few shapes (value, enumeration, reference, array, record,
+// calls) so that every visitor handles every authored type:
 //   values      bool, 32-bit int, float, string, Vec2, Vec3, Quat, Color
 //   enumeration any 32-bit enum declared with ENGINE_ENUM
 //   reference   T* or Handle<T> to a SceneObject, Transform, Component or Asset type
 //   array       std::vector of any of these
 //   record      any type with a Reflect(FieldVisitor&) member
+//   calls       AuthoredEvent, a list of operation calls (AuthoredEvent.h)
 // Every authored number also declares the range it must lie in, beside the field:
 //   v.Field("_speed", _speed, engine::Bounds{0.f, 100.f});  // units per second
 // (for a vector, each component). Readers of files refuse a value outside it;
@@ -36,6 +37,8 @@ class SceneObject;
 class Transform;
 class Component;
 class Asset;
+class AuthoredEvent;
+class OperationList;  // a type's operations for authored events (Operations.h)
 class FieldVisitor;
 
 enum class RefKind { SceneObject, Transform, Component, Asset };
@@ -123,6 +126,7 @@ public:
     virtual void Bounded(std::string_view name, float& v, Bounds<float>) { Value(name, v); }
     virtual void Bounded(std::string_view name, Vec2& v, Bounds<float>) { Value(name, v); }
     virtual void Bounded(std::string_view name, Vec3& v, Bounds<float>) { Value(name, v); }
+    virtual void Calls(std::string_view name, AuthoredEvent& event) = 0;
 
     template <class T>
     void Field(std::string_view name, T& member);
@@ -136,7 +140,9 @@ RefSlot MakeRefSlot(T& member);
 
 template <class T>
 void FieldVisitor::Field(std::string_view name, T& member) {
-    if constexpr (std::is_enum_v<T>) {
+    if constexpr (std::is_same_v<T, AuthoredEvent>) {
+        Calls(name, member);
+    } else if constexpr (std::is_enum_v<T>) {
         static_assert(sizeof(T) == sizeof(std::int32_t), "content enumerations are 32-bit");
         Enum(name, reinterpret_cast<std::int32_t&>(member), EnumInfoOf<T>());
     } else if constexpr (std::is_pointer_v<T> || detail::IsHandle<T>::value) {

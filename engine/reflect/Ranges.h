@@ -14,6 +14,8 @@ inline constexpr Bounds<float> kWorldSize{0.f, 100000.f};
 inline constexpr Bounds<float> kSeconds{0.f, 3600.f};
 // A delay the game waits, in seconds, up to a minute.
 inline constexpr Bounds<float> kDelay{0.f, 60.f};
+// A scale, times the authored size (negative mirrors).
+inline constexpr Bounds<float> kScale{-10000.f, 10000.f};
 // A fraction, a weight or an on/off flag.
 inline constexpr Bounds<float> kUnit{0.f, 1.f};
 // A position, offset or size on the interface canvas, in reference pixels.

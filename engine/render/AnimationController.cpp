@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/ContentErrors.h"
+#include "engine/reflect/Operations.h"
 
 namespace engine {
 namespace {
@@ -21,10 +22,40 @@ T KeyedOr(const Track* track, std::vector<Key> Track::*keys, float t, T rest) {
                                                        : rest;
 }
 
+int StateNamed(const AnimationControllerAsset& a, const std::string& name) {
+    for (std::size_t i = 0; i < a.states.size(); ++i) {
+        if (a.states[i].name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 }  // namespace
 
 void AnimationController::Reflect(FieldVisitor& v) {
     v.Field("controller", controller);
+    v.Field("stateEvents", stateEvents);
+}
+
+void AnimationController::Validate(ValidationReport& report) const {
+    if (controller == nullptr)
+        return;
+    for (std::size_t i = 0; i < stateEvents.size(); ++i) {
+        if (StateNamed(*controller, stateEvents[i].state) >= 0)
+            continue;
+        std::string names;
+        for (const AnimationControllerAsset::State& state : controller->states)
+            names += (names.empty() ? "" : ", ") + state.name;
+        report.Error("stateEvents[" + std::to_string(i) + "].state",
+                     "'" + controller->Path() + "' has no state '" + stateEvents[i].state +
+                         "' (its states: " + names + ")");
+    }
+}
+
+void AnimationController::Operations(OperationList& ops) {
+    ops.Add(
+        "SetTrigger",
+        +[](AnimationController& a, NameId parameter) { a.SetTrigger(parameter.id); });
 }
 
 const AnimationControllerAsset* AnimationController::Bound() const {
@@ -39,6 +70,8 @@ void AnimationController::Bind() {
     values_.clear();
     targets_.clear();
     tracks_.clear();
+    stateEventStates_.clear();
+    entered_ = false;
     current_ = 0;
     stateTime_ = 0.f;
     from_ = -1;
@@ -113,6 +146,8 @@ void AnimationController::Bind() {
         }
     }
     current_ = a.DefaultStateIndex();
+    for (const StateEvent& e : stateEvents)
+        stateEventStates_.push_back(StateNamed(a, e.state));
     ready_ = controller;
 }
 
@@ -196,6 +231,18 @@ void AnimationController::OnTick(float dt) {
     if (!(anyApplies && TryTransitions(a->AnyTransitions())))
         TryTransitions(a->TransitionsFrom(current_));
     WritePose();
+    if (entered_)
+        InvokeStateEvents();
+}
+
+void AnimationController::InvokeStateEvents() {
+    entered_ = false;
+    const int entered = current_;
+    // By index: a call may rebind the controller, which rebuilds the state list.
+    for (std::size_t i = 0; i < stateEventStates_.size() && i < stateEvents.size(); ++i) {
+        if (stateEventStates_[i] == entered)
+            stateEvents[i].onEnter.Invoke();
+    }
 }
 
 bool AnimationController::Holds(const CompiledTransition& t) const {
@@ -264,6 +311,7 @@ void AnimationController::Take(const CompiledTransition& t) {
     }
     current_ = t.to;
     stateTime_ = 0.f;
+    entered_ = true;
 }
 
 const AnimationClip::Track* AnimationController::TrackOf(int state, std::size_t target) const {

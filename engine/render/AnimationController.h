@@ -20,6 +20,12 @@
 // changes): target paths are resolved once, parameters start at their defaults
 // and the default state starts; a path with no object is reported once as a
 // warning and its track is skipped. The tick allocates nothing.
+// State events: each entry of `stateEvents` names a state and an authored event
+// that is invoked once each time a transition enters that state (a transition
+// into the state playing already enters it again only with `restart`), at the
+// end of the tick that took it, after the pose is written; entries for one state
+// run in list order. The default state taken at binding is not an entry. State
+// names are checked at load against the controller asset and bound to indices.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +34,7 @@
 #include <vector>
 
 #include "engine/platform/Hash.h"
+#include "engine/reflect/AuthoredEvent.h"
 #include "engine/render/AnimationControllerAsset.h"
 #include "engine/scene/Component.h"
 
@@ -36,9 +43,22 @@ namespace engine {
 class AnimationController : public Component {
     ENGINE_COMPONENT(AnimationController)
 
+    struct StateEvent {
+        std::string state;
+        AuthoredEvent onEnter;
+        void Reflect(FieldVisitor& v) {
+            v.Field("state", state);
+            v.Field("onEnter", onEnter);
+        }
+    };
+
     void Reflect(FieldVisitor& v) override;
+    void Validate(ValidationReport& report) const override;
+    // For authored events: "SetTrigger" with the parameter's name.
+    static void Operations(OperationList& ops);
 
     AnimationControllerAsset* controller = nullptr;
+    std::vector<StateEvent> stateEvents;
 
     static int ParameterId(std::string_view name) { return StableHash(name); }
 
@@ -87,6 +107,7 @@ private:
     void Take(const AnimationControllerAsset::CompiledTransition& t);
     const AnimationClip::Track* TrackOf(int state, std::size_t target) const;
     void WritePose();
+    void InvokeStateEvents();
 
     const AnimationControllerAsset* bound_ = nullptr;  // the asset bound last
     const AnimationControllerAsset* ready_ = nullptr;  // bound_ when it could be prepared
@@ -99,6 +120,8 @@ private:
     float fromTime_ = 0.f;
     float blendElapsed_ = 0.f;
     float blendDuration_ = 0.f;
+    std::vector<int> stateEventStates_;  // [entry]: the state index of stateEvents[entry], or -1
+    bool entered_ = false;               // a transition entered current_ during this tick
 };
 
 }  // namespace engine

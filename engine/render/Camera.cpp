@@ -23,6 +23,7 @@ void Camera::Reflect(FieldVisitor& v) {
     v.Field("renderType", renderType_);
     v.Field("stack", stack_);
     v.Field("cullingMask", cullingMask_, Bounds{INT32_MIN, INT32_MAX});  // any 32 layer bits
+    v.Field("eventMask", eventMask_, Bounds{INT32_MIN, INT32_MAX});      // any 32 layer bits
 }
 
 float Camera::Aspect() const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/reflect/Operations.h"
 #include "engine/reflect/Ranges.h"
 #include "engine/scene/EnabledComponents.h"
 
@@ -25,6 +26,13 @@ void ForEachEffectBelow(SceneObject& object, const ParticleEffect& self, Fn fn) 
 }
 
 }  // namespace
+
+void ParticleEffect::Operations(OperationList& ops) {
+    ops.Add(
+        "Play", +[](ParticleEffect& e) { e.Play(); });
+    ops.Add(
+        "Stop", +[](ParticleEffect& e) { e.Stop(); });
+}
 
 void ParticleEffect::Reflect(FieldVisitor& v) {
     v.Field("duration", duration, ranges::kSeconds);

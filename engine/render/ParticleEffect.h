@@ -59,6 +59,8 @@ class ParticleEffect : public Component {
     };
 
     void Reflect(FieldVisitor& v) override;
+    // For authored events: "Play" and "Stop", with the effects on the descendants.
+    static void Operations(OperationList& ops);
 
     float duration = 5.f;
     bool looping = true;

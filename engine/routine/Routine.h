@@ -12,6 +12,16 @@
 // the earliest in frame F + 1; waiting routines resume in the routine phase of the
 // frame, in the order they were started. The scheduler (RoutineScheduler.h) owns
 // the coroutine frames; waits allocate nothing.
+//
+// Lifecycle: a routine belongs to the component that started it and runs only
+// while that component is enabled on an active object. Disabling the component
+// (its enabled flag) or deactivating its object or an ancestor stops all of its
+// routines at once, for good: enabling it again resumes none of them. Destroying
+// it stops them when the destruction is carried out at the end of the frame, so
+// a routine due in that frame still takes its step. Starting a routine on a disabled component or
+// an inactive object is refused with a warning (a null handle); a creation hook may start routines,
+// as the component counts as enabled then unless it was authored disabled. A step that disables or
+// destroys its own component runs to its end first.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include "engine/render/Outfit.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/EventListener.h"
 #include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -50,6 +51,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<BoxCollider>();
     registry.RegisterComponent<SphereCollider>();
     registry.RegisterComponent<CapsuleCollider>();
+    registry.RegisterComponent<EventListener>();
 }
 
 }  // namespace engine

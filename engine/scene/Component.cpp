@@ -34,6 +34,10 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Warning("a timed routine cannot start on an inactive object", this);
         return {};
     }
+    if (!enabled_) {
+        Log::Warning("a timed routine cannot start on a disabled component", this);
+        return {};
+    }
     return scene.Routines().Start(std::move(routine), this);
 }
 

@@ -11,8 +11,8 @@
 //   contact and trigger hooks: from the physics, after each step
 // A component whose destruction is queued receives no further enable, start,
 // tick or physics hooks; it stays in the scene (and in queries) until the end of
-// the frame. Timed routines run on the component and end with it, or when its
-// object is deactivated; the component's own enabled flag does not stop them.
+// the frame. Timed routines run on the component only while it is enabled on an
+// active object (see engine/routine/Routine.h).
 #pragma once
 
 #include <memory>
@@ -57,7 +57,8 @@ public:
     bool HasStarted() const { return started_; }
 
     // Runs the routine's first step at once; later steps run in the routine phase of
-    // the frame loop. Refused (null handle, with a warning) on an inactive object.
+    // the frame loop. Refused (null handle, with a warning) on an inactive object or
+    // a disabled component.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();

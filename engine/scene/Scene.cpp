@@ -183,9 +183,12 @@ void Scene::SetEnabled(Component& c, bool enabled) {
             c.enabledState_ = true;
             c.OnEnable();
         }
-    } else if (c.enabledState_) {
-        c.enabledState_ = false;
-        c.OnDisable();
+    } else {
+        if (c.enabledState_) {
+            c.enabledState_ = false;
+            c.OnDisable();
+        }
+        routines_.StopAll(&c);
     }
 }
 

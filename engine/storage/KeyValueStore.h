@@ -1,8 +1,8 @@
 // The persistent key-value store of strings the game saves its progress in.
 //
 // Backends: SqliteStore (desktop: one file, each Set its own transaction, durable
-// once Set returns), MemoryStore (tests and tools), and the browser's local
-// storage in the web build. Storage::Current() is the store of the running app;
+// once Set returns), MemoryStore (tests and tools), and LocalStorageStore (the
+// browser's local storage in the web build). Storage::Current() is the store of the running app;
 // it is a MemoryStore until the app installs its backend. A failed write is
 // logged as an error naming the key and reported by Set's result.
 //

@@ -31,6 +31,7 @@ public:
     }
     void Enum(std::string_view n, std::int32_t& v, const EnumInfo&) override { Put(n, v); }
     void Reference(std::string_view, const RefSlot&) override {}
+    void Calls(std::string_view, AuthoredEvent&) override {}
     void Array(std::string_view n, const ArraySlot& slot) override {
         stack_.push_back(OrderedJson::array());
         for (std::size_t i = 0; i < slot.size(slot.field); ++i)
@@ -133,6 +134,7 @@ public:
         }
     }
     void Reference(std::string_view, const RefSlot&) override {}
+    void Calls(std::string_view, AuthoredEvent&) override {}
     void Array(std::string_view n, const ArraySlot& slot) override {
         const Json* j = Find(n);
         if (j == nullptr || !ok)

@@ -9,8 +9,8 @@
 // not fit 32 bits, an enumeration number that names no value). A member outside
 // its field's Bounds does not fail the read: that field keeps the value it had
 // (for a new record, its fresh value) and the message names the member, its value
-// and the range. Values, arrays and nested records are supported; references are
-// not part of records.
+// and the range. Values, arrays and nested records are supported; references and
+// authored events are not part of records (both visitors skip them).
 #pragma once
 
 #include <functional>

@@ -2,9 +2,16 @@
 
 namespace engine {
 
+void Button::Reflect(FieldVisitor& v) {
+    Selectable::Reflect(v);
+    v.Field("onClick", onClick);
+}
+
 void Button::OnPointerClick(PointerEventData&) {
-    if (TakesInput())
-        onClick_.Raise();
+    if (!TakesInput())
+        return;
+    onClick_.Raise();
+    onClick.Invoke();
 }
 
 }  // namespace engine

@@ -67,13 +67,18 @@ TEST(SimulatorTest, AScriptClicksAButtonByFieldAndByPathAndTypesIntoAField) {
                                                dir.File("input.txt") + " --dump-at 0.75,2 --dump " +
                                                dir.File("dump.jsonl")));
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Each click runs the code handler, then the button's authored call.
+    const std::string authored = "[info] [CallProbe] caller.Say(play pressed)";
     const std::size_t first = r.out.find("[info] [ClickProbe] clicked 1");
+    const std::size_t firstCall = r.out.find(authored);
     const std::size_t typed = r.out.find("[info] [ClickProbe] typed 100 50 100");
     const std::size_t second = r.out.find("[info] [ClickProbe] clicked 2");
-    EXPECT_NE(first, std::string::npos) << r.out;
-    EXPECT_NE(typed, std::string::npos) << r.out;
-    EXPECT_NE(second, std::string::npos) << r.out;
-    EXPECT_TRUE(first < typed && typed < second) << r.out;
+    const std::size_t secondCall = r.out.find(authored, firstCall + 1);
+    for (const std::size_t at : {first, firstCall, typed, second, secondCall})
+        EXPECT_NE(at, std::string::npos) << r.out;
+    EXPECT_TRUE(first < firstCall && firstCall < typed && typed < second && second < secondCall)
+        << r.out;
+    EXPECT_EQ(r.out.find(authored, secondCall + 1), std::string::npos) << "one call per click";
     // The console label's text at each dump; objects without a label carry no text.
     std::istringstream lines(dir.Read("dump.jsonl"));
     std::vector<std::string> texts;

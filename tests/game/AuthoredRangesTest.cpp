@@ -40,6 +40,9 @@ public:
     }
     void Enum(std::string_view, std::int32_t&, const engine::EnumInfo&) override {}
     void Reference(std::string_view, const engine::RefSlot&) override {}
+    // A call's constant argument is checked by its kind (a 32-bit integer, a finite
+    // number, an enumeration's name) and the operation handles any such value.
+    void Calls(std::string_view, engine::AuthoredEvent&) override {}
     void Array(std::string_view n, const engine::ArraySlot& slot) override {
         if (slot.size(slot.field) == 0)
             slot.resize(slot.field, 1);

@@ -1,5 +1,6 @@
 #include "tests/support/TestTypes.h"
 
+#include "tests/support/CallProbe.h"
 #include "tests/support/ClickProbe.h"
 #include "tests/support/GameProbes.h"
 #include "tests/support/Probe.h"
@@ -11,6 +12,8 @@ void RegisterTestTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<ClickProbe>();
     registry.RegisterComponent<ResetProbe>();
     registry.RegisterComponent<CountingWindow>();
+    registry.RegisterComponent<CallProbe>();
+    registry.RegisterEvent("CallProbe.Rang", CallProbe::Rang);
 }
 
 }  // namespace testing_support

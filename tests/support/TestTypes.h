@@ -1,5 +1,5 @@
-// The test support's content types (Probe, ClickProbe), for loaders and the
-// simulator built with them.
+// The test support's content types (Probe, ClickProbe, CallProbe and the others)
+// and its class-wide event, for loaders and the simulator built with them.
 #pragma once
 
 #include "engine/content/TypeRegistry.h"

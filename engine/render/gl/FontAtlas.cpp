@@ -14,6 +14,7 @@ constexpr std::uint32_t kExtraCharacters[] = {
     0x20AC, 0x2190, 0x2191, 0x2192, 0x2193, 0x2605, 0x2713, 0x2764,
 };
 
+// The web build ships the font cut down to this set (apps/web/CMakeLists.txt).
 std::vector<std::uint32_t> CharacterSet() {
     std::vector<std::uint32_t> set;
     for (std::uint32_t c = 0x20; c < 0x7F; ++c)

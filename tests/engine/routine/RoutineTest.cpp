@@ -28,10 +28,15 @@ class Runner : public engine::Component {
         co_await engine::WaitUntil{[flag] { return *flag; }};
         *resumedFrame = static_cast<int>(engine::Time::FrameCount());
     }
-    // Stops every routine of its component in the middle of its own step.
-    engine::Routine StopsItself() {
+    // Stops every routine of its component in the middle of its own step, by
+    // StopAllRoutines or by disabling the component.
+    engine::Routine StopsItself(bool byDisabling) {
         trace->push_back("before");
-        StopAllRoutines();
+        if (byDisabling) {
+            SetEnabled(false);
+        } else {
+            StopAllRoutines();
+        }
         trace->push_back("after");
         co_await engine::NextFrame{};
         trace->push_back("never");
@@ -90,29 +95,66 @@ TEST_F(RoutineTest, WaitUntilResumesInTheFirstFrameTheConditionHolds) {
     EXPECT_EQ(resumedFrame, 4);
 }
 
-TEST_F(RoutineTest, RoutinesEndWithTheirComponentOrObjectButNotWithTheEnabledFlag) {
-    runner.StartRoutine(runner.Steps("a", 100));
-    runner.SetEnabled(false);
-    world.Frames(1);
-    EXPECT_EQ(trace.size(), 2u) << "disabling the component does not stop its routines";
-
-    object.SetActive(false);
-    world.Frames(1);
-    EXPECT_EQ(trace.size(), 2u) << "deactivating the object stops them";
-    EXPECT_EQ(world.scene.Routines().CountOf(&runner), 0u);
-
-    object.SetActive(true);
-    runner.StartRoutine(runner.Steps("b", 100));
-    world.scene.Destroy(runner);
-    world.Frames(1);
-    EXPECT_EQ(world.scene.Routines().Count(), 0u) << "destroying the component stops them";
+TEST(RoutineLifecycleTest, RoutinesStopForGoodWhenTheComponentIsDisabledDeactivatedOrDestroyed) {
+    struct Case {
+        const char* what;
+        void (*stop)(engine::Scene&, engine::SceneObject& parent, Runner&);
+        void (*restore)(engine::SceneObject& parent, Runner&);
+        std::size_t steps;  // a0, a1, and a2 when the stop waits for the end of the frame
+    };
+    const Case cases[] = {
+        {"disabling the component",
+         [](engine::Scene&, engine::SceneObject&, Runner& r) { r.SetEnabled(false); },
+         [](engine::SceneObject&, Runner& r) { r.SetEnabled(true); }, 2},
+        {"deactivating its object",
+         [](engine::Scene&, engine::SceneObject&, Runner& r) { r.Owner().SetActive(false); },
+         [](engine::SceneObject&, Runner& r) { r.Owner().SetActive(true); }, 2},
+        {"deactivating an ancestor",
+         [](engine::Scene&, engine::SceneObject& p, Runner&) { p.SetActive(false); },
+         [](engine::SceneObject& p, Runner&) { p.SetActive(true); }, 2},
+        {"destroying the component (carried out at the end of the frame)",
+         [](engine::Scene& s, engine::SceneObject&, Runner& r) { s.Destroy(r); }, nullptr, 3},
+    };
+    for (const Case& c : cases) {
+        World world;
+        engine::SceneObject& parent = world.scene.CreateObject("Parent");
+        Runner& runner = world.scene.CreateObject("O", &parent).AddComponent<Runner>();
+        std::vector<std::string> trace;
+        runner.trace = &trace;
+        runner.StartRoutine(runner.Steps("a", 100));
+        world.Frames(1);
+        c.stop(world.scene, parent, runner);
+        world.Frames(2);
+        EXPECT_EQ(trace.size(), c.steps) << c.what;
+        EXPECT_EQ(world.scene.Routines().Count(), 0u) << c.what;
+        if (c.restore != nullptr) {
+            c.restore(parent, runner);
+            world.Frames(2);
+            EXPECT_EQ(trace.size(), c.steps) << c.what << ": enabling again resumes nothing";
+        }
+    }
 }
 
-TEST_F(RoutineTest, StoppingARoutineFromItsOwnStepLetsTheStepFinish) {
-    runner.StartRoutine(runner.StopsItself());
-    world.Frames(2);
-    EXPECT_EQ(trace, (std::vector<std::string>{"before", "after"}));
-    EXPECT_EQ(world.scene.Routines().Count(), 0u);
+TEST_F(RoutineTest, StartingOnADisabledComponentIsRefusedAndEnablingItAgainAllowsIt) {
+    runner.SetEnabled(false);
+    EXPECT_FALSE(runner.StartRoutine(runner.Steps("a", 2)).IsRunning());
+    EXPECT_TRUE(trace.empty());
+    runner.SetEnabled(true);
+    EXPECT_TRUE(runner.StartRoutine(runner.Steps("b", 2)).IsRunning());
+    EXPECT_EQ(trace, (std::vector<std::string>{"b0"}));
+}
+
+TEST(RoutineLifecycleTest, StoppingARoutineFromItsOwnStepLetsTheStepFinish) {
+    for (const bool byDisabling : {false, true}) {
+        World world;
+        Runner& runner = world.scene.CreateObject("O").AddComponent<Runner>();
+        std::vector<std::string> trace;
+        runner.trace = &trace;
+        runner.StartRoutine(runner.StopsItself(byDisabling));
+        world.Frames(2);
+        EXPECT_EQ(trace, (std::vector<std::string>{"before", "after"})) << byDisabling;
+        EXPECT_EQ(world.scene.Routines().Count(), 0u) << byDisabling;
+    }
 }
 
 TEST_F(RoutineTest, HandleStopsOneRoutineAndReadsAsStopped) {

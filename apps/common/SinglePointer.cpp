@@ -1,0 +1,26 @@
+#include "apps/common/SinglePointer.h"
+
+#include "engine/input/Input.h"
+
+namespace app {
+
+void SinglePointer::Press(long contact, engine::Vec2 position) {
+    if (owner_)
+        return;
+    owner_ = contact;
+    engine::Input::Queue({engine::PointerEventKind::Down, position});
+}
+
+void SinglePointer::Move(long contact, engine::Vec2 position) {
+    if (owner_ == contact || (!owner_ && contact == kMouse))
+        engine::Input::Queue({engine::PointerEventKind::Move, position});
+}
+
+void SinglePointer::Release(long contact, engine::Vec2 position) {
+    if (owner_ != contact)
+        return;
+    owner_.reset();
+    engine::Input::Queue({engine::PointerEventKind::Up, position});
+}
+
+}  // namespace app

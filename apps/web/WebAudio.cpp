@@ -1,0 +1,60 @@
+#include "apps/web/WebAudio.h"
+
+#include <emscripten/emscripten.h>
+
+namespace {
+
+// AL is emscripten's OpenAL state in the page's script; its current context
+// holds the Web Audio context it plays through.
+// clang-format off
+EM_JS(void, runner_js_audio_resume, (), {
+    const ctx = typeof AL != "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    if (ctx && ctx.state == "suspended")
+        ctx.resume();
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, runner_js_audio_state, (), {
+    const ctx = typeof AL != "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    return !ctx ? 0 : ctx.state == "running" ? 1 : 2;
+});
+// clang-format on
+
+}  // namespace
+
+namespace app {
+
+WebAudio::~WebAudio() {
+    engine::AudioBackend::SetCurrent(nullptr);
+}
+
+void WebAudio::OnGesture() {
+    if (!opened_) {
+        opened_ = true;
+        backend_ = engine::OpenAlBackend::OpenDefault();
+        engine::AudioBackend::SetCurrent(backend_.get());
+    }
+    if (backend_)
+        runner_js_audio_resume();
+}
+
+void WebAudio::Sync() {
+    if (backend_)
+        backend_->Sync();
+}
+
+std::string WebAudio::State() const {
+    if (!backend_)
+        return "off";
+    switch (runner_js_audio_state()) {
+        case 1:
+            return "running";
+        case 2:
+            return "suspended";
+        default:
+            return "off";
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,132 @@
+#include "apps/web/WebCanvas.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "apps/common/Letterbox.h"
+
+namespace app {
+
+std::unique_ptr<WebCanvas> WebCanvas::Open(bool keepFrame, std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;  // a phone's pixels are small; text is distance-field smooth
+    attributes.preserveDrawingBuffer = keepFrame ? EM_TRUE : EM_FALSE;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kSelector, &attributes);
+    if (context <= 0) {
+        error = "this browser cannot draw WebGL 2 on the page's canvas (error " +
+                std::to_string(context) + ")";
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(context);
+
+    std::unique_ptr<WebCanvas> canvas(new WebCanvas());
+    canvas->context_ = static_cast<int>(context);
+    void* self = canvas.get();
+    emscripten_set_touchstart_callback(kSelector, self, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kSelector, self, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kSelector, self, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kSelector, self, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kSelector, self, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(kSelector, self, EM_TRUE, OnMouse);
+    // A release anywhere in the page ends a press that began on the canvas.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnMouse);
+    canvas->Update();
+    return canvas;
+}
+
+WebCanvas::~WebCanvas() {
+    emscripten_html5_remove_all_event_listeners();
+    emscripten_webgl_destroy_context(context_);
+}
+
+bool WebCanvas::Update() {
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(kSelector, &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    cssWidth_ = cssWidth;
+    cssHeight_ = cssHeight;
+    if (width == framebufferWidth_ && height == framebufferHeight_)
+        return false;
+    emscripten_set_canvas_element_size(kSelector, width, height);
+    framebufferWidth_ = width;
+    framebufferHeight_ = height;
+    picture_ = Letterbox::Fit(width, height);
+    return true;
+}
+
+engine::Vec2 WebCanvas::GamePosition(long cssX, long cssY) const {
+    return Letterbox::ToGame(
+        {static_cast<float>(cssX), static_cast<float>(cssY)},
+        {static_cast<float>(cssWidth_), static_cast<float>(cssHeight_)},
+        {static_cast<float>(framebufferWidth_), static_cast<float>(framebufferHeight_)}, picture_);
+}
+
+engine::Vec2 WebCanvas::CssPoint(engine::Vec2 game) const {
+    const float toCss = cssWidth_ > 0.0
+                            ? static_cast<float>(cssWidth_) / static_cast<float>(framebufferWidth_)
+                            : 1.f;
+    const float x = picture_.x + game.x;
+    const float y = static_cast<float>(framebufferHeight_) - (picture_.y + game.y);
+    return {x * toCss, y * toCss};
+}
+
+void WebCanvas::GestureEnded() {
+    if (gestureEnd_)
+        gestureEnd_();
+}
+
+int WebCanvas::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+    auto& canvas = *static_cast<WebCanvas*>(self);
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = event->touches[i];
+        if (!t.isChanged)
+            continue;
+        const engine::Vec2 at = canvas.GamePosition(t.clientX, t.clientY);
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART:
+                canvas.pointer_.Press(t.identifier, at);
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                canvas.pointer_.Move(t.identifier, at);
+                break;
+            default:  // touchend, touchcancel
+                canvas.pointer_.Release(t.identifier, at);
+                break;
+        }
+    }
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+        canvas.GestureEnded();
+    return EM_TRUE;  // no emulated mouse events, no scrolling or zooming
+}
+
+int WebCanvas::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+    auto& canvas = *static_cast<WebCanvas*>(self);
+    const engine::Vec2 at = canvas.GamePosition(event->clientX, event->clientY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        canvas.pointer_.Move(SinglePointer::kMouse, at);
+        return EM_TRUE;
+    }
+    if (event->button != 0)  // the left button is the finger
+        return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        canvas.pointer_.Press(SinglePointer::kMouse, at);
+        return EM_TRUE;
+    }
+    canvas.pointer_.Release(SinglePointer::kMouse, at);
+    canvas.GestureEnded();
+    return EM_FALSE;  // the page's other handlers still see the release
+}
+
+}  // namespace app

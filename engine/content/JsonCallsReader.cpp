@@ -1,0 +1,146 @@
+// JsonFieldReader's reading of authored events, apart from the other shapes
+// because it is the one that needs the type registry.
+//
+// Each call entry is read as a small record of its own, through the reader's
+// field shapes: "type" and "operation" name what the registry knows and are
+// resolved here, "target" and a reference "argument" are queued as references,
+// other arguments are read as the value shape of the operation's argument kind.
+#include "engine/content/JsonFieldReader.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/platform/Hash.h"
+#include "engine/reflect/Operations.h"
+
+namespace engine {
+namespace {
+
+std::string ArgumentWanted(const Operation& op) {
+    switch (op.argument) {
+        case ArgumentKind::None:
+            return "no argument";
+        case ArgumentKind::Bool:
+            return "true or false";
+        case ArgumentKind::Int:
+            return "a 32-bit integer";
+        case ArgumentKind::Float:
+            return "a number";
+        case ArgumentKind::String:
+            return "a string";
+        case ArgumentKind::Enum:
+            return "a " + std::string(op.enumInfo->typeName) + " name";
+        case ArgumentKind::Reference:
+            return "a reference to a " + std::string(op.reference.typeName);
+    }
+    return {};
+}
+
+}  // namespace
+
+void JsonFieldReader::Calls(std::string_view name, AuthoredEvent& event) {
+    std::string path;
+    const Json* j = Lookup(name, path);
+    if (j == nullptr)
+        return;
+    if (!j->is_array()) {
+        Mismatch(path, *j, "a list of calls");
+        return;
+    }
+    if (types_ == nullptr) {
+        errors_.Add(file_, objectPath_, path,
+                    "an authored event calls objects: only scenes and templates hold one");
+        return;
+    }
+    // Sized once: queued references point into the calls.
+    event.Calls().assign(j->size(), AuthoredCall{});
+    for (std::size_t i = 0; i < j->size(); ++i)
+        ReadCall((*j)[i], path + "[" + std::to_string(i) + "]", event.Calls()[i]);
+}
+
+void JsonFieldReader::ReadCall(const Json& entry, const std::string& entryPath,
+                               AuthoredCall& call) {
+    if (!entry.is_object()) {
+        Mismatch(entryPath, entry,
+                 "a call {\"target\": path, \"type\": component type, \"operation\": name}");
+        return;
+    }
+    frames_.push_back(
+        Frame{&entry, false, entryPath, {"target", "type", "operation", "argument"}, {}});
+    auto fail = [&](const char* field, const std::string& message) {
+        errors_.Add(file_, objectPath_, entryPath + "." + field, message);
+    };
+    std::string typeName;
+    std::string operationName;
+    Value("type", typeName);
+    Value("operation", operationName);
+    const OperationList* operations = nullptr;
+    const Operation* op = nullptr;
+    const auto type = entry.find("type");
+    if (type == entry.end()) {
+        fail("type", "expected the component type to call (or \"SceneObject\")");
+    } else if (type->is_string() && (operations = types_->FindOperations(typeName)) == nullptr) {
+        fail("type", "unknown component type '" + typeName + "'");
+    }
+    const auto operation = entry.find("operation");
+    if (operation == entry.end()) {
+        fail("operation", "expected the name of the operation to call");
+    } else if (operations != nullptr && operation->is_string() &&
+               (op = operations->Find(operationName)) == nullptr) {
+        fail("operation", typeName + " has no operation '" + operationName + "' (it has " +
+                              operations->Names() + ")");
+    }
+    const auto target = entry.find("target");
+    if (target == entry.end() || target->is_null()) {
+        fail("target", "expected the path of the object to call");
+    } else if (target->is_string() && target->get<std::string>().ends_with(".json")) {
+        fail("target", "expected an object of this file, not the template '" +
+                           target->get<std::string>() + "'");
+    } else if (operations != nullptr) {
+        RefSlot slot = operations->target;
+        slot.field = &call.target;
+        Reference("target", slot);
+    }
+    if (op != nullptr) {
+        const bool given = entry.contains("argument");
+        if (given && op->argument == ArgumentKind::None) {
+            fail("argument", "operation '" + operationName + "' takes no argument");
+        } else if (!given && op->argument != ArgumentKind::None) {
+            fail("argument",
+                 "operation '" + operationName + "' takes an argument: " + ArgumentWanted(*op));
+        } else {
+            ReadArgument(*op, call.argument);
+        }
+        call.operation = op;
+    }
+    ReportUnknown(frames_.back());
+    frames_.pop_back();
+}
+
+void JsonFieldReader::ReadArgument(const Operation& op, AuthoredArgument& a) {
+    switch (op.argument) {
+        case ArgumentKind::None:
+            break;
+        case ArgumentKind::Bool:
+            Value("argument", a.boolean);
+            break;
+        case ArgumentKind::Int:
+            Value("argument", a.integer);
+            break;
+        case ArgumentKind::Float:
+            Value("argument", a.real);
+            break;
+        case ArgumentKind::String:
+            Value("argument", a.text);
+            a.textId = StableHash(a.text);
+            break;
+        case ArgumentKind::Enum:
+            Enum("argument", a.integer, *op.enumInfo);
+            break;
+        case ArgumentKind::Reference: {
+            RefSlot slot = op.reference;
+            slot.field = &a.reference;
+            Reference("argument", slot);
+            break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// AuthoredEvent: a notification that content wires to operations of components,
+// as an authored field (a button's click, a class-wide event heard by an
+// EventListener, an animation state entered).
+//
+// Content writes the field as a list of calls:
+//   "onClick": [{"target": "Sfx/Click", "type": "AudioSource", "operation": "Play"},
+//               {"target": "Menu", "type": "SceneObject", "operation": "SetActive",
+//                "argument": false}]
+// `target` is an object path written like any other object reference, `type` the
+// component type whose first component on that object is called ("SceneObject"
+// calls the object itself), `operation` one that the type declares (Operations.h)
+// and `argument` its one constant, present exactly when the operation takes one.
+// The loader resolves every name at load: a wrong type, operation or argument, or
+// a target that is not there, is a content error naming the file, the object
+// path, the field and the list entry ("Button.onClick[1].operation").
+//
+// Invoke makes the calls in list order, through the stored operation and a weak
+// handle to the target: no name lookup, no allocation. Rules:
+//   - Order with code subscriptions: where a notification has both (Button's
+//     OnClick and its onClick), the code subscriptions run first, then the
+//     authored calls. An EventListener is itself a code subscription of its
+//     class-wide event, made when it is enabled, and runs in that order.
+//   - A target destroyed after load (its handle reads null) makes its call do
+//     nothing. A target that is inactive or disabled, or whose destruction is
+//     queued but not yet carried out, is still called: what the operation does
+//     then is the operation's own rule (a disabled AudioSource refuses to play).
+//   - A reference argument whose object has been destroyed is passed as null.
+//   - Copying a template (FieldCopier) copies the calls; targets and reference
+//     arguments inside the copied subtree point into the copy, others stay.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Handle.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+struct Operation;
+
+// The constant an authored call passes; which member counts is the operation's
+// argument kind (Operations.h).
+struct AuthoredArgument {
+    bool boolean = false;
+    std::int32_t integer = 0;  // Int, and the value of an Enum
+    float real = 0.f;
+    std::string text;         // String
+    std::int32_t textId = 0;  // StableHash(text), for operations that take a NameId
+    Handle<Object> reference;
+};
+
+struct AuthoredCall {
+    Handle<Object> target;
+    const Operation* operation = nullptr;
+    AuthoredArgument argument;
+};
+
+class AuthoredEvent {
+public:
+    void Invoke() const;
+
+    bool Empty() const { return calls_.empty(); }
+    const std::vector<AuthoredCall>& Calls() const { return calls_; }
+    // For the loader and the copier; a call without an operation is skipped.
+    std::vector<AuthoredCall>& Calls() { return calls_; }
+
+private:
+    std::vector<AuthoredCall> calls_;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Benchmark, not a test: how big the web game is and how soon it draws.
+//   node start-bench.mjs URL SITE_DIR [RUNS]
+// Prints each file's size raw and gzip (what the serve script sends), and the
+// time from navigation to the first drawn frame in headless Chromium on the
+// test's phone (360 x 640 at 3 device pixels), over RUNS fresh page loads
+// (default 7): median, fastest and slowest, and when the runtime was ready
+// (files downloaded, code compiled, content unpacked; the rest is the game's
+// start: content loading, the font atlas, shaders and the first frame).
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const [url, site, runsArg] = process.argv.slice(2);
+if (!url || !site) {
+  console.error('usage: node start-bench.mjs URL SITE_DIR [RUNS]');
+  process.exit(2);
+}
+const runs = Number(runsArg ?? 7);
+
+const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(8) + ' KB';
+let raw = 0;
+let packed = 0;
+console.log('file           raw          gzip');
+for (const name of ['runner.wasm', 'runner.js', 'runner.data', 'index.html']) {
+  const r = fs.statSync(path.join(site, name)).size;
+  const g = fs.statSync(path.join(site, name + '.gz')).size;
+  raw += r;
+  packed += g;
+  console.log(name.padEnd(12) + kb(r) + '   ' + kb(g));
+}
+console.log('total'.padEnd(12) + kb(raw) + '   ' + kb(packed));
+
+const executablePath = process.env.CHROMIUM ||
+  execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+              '--disable-component-update', '--disable-sync', '--disable-quic'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await chromium.launch({ executablePath, args });
+const times = [];
+for (let i = 0; i < runs; ++i) {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.firstFrameTime > 0, null, { timeout: 60000 });
+  times.push(await page.evaluate(() => [Module.runtimeReadyTime, Module.firstFrameTime]));
+  await context.close();
+}
+await browser.close();
+const ms = (t) => Math.round(t) + ' ms';
+const report = (what, values) => {
+  values.sort((a, b) => a - b);
+  console.log(`${what} (${runs} loads): median ${ms(values[values.length >> 1])}, ` +
+              `fastest ${ms(values[0])}, slowest ${ms(values[values.length - 1])}`);
+};
+report('runtime ready (downloaded, compiled, content unpacked)', times.map((t) => t[0]));
+report('first frame after navigation', times.map((t) => t[1]));

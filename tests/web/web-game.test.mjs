@@ -1,0 +1,232 @@
+// The web game in Debian's Chromium: a phone held upright (360 x 640 CSS
+// pixels at three device pixels each, touch), driven by real touch events.
+//
+// RUNNER_WEB_URL is the served game (scripts/test-web.sh serves it on
+// 127.0.0.1); CHROMIUM names the browser (default: chromium on PATH);
+// RUNNER_WEB_SHOTS is where the menu and play pictures go (optional);
+// RUNNER_SIM is the simulator that plays a replay saved from the page again.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const url = process.env.RUNNER_WEB_URL;
+const shots = process.env.RUNNER_WEB_SHOTS;
+const recordKey = 'ember-dash/PlayerData';
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const wait = { timeout: 60000 };
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    throw new Error('no chromium on PATH: install it (scripts/setup.sh browser) or set CHROMIUM');
+  }
+}
+
+let browser;
+before(async () => {
+  assert.ok(url, 'RUNNER_WEB_URL must name the served game (scripts/test-web.sh sets it)');
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--disable-quic'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root cannot use the sandbox
+  browser = await chromium.launch({ executablePath: chromiumPath(), args });
+});
+after(async () => { await browser?.close(); });
+
+// A page of the game in a fresh phone profile, with its console lines collected.
+async function openGame(context) {
+  const page = await context.newPage();
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
+  await page.goto(url + '?keep-frame');
+  await waitForFirstFrame(page, lines);
+  return { page, lines };
+}
+
+async function waitForFirstFrame(page, lines) {
+  try {
+    await page.waitForFunction(() => window.Module && Module.firstFrameTime > 0, null, wait);
+  } catch (e) {
+    throw new Error('the game drew no frame; console:\n' + lines.join('\n'));
+  }
+}
+
+const sceneDump = (page) =>
+  page.evaluate(() => JSON.parse(Module.ccall('runner_scene_dump', 'string')));
+
+async function objectAt(page, objectPath) {
+  const found = (await sceneDump(page)).objects.find((o) => o.path === objectPath);
+  assert.ok(found, `no object '${objectPath}' in the scene`);
+  return found;
+}
+
+// Waits until `predicate(object)` holds for the object at `objectPath`.
+async function waitForObject(page, objectPath, predicate, what) {
+  const deadline = Date.now() + wait.timeout;
+  let last;
+  while (Date.now() < deadline) {
+    last = await objectAt(page, objectPath);
+    if (predicate(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`${what}: '${objectPath}' is ${JSON.stringify(last)}`);
+}
+
+async function waitForLine(lines, line, page) {
+  const deadline = Date.now() + wait.timeout;
+  while (!lines.some((l) => l.includes(line))) {
+    if (Date.now() > deadline) assert.fail(`no console line '${line}'; console:\n${lines.join('\n')}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// How many distinct colours (in steps of 16) a 90 x 160 copy of the canvas holds.
+const canvasColours = (page) => page.evaluate(() => {
+  const copy = document.createElement('canvas');
+  copy.width = 90;
+  copy.height = 160;
+  const g = copy.getContext('2d');
+  g.drawImage(document.getElementById('canvas'), 0, 0, copy.width, copy.height);
+  const d = g.getImageData(0, 0, copy.width, copy.height).data;
+  const seen = new Set();
+  for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | d[i + 2] >> 4);
+  return seen.size;
+});
+
+async function screenshot(page, name) {
+  if (shots) await page.screenshot({ path: path.join(shots, `web-${name}.png`) });
+}
+
+const storedLevel = (page) =>
+  page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null')?.level, recordKey);
+
+const playerX = async (page) => (await objectAt(page, 'Player')).position[0];
+
+test('a phone plays: menu, tap to play, steering by a held finger, a win that is saved', async () => {
+  const context = await browser.newContext(phone);
+  const { page, lines } = await openGame(context);
+
+  // The canvas fills the phone's screen at its full pixel count.
+  assert.deepEqual(await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height, document.scrollingElement.scrollHeight];
+  }), [1080, 1920, 640], 'drawing buffer 1080 x 1920, nothing to scroll');
+
+  await page.waitForTimeout(500);
+  assert.ok(await canvasColours(page) > 40, 'the menu is drawn (the canvas is not one flat colour)');
+  assert.equal((await objectAt(page, 'UI/Menu/Hint')).text, 'TAP TO PLAY');
+  assert.equal(await page.evaluate(() => Module.ccall('runner_audio_state', 'string')), 'off',
+               'no sound before the first tap');
+  await screenshot(page, 'menu');
+
+  await page.touchscreen.tap(180, 400);
+  await waitForLine(lines, '[info] Lvl started 0', page);
+  await waitForObject(page, 'Player', (o) => o.animation === 'Run', 'the character runs after the tap');
+  assert.equal(await page.evaluate(() => Module.ccall('runner_audio_state', 'string')), 'running',
+               'the tap started the sound');
+  const level = await objectAt(page, 'UI/Gameplay/LevelText');
+  assert.ok(level.active && level.text === 'LEVEL 1', `the HUD shows LEVEL 1: ${JSON.stringify(level)}`);
+
+  // A held drag to the right steers into the right lane; a second finger on the
+  // left side meanwhile changes nothing.
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const first = (x) => ({ x, y: 450, id: 1 });
+  const startX = await playerX(page);
+  await touch('touchStart', [first(180)]);
+  for (let x = 190; x <= 330; x += 10) {
+    await touch('touchMove', [first(x)]);
+    await page.waitForTimeout(30);
+  }
+  await waitForObject(page, 'Player', (o) => o.position[0] > 4.0, 'the held drag steers right');
+  await touch('touchStart', [first(330), { x: 30, y: 300, id: 2 }]);
+  for (let x = 40; x <= 120; x += 20) {
+    await touch('touchMove', [first(330), { x, y: 300, id: 2 }]);
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(600);
+  assert.ok(await playerX(page) > 4.0, 'the second finger does not move the pointer');
+  await screenshot(page, 'play');
+  await touch('touchEnd', [{ x: 120, y: 300, id: 2 }]);
+  await touch('touchEnd', []);
+  assert.ok(startX < 3.0, `the character started in the middle lane (x ${startX})`);
+
+  // The HUD's debug win ends the level won: the counter goes up and is stored.
+  const win = await page.evaluate(() =>
+    JSON.parse(Module.ccall('runner_point_of', 'string', ['string'], ['Window_Gameplay.debugWinLevel'])));
+  assert.ok(win.x > 0 && win.y > 0, `the debug win button is on the screen: ${JSON.stringify(win)}`);
+  await page.touchscreen.tap(win.x, win.y);
+  await waitForLine(lines, '[info] Lvl up to 1', page);
+  assert.equal(await storedLevel(page), 1, 'the counter is in local storage');
+
+  // After a reload the counter is kept: the next level is set up and shown.
+  lines.length = 0;
+  await page.reload();
+  await waitForFirstFrame(page, lines);
+  await waitForObject(page, 'UI/Gameplay/LevelText', (o) => o.text === 'LEVEL 2',
+                      'the HUD shows the kept counter');
+  assert.equal(await storedLevel(page), 1);
+  assert.ok(!lines.some((l) => l.includes('NEW GAME STARTED')), 'no new game after the reload');
+  await context.close();
+});
+
+test('a corrupt stored record is kept aside, reported in the console, and a fresh game starts', async () => {
+  const context = await browser.newContext(phone);
+  const corrupt = '{"level": "seven"';
+  await context.addInitScript(([key, text]) => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem(key, text);
+    }
+  }, [recordKey, corrupt]);
+  const { page, lines } = await openGame(context);
+  const report = lines.find((l) => l.includes('saved data under "PlayerData" cannot be read'));
+  assert.ok(report, 'the console names the unreadable record:\n' + lines.join('\n'));
+  assert.match(report, /^\[error\] .*kept under "PlayerData\.unreadable\.1"/);
+  assert.equal(await page.evaluate(() => localStorage.getItem('ember-dash/PlayerData.unreadable.1')),
+               corrupt, 'the unreadable text is kept as it was');
+  assert.equal(await storedLevel(page), 0, 'a fresh record replaces it');
+  assert.ok(lines.includes('[info] NEW GAME STARTED'));
+  await context.close();
+});
+
+test('the R key saves the session as a replay that the simulator plays to the same results', async () => {
+  const context = await browser.newContext({ ...phone, acceptDownloads: true });
+  const { page, lines } = await openGame(context);
+  await page.touchscreen.tap(180, 400);
+  await waitForLine(lines, '[info] Lvl started 0', page);
+  const win = await page.evaluate(() =>
+    JSON.parse(Module.ccall('runner_point_of', 'string', ['string'], ['Window_Gameplay.debugWinLevel'])));
+  await page.touchscreen.tap(win.x, win.y);
+  await waitForLine(lines, '[info] Lvl up to 1', page);
+
+  const saved = page.waitForEvent('download', wait);
+  await page.keyboard.press('r');
+  const download = await saved;
+  assert.match(download.suggestedFilename(), /^ember-dash-replay-.*\.txt$/);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ember-replay-'));
+  try {
+    const file = path.join(dir, 'replay.txt');
+    await download.saveAs(file);
+    const replay = fs.readFileSync(file, 'utf8');
+    assert.match(replay, /^# replay 1\n# seed 1\n# level 0\n# save none\n# screen 1080x1920\n/);
+    assert.match(replay, /^# frame-time variable$/m, 'each frame has its own time');
+    assert.match(replay, /^# end \d+ /m);
+    if (process.env.RUNNER_SIM) {
+      const events = path.join(dir, 'events.jsonl');
+      execFileSync(process.env.RUNNER_SIM, ['--replay', file, '--events', events], { encoding: 'utf8' });
+      const statuses = fs.readFileSync(events, 'utf8').trim().split('\n')
+        .map((l) => JSON.parse(l)).map((e) => `${e.status} ${e.progression}`);
+      assert.deepEqual(statuses.slice(0, 2), ['Start Level_0', 'Complete Level_0']);
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  await context.close();
+});
