@@ -200,24 +200,30 @@ bool ScriptPlayer::Run(const ScriptCommand& c, engine::Scene& scene, std::string
     return true;
 }
 
-std::optional<InputScript> LoadInputScript(const std::string& file, std::string& error) {
+bool ReadScriptFile(const std::string& file, const std::string& kind, std::string& text,
+                    std::string& error) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) {
-        error = "the input script '" + file + "' is a folder, not a file";
-        return std::nullopt;
+        error = "the " + kind + " '" + file + "' is a folder, not a file";
+        return false;
     }
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the input script '" + file + "'";
-        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    if (in)
+        bytes << in.rdbuf();
+    if (!in || in.bad()) {
+        error = "cannot read the " + kind + " '" + file + "'";
+        return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read the input script '" + file + "'";
+    text = bytes.str();
+    return true;
+}
+
+std::optional<InputScript> LoadInputScript(const std::string& file, std::string& error) {
+    std::string text;
+    if (!ReadScriptFile(file, "input script", text, error))
         return std::nullopt;
-    }
-    return ParseInputScript(file, text.str(), error);
+    return ParseInputScript(file, text, error);
 }
 
 bool LoadScriptPlayer(const std::string& file, std::optional<ScriptPlayer>& player,

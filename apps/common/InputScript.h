@@ -50,6 +50,11 @@ struct InputScript {
 std::optional<InputScript> ParseInputScript(const std::string& file, const std::string& text,
                                             std::string& error);
 
+// Reads a whole script file (a pointer script, a replay) into `text`; false with
+// "the KIND 'FILE' is a folder, not a file" or "cannot read the KIND 'FILE'".
+bool ReadScriptFile(const std::string& file, const std::string& kind, std::string& text,
+                    std::string& error);
+
 // Reads and parses a script file; on failure returns nullopt with the reason in `error`.
 std::optional<InputScript> LoadInputScript(const std::string& file, std::string& error);
 

@@ -17,6 +17,10 @@ namespace app {
 // frame count of any real run outgrows what a counter and the game clock follow.
 inline constexpr double kMinFrameTime = 0.0001;
 inline constexpr double kMaxFrameTime = 1.0;
+// The longest run: a hundred million frames (nineteen days of game time at 60
+// frames a second), whether given as --frames, as --seconds at the frame time or
+// as the frames of a replay.
+inline constexpr long long kMaxFrames = 100000000;
 
 struct PlayerOptions {
     SessionOptions session;  // content and overlays, scene, data, events, start level, seed

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "apps/common/PlayerOptions.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
@@ -74,6 +75,10 @@ bool ParseFrames(const std::vector<std::string>& words, std::vector<float>& out,
             (star != std::string::npos &&
              (!ParseWhole(std::string_view(w).substr(star + 1), count) || count < 1))) {
             why = "expected frame times in seconds (0 to 1), each T or T*COUNT, found '" + w + "'";
+            return false;
+        }
+        if (static_cast<long long>(out.size()) + count > kMaxFrames) {
+            why = fmt::format("the replay holds more than {} frames, the longest run", kMaxFrames);
             return false;
         }
         out.insert(out.end(), static_cast<std::size_t>(count), dt);
@@ -196,8 +201,8 @@ std::optional<Replay> ParseReplay(const std::string& file, const std::string& te
             if (w.size() == 2 && w[1] == "variable") {
                 replay.header.fixedDt = 0.f;
             } else if (!expect(w.size() == 2 && ParseFrameTime(w[1], replay.header.fixedDt) &&
-                                   replay.header.fixedDt > 0.f,
-                               "a frame time in seconds or 'variable'")) {
+                                   replay.header.fixedDt >= kMinFrameTime,
+                               "a frame time in seconds from 0.0001 to 1, or 'variable'")) {
                 return std::nullopt;
             }
         }
@@ -222,14 +227,10 @@ std::optional<Replay> ParseReplay(const std::string& file, const std::string& te
 }
 
 std::optional<Replay> LoadReplay(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the replay '" + file + "'";
+    std::string text;
+    if (!ReadScriptFile(file, "replay", text, error))
         return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseReplay(file, text.str(), error);
+    return ParseReplay(file, text, error);
 }
 
 // ---- recording ------------------------------------------------------------------

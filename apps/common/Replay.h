@@ -9,7 +9,7 @@
 //   # save none                     for a fresh save
 //   # screen 1080x1920              the screen in pixels at the start
 //   # content 1a2b3c4d              the content fingerprint (ContentFingerprint.h)
-//   # frame-time 0.016666668        the fixed frame time, or "variable"
+//   # frame-time 0.016666668        the fixed frame time (as --dt takes), or "variable"
 //   0.35 down 540 700               the pointer events, at the game time of the
 //   0.36666667 move 560.5 701       frame they came in (shortest exact decimals)
 //   # frames 0.016666668*60         the frames' times in order: T or T*COUNT
@@ -22,7 +22,10 @@
 // reaches its time, the rule scripts already follow, and the frame times
 // give those game times back exactly (a frame shorter than a microsecond, which
 // only a clock that stood still could give, would take the next frame's events
-// early). The header's content fingerprint names the files the scene was built
+// early). A replay holds at most kMaxFrames frames (PlayerOptions.h), each 0 to
+// 1 s long, and its pointer positions lie where scripts' do (InputScript.h); a
+// file that does not is refused with its line, and so is a folder given as the
+// file. The header's content fingerprint names the files the scene was built
 // from: other content does not play the same, so it is refused.
 #pragma once
 

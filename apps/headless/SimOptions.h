@@ -11,10 +11,6 @@
 
 namespace app {
 
-// The longest run: a hundred million frames (nineteen days of game time at 60
-// frames a second), whether given as --frames or as --seconds at the frame time.
-inline constexpr long long kMaxFrames = 100000000;
-
 struct SimOptions : PlayerOptions {
     int frames = 0;  // computed from --seconds unless --frames is given
     std::vector<double> dumpAt;

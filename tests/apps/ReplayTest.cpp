@@ -216,6 +216,13 @@ TEST(ReplayFileTest, BrokenReplaysAreNamedByFileLineAndWhatWasExpected) {
         {"# replay 1\n# save {\"level\":\n", "r.txt:2: 'save' expects the saved record"},
         {"# replay 1\n# content 12345\n", "r.txt:2: 'content' expects the content fingerprint"},
         {header + "0.1 down 1\n", "r.txt:8: expected 'T down X Y'"},
+        // What the players refuse on their command line and in scripts.
+        {header + "0.1 down 70000 5\n",
+         "r.txt:8: expected X and Y from -65536 to 65536 screen pixels, found 70000 5"},
+        {"# replay 1\n# frame-time 0.00001\n",
+         "r.txt:2: 'frame-time' expects a frame time in seconds from 0.0001 to 1, or 'variable'"},
+        {header + "# frames 0.016*60\n# frames 0.016*99999941\n",
+         "r.txt:9: the replay holds more than 100000000 frames"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -237,6 +244,12 @@ TEST(ReplayFileTest, BrokenReplaysAreNamedByFileLineAndWhatWasExpected) {
     EXPECT_EQ(replay->screens[0].frame, 4u);
     ASSERT_EQ(replay->script.commands.size(), 1u);
     EXPECT_EQ(replay->script.commands[0].position.x, 1.5f);
+}
+
+TEST(ReplayFileTest, AFolderGivenAsTheReplayIsRefused) {
+    std::string error;
+    EXPECT_FALSE(app::LoadReplay(RUNNER_FIXTURES_DIR "/scripts", error));
+    EXPECT_EQ(error, "the replay '" RUNNER_FIXTURES_DIR "/scripts' is a folder, not a file");
 }
 
 TEST(ReplayOptionsTest, AReplayTakesNoInputStartOrLengthOfItsOwnAndNoReloads) {
