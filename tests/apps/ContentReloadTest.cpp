@@ -2,7 +2,10 @@
 // settle; changed content is applied at once while the menu shows and only
 // when the level ends while one is played, as a fresh scene with the saved
 // progress and the game time kept; content with errors is not applied, the
-// errors are shown over the game, and the game goes on with what it had.
+// errors are shown over the game, and the game goes on with what it had; a game
+// on a data folder keeps it locked through a reload and saves on into it.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,10 +17,13 @@
 
 #include "apps/common/ContentReload.h"
 #include "apps/common/ContentWatch.h"
+#include "apps/common/DataFolderLock.h"
 #include "apps/common/GameSession.h"
 #include "apps/common/InputScript.h"
 #include "apps/common/SceneDump.h"
 #include "engine/input/Input.h"
+#include "engine/storage/RecordJson.h"
+#include "engine/storage/SqliteStore.h"
 #include "engine/ui/TextLabel.h"
 #include "game/PlayerStats/PlayerStatistics.h"
 #include "tests/support/Process.h"
@@ -56,13 +62,16 @@ TEST(ContentWatchTest, AChangeCountsOnceItHasSettled) {
     }
 }
 
-// The shipped game with an overlay folder for the changed files, saves in memory.
+// The shipped game with an overlay folder for the changed files, saves in memory
+// (or in a data folder, for a fixture that sets savesOnDisk_).
 class ContentReloadTest : public testing::Test {
 protected:
     void SetUp() override {
         app::SessionOptions options;
         options.contentDir = RUNNER_CONTENT_DIR;
         options.overlayDirs = {overlay_.Path()};
+        if (savesOnDisk_)
+            options.dataDir = data_.Path();
         options.startLevel = 0;
         std::vector<std::string> errors;
         ASSERT_TRUE(session_.Start(options, errors)) << errors.front();
@@ -124,6 +133,8 @@ protected:
 
     static constexpr float kDt = 1.f / 60.f;
     TempDir overlay_;
+    TempDir data_;
+    bool savesOnDisk_ = false;
     app::GameSession session_;
     std::optional<app::ContentReloader> reloader_;
 };
@@ -192,6 +203,43 @@ TEST_F(ContentReloadTest, ContentWithErrorsIsShownAndNotAppliedAndTheGameGoesOn)
     EXPECT_EQ(reloader_->Notice(), nullptr);
     EXPECT_TRUE(reloader_->ApplyDue({}));
     EXPECT_TRUE(reloader_->Errors().empty());
+}
+
+// The game with its data folder: a reload is a fresh scene in the same process,
+// which keeps the store it opened, so the folder stays locked to it and the
+// progress goes on into the same save file.
+class ContentReloadOnDiskTest : public ContentReloadTest {
+protected:
+    ContentReloadOnDiskTest() { savesOnDisk_ = true; }
+
+    int SavedLevel() {
+        std::string error;
+        const auto store = engine::SqliteStore::Open(data_.File("save.db"), error);
+        if (!store)
+            return -1;
+        PlayerStatistics::Data record;
+        const auto text = store->Get(PlayerStatistics::DataKey);
+        return text && engine::RecordFromJson(*text, record, error) ? record.level : -1;
+    }
+};
+
+TEST_F(ContentReloadOnDiskTest, AReloadKeepsItsDataFolderLockedAndSavesIntoIt) {
+    Play(1.5, "0.5 tap 540 960\n");
+    ChangeLevel(1);
+    ASSERT_TRUE(reloader_->Load()) << reloader_->Errors().front();
+    Play(1.0, "0.2 click Window_Gameplay.debugWinLevel\n");
+    ASSERT_TRUE(reloader_->ApplyDue({}));
+    EXPECT_EQ(SavedLevel(), 1);
+
+    std::string error;
+    EXPECT_EQ(app::DataFolderLock::Acquire(data_.Path(), error), nullptr)
+        << "a second game would be let in after the reload";
+    EXPECT_NE(error.find("is in use by process " + std::to_string(getpid())), std::string::npos)
+        << error;
+    Play(1.5, "0.5 tap 540 960\n");
+    Play(1.0, "0.2 click Window_Gameplay.debugWinLevel\n");
+    EXPECT_EQ(PlayerStatistics::Level(), 2);
+    EXPECT_EQ(SavedLevel(), 2) << "the fresh scene saves into the game's own file";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The player's progress under faults, as a player meets them: a second copy of the
 // game on the same data folder, a save file held by another program at start-up,
-// a damaged save file, numbers no game could have saved.
+// a damaged save file, numbers no game could have saved; and replays beside them
+// (played from memory, recorded from the record the game played from).
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -144,6 +145,42 @@ TEST(SaveSafetyTest, ALevelAtThe32BitLimitIsReportedAndTheFirstLevelIsShown) {
     EXPECT_EQ(shown, "LEVEL 1");
     EXPECT_EQ(StoredRecord(data),
               R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":2})");
+}
+
+TEST(SaveSafetyTest, AReplayPlaysFromMemoryWhileAnotherGameHoldsTheDataFolder) {
+    TempDir data;
+    TempDir work;
+    ASSERT_EQ(Sim(data, "--record " + work.File("r.txt")).exitCode, 0);
+    std::string error;
+    const auto lock = app::DataFolderLock::Acquire(data.Path(), error);
+    ASSERT_NE(lock, nullptr) << error;
+    const ProcessResult replay = RunProcess(std::string(RUNNER_SIM) + " --data " + data.Path() +
+                                            " --replay " + work.File("r.txt"));
+    EXPECT_EQ(replay.exitCode, 0) << replay.err;
+}
+
+TEST(SaveSafetyTest, ARecordingStartsFromTheRecordTheGamePlayedFromAndPlaysAgain) {
+    struct Case {
+        const char* stored;
+        const char* header;
+    };
+    for (const Case c : {
+             Case{"level=7", "# save none"},
+             Case{R"({"level":-3,"keys":2})",
+                  R"(# save {"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":2})"},
+             Case{R"({"level":4,"keys":1})", R"(# save {"level":4,"keys":1})"},
+         }) {
+        SCOPED_TRACE(c.stored);
+        TempDir data;
+        WriteSave(data, c.stored);
+        const ProcessResult run = Sim(data, "--record " + data.File("r.txt"));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(data.Read("r.txt").find(std::string(c.header) + "\n"), std::string::npos)
+            << data.Read("r.txt").substr(0, 200);
+        const ProcessResult replay =
+            RunProcess(std::string(RUNNER_SIM) + " --replay " + data.File("r.txt"));
+        EXPECT_EQ(replay.exitCode, 0) << replay.err;
+    }
 }
 
 }  // namespace
