@@ -1,5 +1,7 @@
 #include "engine/content/JsonFieldReader.h"
 
+#include <type_traits>
+
 namespace engine {
 
 JsonFieldReader::JsonFieldReader(const Json& object, std::string file, std::string objectPath,
@@ -66,6 +68,24 @@ void JsonFieldReader::ReadShape(std::string_view name, T& target, ReadFn read,
     }
 }
 
+template <class T, class ReadFn>
+void JsonFieldReader::ReadNumber(std::string_view name, T& target, ReadFn read,
+                                 std::string_view expected, std::string_view limit) {
+    std::string path;
+    const Json* j = Lookup(name, path);
+    if (j == nullptr)
+        return;
+    T value = target;
+    constexpr bool integral = std::is_integral_v<T>;
+    if (read(*j, value)) {
+        target = value;
+    } else if (integral ? j->is_number_integer() : j->is_number()) {
+        OutOfRange(path, *j, std::string(expected) + std::string(limit));
+    } else {
+        Mismatch(path, *j, expected);
+    }
+}
+
 template <class T, class ReadFn, class InRange>
 void JsonFieldReader::ReadBounded(std::string_view name, T& target, ReadFn read,
                                   std::string_view shape, std::string_view range, InRange inRange,
@@ -105,11 +125,11 @@ void JsonFieldReader::Value(std::string_view name, bool& v) {
 }
 
 void JsonFieldReader::Value(std::string_view name, std::int32_t& v) {
-    ReadShape(name, v, ReadInt32, "a 32-bit integer");
+    ReadNumber(name, v, ReadInt32, "a 32-bit integer", " (-2147483648 to 2147483647)");
 }
 
 void JsonFieldReader::Value(std::string_view name, float& v) {
-    ReadShape(name, v, ReadFloat, "a number");
+    ReadNumber(name, v, ReadFloat, "a number", " within the float range (about -3.4e38 to 3.4e38)");
 }
 
 void JsonFieldReader::Value(std::string_view name, std::string& v) {

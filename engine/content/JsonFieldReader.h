@@ -2,7 +2,8 @@
 //
 // Fields the object leaves out keep their defaults; members that name no field
 // are reported as unknown, values of the wrong shape as such, numbers outside
-// their field's Bounds (or not finite) as out of range, an enumeration only takes
+// their field's Bounds (or not finite) as out of range, a number without Bounds
+// (an authored event's constant) must fit its type, an enumeration only takes
 // the name of one of its values (or the number of a named value), and every
 // problem names the file, the object path and the field ("Type._field[2].HP").
 // References are not resolved here: they are queued as PendingReference and
@@ -81,6 +82,11 @@ private:
     void ReportUnknown(const Frame& frame);
     template <class T, class ReadFn>
     void ReadShape(std::string_view name, T& target, ReadFn read, std::string_view expected);
+    // A number without a declared range (an authored event's constant): a number
+    // the type cannot hold is named by its value, other kinds of value as such.
+    template <class T, class ReadFn>
+    void ReadNumber(std::string_view name, T& target, ReadFn read, std::string_view expected,
+                    std::string_view limit);
     template <class T, class ReadFn, class InRange>
     void ReadBounded(std::string_view name, T& target, ReadFn read, std::string_view shape,
                      std::string_view range, InRange inRange, Bounds<float> bounds);

@@ -67,6 +67,7 @@ TEST_F(AuthoredEventTest, EachArgumentKindReachesItsOperationInListOrder) {
         {"target": "P", "type": "CallProbe", "operation": "Say", "argument": "hi there"},
         {"target": "P", "type": "CallProbe", "operation": "Shout", "argument": "hey"},
         {"target": "P", "type": "CallProbe", "operation": "Pick", "argument": "High"},
+        {"target": "P", "type": "CallProbe", "operation": "Pick", "argument": 5},
         {"target": "P", "type": "CallProbe", "operation": "Point", "argument": "Marker"},
         {"target": "P", "type": "CallProbe", "operation": "Point", "argument": null},
         {"target": "P", "type": "CallProbe", "operation": "Follow", "argument": "Q"},
@@ -77,10 +78,10 @@ TEST_F(AuthoredEventTest, EachArgumentKindReachesItsOperationInListOrder) {
         {"target": "Marker", "type": "SceneObject", "operation": "SetActive", "argument": false})");
     EXPECT_TRUE(Journal().empty()) << "loading calls nothing";
     button.onClick.Invoke();
-    EXPECT_THAT(Journal(),
-                ElementsAre("p.Ring()", "p.Flag(true)", "p.Count(-7)", "p.Level(0.25)",
-                            "p.Say(hi there)", "p.Shout(hey)", "p.Pick(High)", "p.Point(Marker)",
-                            "p.Point(none)", "p.Follow(q)", "p.Use(A)", "q.Ring()"));
+    EXPECT_THAT(Journal(), ElementsAre("p.Ring()", "p.Flag(true)", "p.Count(-7)", "p.Level(0.25)",
+                                       "p.Say(hi there)", "p.Shout(hey)", "p.Pick(High)",
+                                       "p.Pick(High)", "p.Point(Marker)", "p.Point(none)",
+                                       "p.Follow(q)", "p.Use(A)", "q.Ring()"));
     EXPECT_FALSE(
         world.scene.FindObject("Q")->GetComponent<testing_support::CallProbe>()->Enabled());
     EXPECT_FALSE(world.scene.FindObject("Marker")->ActiveSelf());
@@ -123,6 +124,13 @@ TEST_F(AuthoredEventTest, EachKindOfMistakeIsALoadErrorNamingFileObjectFieldAndE
          "expected true or false, found an integer"},
         {R"({"target": "P", "type": "CallProbe", "operation": "Pick", "argument": "Loud"})",
          ".argument", "'Loud' is not a Tone (expected one of Low, High)"},
+        {R"({"target": "P", "type": "CallProbe", "operation": "Pick", "argument": 3})", ".argument",
+         "3 is the number of no Tone (expected one of Low, High)"},
+        {R"({"target": "P", "type": "CallProbe", "operation": "Count", "argument": 2147483648})",
+         ".argument", "expected a 32-bit integer (-2147483648 to 2147483647), found 2147483648"},
+        {R"({"target": "P", "type": "CallProbe", "operation": "Level", "argument": 1e39})",
+         ".argument",
+         "expected a number within the float range (about -3.4e38 to 3.4e38), found 1e+39"},
         {R"({"target": "P", "type": "CallProbe", "operation": "Follow", "argument": "Marker"})",
          ".argument",
          "reference 'Marker' does not resolve: object 'Marker' has no CallProbe component"},

@@ -164,7 +164,9 @@ TEST_F(ContentLoaderTest, NumbersOutsideTheirRangesAndUnnamedEnumerationValuesAr
              Case{R"("rate": 3e38)", "rate': expected a number from 0 to 100, found 3e+38"},
              Case{R"("rate": -0.5)", "rate': expected a number from 0 to 100, found -0.5"},
              Case{R"("rate": 1e39)", "rate': expected a number from 0 to 100, found 1e+39"},
-             Case{R"("speed": 1e39)", "speed': expected a number, found a fractional number"},
+             Case{R"("speed": 1e39)",
+                  "speed': expected a number within the float range (about -3.4e38 to 3.4e38), "
+                  "found 1e+39"},
              Case{R"("limit": 0)", "limit': expected an integer from 1 to 10, found 0"},
              Case{R"("limit": 4294967306)",
                   "limit': expected an integer from 1 to 10, found 4294967306"},
