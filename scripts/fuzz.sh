@@ -19,7 +19,8 @@ work=build/clang-asan/fuzz
 mkdir -p "$work/artifacts"
 
 # Seeds: every shipped content file; stored records as the game writes them, a
-# few at and past their limits; every pointer script of the tests and docs.
+# few at and past their limits; every pointer script of the tests and docs, and
+# a replay.
 seeds() {
     local target="$1" dir="$work/seeds/$1"
     rm -rf "$dir"
@@ -43,7 +44,13 @@ seeds() {
             for f in tests/fixtures/scripts/*.txt tests/fixtures/desktop/scripts/*.txt \
                      docs/screenshots/play.txt; do
                 cp "$f" "$dir/$(echo "$f" | tr '/' '_')"
-            done ;;
+            done
+            printf '%s\n' '# replay 1' '# seed 1' '# level 2' \
+                '# save {"level":2,"totalStars":3,"money":40,"lastEarned":5,"keys":1}' \
+                '# screen 1080x1920' '# content 0123abcd' '# frame-time variable' \
+                '0.5 down 540.5 700' '0.51666667 move 560 700.25' '# frames 0.016666668*40 0.02' \
+                '# resize 540x960' '0.7 up 280 350' '# frames 0.016666668' '# end 42 0.7033333' \
+                >"$dir/replay.txt" ;;
     esac
 }
 
