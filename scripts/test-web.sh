@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the web game, serves it on 127.0.0.1 (a free port) and plays it in
 # Debian's Chromium through playwright-core (tests/web): the menu, a tap, a
-# held drag steering, the HUD, a debug win, a reload keeping the counter, and a
-# corrupt saved record kept aside, and a replay saved from the page that the
-# simulator plays to the same results. Options:
+# held drag steering, the HUD, a debug win, a reload keeping the counter, a
+# corrupt saved record kept aside, a record the browser refuses to read left
+# alone, and a replay saved from the page that the simulator plays to the same
+# results. Options:
 #   --screenshots DIR   also save the menu and play pictures (web-menu.png, web-play.png)
 # CHROMIUM names another browser binary (default: chromium on PATH).
 set -euo pipefail

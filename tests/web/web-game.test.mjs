@@ -196,6 +196,34 @@ test('a corrupt stored record is kept aside, reported in the console, and a fres
   await context.close();
 });
 
+test('a stored record the browser refuses to read is reported, and the run never writes over it', async () => {
+  const context = await browser.newContext(phone);
+  const stored = '{"level":5,"totalStars":0,"money":0,"lastEarned":0,"keys":0}';
+  await context.addInitScript(([key, text]) => {
+    localStorage.setItem(key, text);
+    const getItem = Storage.prototype.getItem;
+    window.readUnrefused = (k) => getItem.call(localStorage, k);
+    Storage.prototype.getItem = function (k) {
+      if (k === key) throw new DOMException('the read was refused', 'SecurityError');
+      return getItem.call(this, k);
+    };
+  }, [recordKey, stored]);
+  const { page, lines } = await openGame(context);
+  await page.touchscreen.tap(180, 400);
+  await waitForLine(lines, '[info] Lvl started 0', page);
+  const report = lines.find((l) => l.includes('saved progress under "PlayerData" could not be read'));
+  assert.ok(report, 'the console names the refused read:\n' + lines.join('\n'));
+  assert.match(report, /^\[error\] .*\(SecurityError: the read was refused\).*saves nothing/);
+  assert.ok(!lines.includes('[info] NEW GAME STARTED'), 'a refused read is not a new game');
+  const win = await page.evaluate(() =>
+    JSON.parse(Module.ccall('runner_point_of', 'string', ['string'], ['Window_Gameplay.debugWinLevel'])));
+  await page.touchscreen.tap(win.x, win.y);
+  await waitForLine(lines, '[info] Lvl up to 1', page);
+  assert.equal(await page.evaluate((key) => window.readUnrefused(key), recordKey), stored,
+               'the progress it could not read is as it was');
+  await context.close();
+});
+
 test('the R key saves the session as a replay that the simulator plays to the same results', async () => {
   const context = await browser.newContext({ ...phone, acceptDownloads: true });
   const { page, lines } = await openGame(context);
