@@ -31,6 +31,7 @@ class TypeRegistry;
 struct AuthoredArgument;
 struct AuthoredCall;
 struct Operation;
+class OperationList;
 
 class JsonFieldReader final : public FieldVisitor {
 public:
@@ -74,6 +75,11 @@ private:
     template <class T, class ReadFn>
     void ReadShape(std::string_view name, T& target, ReadFn read, std::string_view expected);
     void ReadCall(const Json& entry, const std::string& entryPath, AuthoredCall& call);
+    void ReadServiceCall(const Json& entry, const std::string& entryPath, AuthoredCall& call);
+    // "operation" and "argument" of the call entry on top, for a type's operations
+    // (null when the type could not be read: the operation is checked for presence only).
+    void ReadOperation(const Json& entry, const std::string& entryPath, const std::string& typeName,
+                       const OperationList* operations, AuthoredCall& call);
     // The "argument" member of the call entry on top, by the operation's argument kind.
     void ReadArgument(const Operation& op, AuthoredArgument& argument);
 
