@@ -385,6 +385,15 @@ void Scene::FlushDestroyed() {
     }
 }
 
+void Scene::UnloadForNextScene() {
+    const std::vector<SceneObject*> roots = roots_;
+    for (SceneObject* root : roots) {
+        if (!root->keptAcrossLoads_)
+            Destroy(*root);
+    }
+    FlushDestroyed();
+}
+
 // ---- queries and frame steps --------------------------------------------------
 
 void Scene::AppendOrder(SceneObject& object, std::vector<Component*>& out) const {

@@ -66,6 +66,11 @@ public:
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
     void FlushDestroyed();
+    // Makes room for the next scene file to load into this scene: every root that
+    // is not kept across loads (SceneObject::KeepAcrossLoads) is destroyed at once,
+    // as at the end of a frame; kept roots stay, awake, in their order, and the
+    // next file's roots come after them (ContentLoader::LoadScene, then WakeAll).
+    void UnloadForNextScene();
 
     // Runs the hooks of components under `root` that are due after a load or copy.
     void Wake(SceneObject& root);
