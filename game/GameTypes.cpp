@@ -25,6 +25,13 @@
 #include "game/Gameplay/ToolSettings.h"
 #include "game/Gameplay/ToolsUpgrade.h"
 #include "game/PlayerStats/PlayerStatistics.h"
+#include "game/Pool/Pool.h"
+#include "game/Sound/SoundManager.h"
+#include "game/Visual/Cameras/CameraUnit.h"
+#include "game/Visual/Cameras/CamerasManager.h"
+#include "game/Visual/PlacingConfetti.h"
+#include "game/Visual/VFX.h"
+#include "game/Visual/VFXController.h"
 #include "game/WindowsManager/WindowManager.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
@@ -56,6 +63,13 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Window_Gameplay>();
     registry.RegisterComponent<Window_Result>();
     registry.RegisterComponent<TELO::CameraSystem::CameraManager>();
+    registry.RegisterComponent<Pool>();
+    registry.RegisterComponent<SoundManager>();
+    registry.RegisterComponent<TELO::Visual::VFX>();
+    registry.RegisterComponent<TELO::Visual::VFXController>();
+    registry.RegisterComponent<TELO::Visual::PlacingConfetti>();
+    registry.RegisterComponent<TELO::Visual::Cameras::CameraUnit>();
+    registry.RegisterComponent<TELO::Visual::Cameras::CamerasManager>();
 
     // The class-wide events that content can listen to (EventListener).
     using TELO::PlayerStats::PlayerStatistics;

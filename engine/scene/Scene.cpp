@@ -294,6 +294,17 @@ SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent
     return root;
 }
 
+Component& Scene::InstantiateComponent(const Component& original, SceneObject* parent,
+                                       bool keepWorld) {
+    const auto& list = original.Owner().components_;
+    const auto at = std::find_if(list.begin(), list.end(),
+                                 [&](const auto& c) { return c.get() == &original; });
+    const auto index = static_cast<std::size_t>(at - list.begin());
+    SceneObject& copy = Instantiate(original.Owner(), parent, keepWorld);
+    // Hooks that ran in the copy call may have added components, after the copied ones.
+    return *copy.components_[index];
+}
+
 void Scene::RefreshActivity(SceneObject& object, bool parentActive) {
     object.activeInHierarchy_ = object.activeSelf_ && parentActive;
     for (SceneObject* child : object.children_)

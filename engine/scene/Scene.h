@@ -60,6 +60,16 @@ public:
     // before returning.
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr,
                              bool keepWorld = false);
+    // Copies the object that holds `original` (as Instantiate) and returns the
+    // copy's component at the same place on the copied object.
+    Component& InstantiateComponent(const Component& original, SceneObject* parent = nullptr,
+                                    bool keepWorld = false);
+    template <class T>
+    T& InstantiateComponent(const T& original, SceneObject* parent = nullptr,
+                            bool keepWorld = false) {
+        return static_cast<T&>(
+            InstantiateComponent(static_cast<const Component&>(original), parent, keepWorld));
+    }
     // The same copy without running hooks (content loading fills and wakes it later).
     SceneObject& InstantiateDormant(const SceneObject& original, SceneObject* parent = nullptr,
                                     bool keepWorld = false);
