@@ -19,6 +19,7 @@ void Camera::Reflect(FieldVisitor& v) {
     v.Field("nearClip", nearClip_);
     v.Field("farClip", farClip_);
     v.Field("aspect", aspect_);
+    v.Field("keepWidthBelowAspect", keepWidthBelowAspect_);
     v.Field("renderType", renderType_);
     v.Field("stack", stack_);
     v.Field("cullingMask", cullingMask_);
@@ -31,12 +32,24 @@ float Camera::Aspect() const {
     return h > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(h) : 1.f;
 }
 
+float Camera::TanHalfFieldOfView() const {
+    const float authored = std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.f);
+    const float aspect = Aspect();
+    return keepWidthBelowAspect_ > 0.f && aspect < keepWidthBelowAspect_
+               ? authored * keepWidthBelowAspect_ / aspect
+               : authored;
+}
+
+float Camera::FieldOfView() const {
+    return std::atan(TanHalfFieldOfView()) * 360.f / std::numbers::pi_v<float>;
+}
+
 Vec3 Camera::ViewDirection(Vec2 p) const {
     const float w = static_cast<float>(std::max(Screen::Width(), 1));
     const float h = static_cast<float>(std::max(Screen::Height(), 1));
     const float ndcX = 2.f * p.x / w - 1.f;
     const float ndcY = 2.f * p.y / h - 1.f;
-    const float t = std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.f);
+    const float t = TanHalfFieldOfView();
     return {ndcX * t * Aspect(), ndcY * t, 1.f};
 }
 
@@ -57,7 +70,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Vec3 view = t.Rotation().Inverse() * (world - t.Position());
     if (std::fabs(view.z) < 1e-6f)
         return {0.f, 0.f, view.z};
-    const float tanHalf = std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.f);
+    const float tanHalf = TanHalfFieldOfView();
     const float ndcX = view.x / (view.z * tanHalf * Aspect());
     const float ndcY = view.y / (view.z * tanHalf);
     return {(ndcX + 1.f) * 0.5f * static_cast<float>(Screen::Width()),
@@ -70,7 +83,7 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-    return Mat4::Perspective(fieldOfView_, Aspect(), nearClip_, farClip_);
+    return Mat4::Perspective(FieldOfView(), Aspect(), nearClip_, farClip_);
 }
 
 void Camera::OnEnable() {
