@@ -69,7 +69,7 @@ void BM_ShippedMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_ShippedMenuFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // The first block of the first level is reached about 3.8 s after the tap in the
-// middle lane; 150 frames from 0.5 s after it stay on open road.
+// middle lane; 150 frames from 0.5 s after the tap stay on open road.
 void BM_ShippedRunningFrame(benchmark::State& state) {
     Shipped game;
     game.RunFor(1.f);
@@ -78,6 +78,20 @@ void BM_ShippedRunningFrame(benchmark::State& state) {
     Measure(state, game);
 }
 BENCHMARK(BM_ShippedRunningFrame)->Iterations(150)->Unit(benchmark::kMicrosecond);
+
+// The bare hand striking the wood block in the middle of the first level: a blow
+// every 0.3 s, each a copy of the hit clip started again through the sound manager
+// and pooled sparks shown again through the effect controller. Warm for three
+// blows (the copy and the sparks made), then 70 frames (four blows) before the
+// final blow.
+void BM_ShippedStrikingFrame(benchmark::State& state) {
+    Shipped game;
+    game.RunFor(1.f);
+    game.Tap({540.f, 960.f});
+    game.RunFor(4.7f);
+    Measure(state, game);
+}
+BENCHMARK(BM_ShippedStrikingFrame)->Iterations(70)->Unit(benchmark::kMicrosecond);
 
 // The shipped rules: tools 5/10/20, bare hand 1, a blow every 0.3 s, sets of five.
 void BM_AutoplayerRoutePlan(benchmark::State& state) {

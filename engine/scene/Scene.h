@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -142,6 +143,8 @@ private:
     void CollectDormant(SceneObject& object, std::vector<Component*>& out);
     void Deactivate(std::vector<Component*>& slept);
     void RefreshActivity(SceneObject& object, bool parentActive);
+    // Updates the activity below `object` and runs the hooks that wake or put to sleep.
+    void ChangeActivity(SceneObject& object, bool parentActive);
     void UpdateActivity(SceneObject& object, bool parentActive, std::vector<Component*>& woke,
                         std::vector<Component*>& slept);
     void Teardown(SceneObject& object);
@@ -171,6 +174,15 @@ private:
         S value;
     };
     std::vector<std::unique_ptr<ExtensionBase>> extensions_;
+    // The components an activity change wakes and puts to sleep, one pair per level
+    // of nesting (hooks may change activity again), kept so a steady game of
+    // objects switched on and off allocates nothing.
+    struct ActivityBuffers {
+        std::vector<Component*> woke;
+        std::vector<Component*> slept;
+    };
+    std::deque<ActivityBuffers> activityBuffers_;
+    std::size_t activityDepth_ = 0;
     bool orderDirty_ = true;
     std::uint64_t orderVersion_ = 0;
     bool tearingDown_ = false;
