@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include "game/Animations/AnimationSettingsObject.h"
+#include "game/Animations/TweenAppendSequence.h"
 #include "game/CameraSystem/CameraManager.h"
 #include "game/Core/Levels/LevelsData.h"
 #include "game/Core/Levels/LevelsSetting.h"
@@ -15,18 +17,26 @@
 #include "game/Gameplay/FinalBlock.h"
 #include "game/Gameplay/FollowingFire.h"
 #include "game/Gameplay/ForceField.h"
+#include "game/Gameplay/IPickUpAbleItem.h"
 #include "game/Gameplay/InputController.h"
 #include "game/Gameplay/Obstacle.h"
 #include "game/Gameplay/ObstaclesManager.h"
 #include "game/Gameplay/ObstaclesSettings.h"
+#include "game/Gameplay/PickAbleIngredient.h"
+#include "game/Gameplay/PickUpAbleManager.h"
 #include "game/Gameplay/PlayerController.h"
 #include "game/Gameplay/PlayerSettingsOBJ.h"
 #include "game/Gameplay/PlayerStatsInstance.h"
 #include "game/Gameplay/ToolSettings.h"
 #include "game/Gameplay/ToolsUpgrade.h"
+#include "game/InputSystem/BackgroundController.h"
+#include "game/InputSystem/InputManager.h"
+#include "game/InputSystem/PointerEventTrigger.h"
 #include "game/PlayerStats/PlayerStatistics.h"
 #include "game/Pool/Pool.h"
 #include "game/Sound/SoundManager.h"
+#include "game/Vibrator/Vibrator.h"
+#include "game/Vibrator/VibratorController.h"
 #include "game/Visual/Cameras/CameraUnit.h"
 #include "game/Visual/Cameras/CamerasManager.h"
 #include "game/Visual/PlacingConfetti.h"
@@ -40,6 +50,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterSettingsAsset<PlayerSettingsOBJ>();
     registry.RegisterSettingsAsset<ToolSettings>();
     registry.RegisterSettingsAsset<ObstaclesSettings>();
+    registry.RegisterSettingsAsset<TELO::Animations::AnimationSettingsObject>();
 
     registry.RegisterComponent<GameManager>();
     registry.RegisterComponent<LevelController>();
@@ -70,6 +81,15 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<TELO::Visual::PlacingConfetti>();
     registry.RegisterComponent<TELO::Visual::Cameras::CameraUnit>();
     registry.RegisterComponent<TELO::Visual::Cameras::CamerasManager>();
+    registry.RegisterComponent<TELO::Vibrator::Vibrator>();
+    registry.RegisterComponent<TELO::Vibrator::VibratorController>();
+    registry.RegisterComponent<TELO::InputSystem::PointerEventTrigger>();
+    registry.RegisterComponent<TELO::InputSystem::InputManager>();
+    registry.RegisterComponent<TELO::InputSystem::BackgroundController>();
+    registry.RegisterComponent<TELO::Animations::TweenAppendSequence>();
+    registry.RegisterComponent<IPickUpAbleItem>();
+    registry.RegisterComponent<PickAbleIngredient>();
+    registry.RegisterComponent<PickUpAbleManager>();
 
     // The class-wide events that content can listen to (EventListener).
     using TELO::PlayerStats::PlayerStatistics;
@@ -78,4 +98,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterEvent("GameManager.WinEvent", GameManager::WinEvent);
     registry.RegisterEvent("PlayerStatistics.KeyUpdated", PlayerStatistics::KeyUpdated);
     registry.RegisterEvent("PlayerStatistics.MoneyUpdated", PlayerStatistics::MoneyUpdated);
+    registry.RegisterEvent("PickUpAbleManager.OnIngredientClick",
+                           PickUpAbleManager::OnIngredientClick);
 }

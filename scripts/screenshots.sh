@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: in docs/screenshots the menu, play, the foam
 # sequence and the result window, from the seventh shipped level played by
-# docs/screenshots/play.txt in runner's default window on a virtual display; in
+# docs/screenshots/play.txt in runner's default window on a virtual display, and
+# the vibration console on the stand-in phone (docs/screenshots/console.txt); in
 # docs/maps the top views of four levels with the autoplayer's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh base display
-scripts/build.sh release runner runner-sim
+scripts/setup.sh base display java
+scripts/build.sh release runner runner-sim haptics_plugin android_standins
 out=docs/screenshots
 data=$(mktemp -d)
 shots=$(mktemp -d)
@@ -20,9 +21,48 @@ cp "$shots/screenshot-38.00.png" "$out/foam.png"
 cp "$shots/screenshot-43.00.png" "$out/result.png"
 echo "screenshots.sh: wrote $out/menu.png, gameplay.png, foam.png, result.png"
 
+jars=build/release/java/haptics_plugin.jar:build/release/java/android_standins.jar
+xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bin/runner --data "$data/console" \
+    --console --java-classpath "$jars" --dt 0.0333333 --input "$out/console.txt" \
+    --screenshot-at 1.6 --screenshot-dir "$shots" --quit-after 1.6 >/dev/null
+cp "$shots/screenshot-1.60.png" "$out/console.png"
+echo "screenshots.sh: wrote $out/console.png"
+
+# The third level with the built-in player: the menu's title popping in, and the
+# first bonus star tapped (it flies off, the character sparkles).
+xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bin/runner --data "$data/bonus" \
+    --from-level 2 --autoplay --dt 0.0333333 --screenshot-at 0.1,0.8 \
+    --screenshot-dir "$shots" --quit-after 0.8 >/dev/null
+cp "$shots/screenshot-0.10.png" "$out/menu-pop.png"
+cp "$shots/screenshot-0.80.png" "$out/bonus.png"
+echo "screenshots.sh: wrote $out/menu-pop.png, bonus.png"
+
 build/release/bin/runner-sim --autoplay --levels 0-19 --maps "$shots" >/dev/null
 mkdir -p docs/maps
 for level in 00 06 13 19; do
     cp "$shots/level-$level.png" "docs/maps/level-$level.png"
 done
 echo "screenshots.sh: wrote docs/maps/level-00.png, level-06.png, level-13.png, level-19.png"
+
+# The level funnel of six players: the built-in player through every level, and
+# players made of its lines with losses of a player who never steers spliced in.
+sim=build/release/bin/runner-sim
+scripts/build.sh release funnel >/dev/null
+lines=$(mktemp -d)
+trap 'rm -rf "$data" "$shots" "$lines"' EXIT
+"$sim" --autoplay --levels 0-19 --events "$lines/all-levels.jsonl" >/dev/null
+loss() {  # loss LEVEL SCRIPT: the lines of one lost attempt at LEVEL
+    local d
+    d=$(mktemp -d -p "$lines")
+    "$sim" --data "$d" --from-level "$1" --seconds 35 --input "tests/fixtures/scripts/$2" \
+        --events "$d/e.jsonl" >/dev/null
+    cat "$d/e.jsonl"
+}
+won() { sed -n "$(($1 * 2 + 1)),$(($2 * 2 + 2))p" "$lines/all-levels.jsonl"; }  # won FIRST LAST
+{ won 0 4; loss 5 hold_middle.txt; } >"$lines/stops-at-5.jsonl"
+{ won 0 4; loss 5 hold_middle.txt; won 5 11; } >"$lines/retries-5.jsonl"
+{ won 0 9; loss 10 hold_middle.txt; loss 10 hold_middle.txt; won 10 19; } >"$lines/retries-10.jsonl"
+{ won 0 6; loss 7 hold_middle.txt; } >"$lines/stops-at-7.jsonl"
+loss 0 tap_menu.txt >"$lines/leaves-at-0.jsonl"
+build/release/bin/funnel --chart docs/funnel.png "$lines"/*.jsonl
+echo "screenshots.sh: wrote docs/funnel.png"

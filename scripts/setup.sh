@@ -2,9 +2,10 @@
 # Installs the Debian 12 packages the project needs, and nothing when they are
 # already there. Safe to run again. Groups: "base" (build, libraries, tests;
 # always), "web" (emscripten for the browser build, dpkg-dev for Bullet's
-# source, fonttools to cut the font down), "browser" (Chromium and Node.js with npm for the browser tests; npm
-# only where no npm is installed), "display" (a virtual X display for window
-# tests).
+# source, fonttools to cut the font down), "browser" (Chromium and Node.js with
+# npm for the browser tests; npm only where no npm is installed), "display" (a virtual X display for window
+# tests), "java" (a JDK for the Java bridge, the haptics plug-in's jar and
+# their tests).
 set -euo pipefail
 
 base=(build-essential cmake ninja-build pkg-config
@@ -15,6 +16,7 @@ web=(emscripten dpkg-dev python3-fonttools)
 browser=(chromium nodejs)
 command -v npm >/dev/null 2>&1 || browser+=(npm)
 display=(xvfb xauth)
+java=(openjdk-17-jdk-headless)
 
 wanted=("${base[@]}")
 for group in "$@"; do
@@ -23,7 +25,8 @@ for group in "$@"; do
         web) wanted+=("${web[@]}") ;;
         browser) wanted+=("${browser[@]}") ;;
         display) wanted+=("${display[@]}") ;;
-        *) echo "setup.sh: unknown group '$group' (expected base, web, browser or display)" >&2; exit 2 ;;
+        java) wanted+=("${java[@]}") ;;
+        *) echo "setup.sh: unknown group '$group' (expected base, web, browser, display or java)" >&2; exit 2 ;;
     esac
 done
 

@@ -2,7 +2,8 @@
 # Builds the web game, serves it on 127.0.0.1 (a free port) and plays it in
 # Debian's Chromium through playwright-core (tests/web): the menu, a tap, a
 # held drag steering, the HUD, a debug win, a reload keeping the counter, and a
-# corrupt saved record kept aside. Options:
+# corrupt saved record kept aside, and a replay saved from the page that the
+# simulator plays to the same results. Options:
 #   --screenshots DIR   also save the menu and play pictures (web-menu.png, web-play.png)
 # CHROMIUM names another browser binary (default: chromium on PATH).
 set -euo pipefail
@@ -15,8 +16,9 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-scripts/setup.sh web browser
+scripts/setup.sh base web browser
 scripts/build-web.sh
+scripts/build.sh release runner-sim
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 
 log="$(mktemp)"
@@ -31,4 +33,5 @@ done
 url="$(sed -n 's/^serving .* on \(http:[^ ]*\)$/\1/p' "$log")"
 [ -n "$url" ] || { echo "test-web.sh: the server did not start" >&2; cat "$log" >&2; exit 1; }
 echo "test-web.sh: testing $url"
-(cd tests/web && RUNNER_WEB_URL="$url" RUNNER_WEB_SHOTS="$shots" node --test web-game.test.mjs)
+sim="$PWD/build/release/bin/runner-sim"
+(cd tests/web && RUNNER_WEB_URL="$url" RUNNER_WEB_SHOTS="$shots" RUNNER_SIM="$sim" node --test web-game.test.mjs)

@@ -1,14 +1,20 @@
 #include "apps/common/Autoplayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Gameplay/EndOfLevelController.h"
 #include "game/Gameplay/InputController.h"
+#include "game/Gameplay/PickAbleIngredient.h"
 #include "game/Gameplay/PlayerController.h"
 #include "game/Gameplay/PlayerStatsInstance.h"
 #include "game/WindowsManager/WindowManager.h"
@@ -93,6 +99,8 @@ void Autoplayer::QueueInput(double frameTime, float dt) {
         return;
     }
     const Screen screen = WhatIsShown();
+    if (screen != Screen::Playing)
+        bonusTap_ = BonusTap::None;
     switch (screen) {
         case Screen::Menu:
         case Screen::Result: {
@@ -123,6 +131,8 @@ void Autoplayer::QueueInput(double frameTime, float dt) {
             break;
     }
     lastScreen_ = screen;
+    if (StepBonusTap())
+        return;
     const InputController* steering = Steering();
     PlayerStatsInstance* loadout = PlayerStatsInstance::Instance();
     if (steering == nullptr || steering->Span() <= 0.f || loadout == nullptr ||
@@ -143,6 +153,13 @@ void Autoplayer::QueueInput(double frameTime, float dt) {
             carried.clothing[static_cast<std::size_t>(slot)] = loadout->EquipCount(slot);
         targetLane_ = planner_.Plan(view, Rules(view), carried, span);
         nextPlanAt_ = frameTime + kPlanEvery;
+        if (engine::SceneObject* item = held_ ? BonusToTap(view, span, band) : nullptr) {
+            bonus_ = item;
+            steerFinger_ = finger_;
+            Release();
+            bonusTap_ = BonusTap::Lifted;
+            return;
+        }
     }
     if (!held_) {
         const float x = loadout->Player()->GetTransform().Position().x;
@@ -154,6 +171,88 @@ void Autoplayer::QueueInput(double frameTime, float dt) {
     const float x = finger_.x + std::clamp(goal - finger_.x, -step, step);
     if (x != finger_.x)
         MoveFinger({x, finger_.y});
+}
+
+bool Autoplayer::StepBonusTap() {
+    switch (bonusTap_) {
+        case BonusTap::None:
+            return false;
+        case BonusTap::Lifted: {
+            engine::SceneObject* item = bonus_.Get();
+            engine::Vec2 at;
+            if (item != nullptr && BonusPoint(*item, at)) {
+                Press(at);
+                tapped_.push_back(item);
+                bonusTap_ = BonusTap::Down;
+            } else {
+                Press(steerFinger_);
+                bonusTap_ = BonusTap::None;
+            }
+            return true;
+        }
+        case BonusTap::Down:
+            Release();
+            bonusTap_ = BonusTap::Up;
+            return true;
+        case BonusTap::Up:
+            Press(steerFinger_);
+            bonusTap_ = BonusTap::None;
+            return true;
+    }
+    return false;
+}
+
+bool Autoplayer::BonusPoint(const engine::SceneObject& item, engine::Vec2& at) {
+    engine::Scene& scene = item.GetScene();
+    const engine::Camera* camera = engine::Camera::Main(scene);
+    if (camera == nullptr)
+        return false;
+    const engine::Vec3 p = camera->WorldToScreenPoint(item.GetTransform().Position());
+    const float margin = 0.03f * static_cast<float>(engine::Screen::Width());
+    if (p.z <= camera->NearClip() || p.x < margin ||
+        p.x > static_cast<float>(engine::Screen::Width()) - margin || p.y < margin ||
+        p.y > static_cast<float>(engine::Screen::Height()) - margin)
+        return false;
+    scene.Extension<engine::PointerRouter>().Raycast({p.x, p.y}, hits_);
+    if (!hits_.empty() && hits_.front().interface)
+        return false;  // a button or a label lies over it
+    at = {p.x, p.y};
+    return true;
+}
+
+engine::SceneObject* Autoplayer::BonusToTap(const LevelView& view, float span, engine::Vec2 band) {
+    engine::SceneObject* level = CurrentLevel();
+    if (level == nullptr)
+        return nullptr;
+    if (level != bonusLevel_) {
+        bonusLevel_ = level;
+        tapped_.clear();
+    }
+    std::vector<PickAbleIngredient*> items;
+    level->GetComponentsInChildren(items);
+    for (PickAbleIngredient* item : items) {
+        engine::SceneObject& object = item->Owner();
+        engine::Vec2 at;
+        if (std::find(tapped_.begin(), tapped_.end(), &object) != tapped_.end() ||
+            !BonusPoint(object, at))
+            continue;
+        // The steering's own mapping of the tap's place to a sideways place.
+        const int d =
+            std::max(0, static_cast<int>(std::trunc(at.x)) - static_cast<int>(std::trunc(band.x)));
+        const float tapX = span * std::min(1.f, static_cast<float>(d) / (band.y - band.x));
+        const float reach = view.characterRadius + kTapClearSide;
+        const float xMin = std::min(view.character.x, tapX) - reach;
+        const float xMax = std::max(view.character.x, tapX) + reach;
+        const float zMin = view.character.z - kTapClearBehind;
+        const float zMax = view.character.z + kTapClearAhead;
+        const bool clear =
+            std::none_of(view.things.begin(), view.things.end(), [&](const SeenThing& t) {
+                return t.xMax > xMin && t.xMin < xMax && t.zMax > zMin && t.zMin < zMax;
+            });
+        if (clear)
+            return &object;
+    }
+    return nullptr;
 }
 
 const RouteRules& Autoplayer::Rules(const LevelView& view) {

@@ -11,16 +11,28 @@
 // way) and steers for the place the best route holds next; the finger moves at a
 // human speed. It plans with the game's rules as a player learns them: the tool
 // table, the blow rhythm, the set size, the running and fire speeds.
+// Bonus items (tap-to-pick, PickAbleIngredient) are tapped once each, when one is
+// on the screen clear of the interface and the tap is safe: a tap steers the
+// character to the lane under it for the frame it is down, so nothing may stand
+// between the character's lane and that one just ahead. The finger is lifted for a
+// frame, taps the item and comes back down where it was.
 // Deterministic: small reaction delays come from a generator seeded by the caller.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "apps/common/LevelView.h"
 #include "apps/common/RoutePlanner.h"
 #include "engine/math/Vec.h"
 #include "engine/platform/Random.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/PointerHit.h"
+
+namespace engine {
+class SceneObject;
+}
 
 namespace app {
 
@@ -37,6 +49,11 @@ public:
 
     static constexpr float kFingerSpeed = 2400.f;  // pixels per second
     static constexpr double kPlanEvery = 0.1;      // seconds between two looks ahead
+    // The stretch around the character that must be free for a bonus tap: behind
+    // and ahead along the track, and beside the way from its lane to the tap's.
+    static constexpr float kTapClearBehind = 1.f;
+    static constexpr float kTapClearAhead = 3.f;
+    static constexpr float kTapClearSide = 0.6f;
 
 private:
     enum class Screen { Menu, Playing, Foam, Result };
@@ -50,6 +67,13 @@ private:
     void MoveFinger(engine::Vec2 to);
     // Waits a reaction time once per new screen; true once it has passed.
     bool Reacted(Screen screen, double now);
+    // A bonus item worth tapping now, given what the planner saw; null when none.
+    engine::SceneObject* BonusToTap(const LevelView& view, float span, engine::Vec2 band);
+    // Where the item is on the screen now; false when it is off the screen or under
+    // the interface.
+    bool BonusPoint(const engine::SceneObject& item, engine::Vec2& at);
+    // Moves the bonus tap on by one frame; true while it uses the finger.
+    bool StepBonusTap();
 
     engine::Pcg32 random_;
     RoutePlanner planner_;
@@ -62,6 +86,15 @@ private:
     bool tapPending_ = false;  // a tap's release is due in this frame
     engine::Vec2 finger_{540.f, 700.f};
     float targetLane_ = -1.f;
+
+    // A bonus tap, frame by frame: the finger lifted, down on the item, lifted again.
+    enum class BonusTap { None, Lifted, Down, Up };
+    BonusTap bonusTap_ = BonusTap::None;
+    engine::Handle<engine::SceneObject> bonus_;
+    engine::Vec2 steerFinger_{};  // where the finger steered before the tap
+    const engine::SceneObject* bonusLevel_ = nullptr;
+    std::vector<const engine::SceneObject*> tapped_;  // bonus items of this level already tapped
+    std::vector<engine::PointerHit> hits_;
 };
 
 }  // namespace app

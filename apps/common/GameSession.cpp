@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "apps/common/ContentFingerprint.h"
 #include "apps/common/SaveStore.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
@@ -13,6 +14,20 @@
 #include "game/PlayerStats/SaveUtil.h"
 
 namespace app {
+
+struct LoadedContent {
+    std::vector<std::unique_ptr<engine::DirectorySource>> folders;
+    std::unique_ptr<engine::LayeredSource> layers;
+    std::unique_ptr<FingerprintSource> source;
+    std::unique_ptr<engine::ContentLoader> loader;
+    std::unique_ptr<engine::Scene> scene;
+    std::string hash;
+};
+
+void LoadedContentDeleter::operator()(LoadedContent* content) const {
+    delete content;
+}
+
 namespace {
 
 // Sets the saved level counter, keeping the rest of the stored record.
@@ -35,13 +50,14 @@ GameSession::GameSession() {
 
 GameSession::~GameSession() {
     runtime_.reset();
-    scene_.reset();
+    content_.reset();
     publisher::PublisherSdk::Instance().SetSink(nullptr);
     engine::Storage::SetCurrent(nullptr);
     TELO::PlayerStats::PlayerStatistics::Unload();
 }
 
 bool GameSession::Start(const SessionOptions& options, std::vector<std::string>& errors) {
+    options_ = options;
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     engine::Random::SetSeed(options.seed);
 
@@ -52,9 +68,13 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
         return false;
     }
     engine::Storage::SetCurrent(store_.get());
-    if (options.startLevel)
+    using TELO::PlayerStats::PlayerStatistics;
+    if (options.startRecord)
+        engine::Storage::Current().Set(PlayerStatistics::DataKey, *options.startRecord);
+    else if (options.startLevel)
         StartAtLevel(*options.startLevel);
-    TELO::PlayerStats::PlayerStatistics::Unload();
+    PlayerStatistics::Unload();
+    startRecord_ = engine::Storage::Current().Get(PlayerStatistics::DataKey);
 
     if (!options.eventsFile.empty()) {
         auto sink = std::make_unique<publisher::FileEventSink>(options.eventsFile);
@@ -66,26 +86,61 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
         publisher::PublisherSdk::Instance().SetSink(events_.get());
     }
 
+    LoadedContentPtr content = LoadContent(errors);
+    if (!content)
+        return false;
+    Replace(std::move(content));
+    return true;
+}
+
+LoadedContentPtr GameSession::LoadContent(std::vector<std::string>& errors) {
+    LoadedContentPtr content(new LoadedContent);
     std::vector<const engine::ContentSource*> layers;
-    for (const std::string& dir : options.overlayDirs) {
-        folders_.push_back(std::make_unique<engine::DirectorySource>(dir));
-        layers.push_back(folders_.back().get());
+    for (const std::string& dir : options_.overlayDirs) {
+        content->folders.push_back(std::make_unique<engine::DirectorySource>(dir));
+        layers.push_back(content->folders.back().get());
     }
-    folders_.push_back(std::make_unique<engine::DirectorySource>(options.contentDir));
-    layers.push_back(folders_.back().get());
-    source_ = std::make_unique<engine::LayeredSource>(std::move(layers));
-    loader_ = std::make_unique<engine::ContentLoader>(*source_, registry_);
-    scene_ = std::make_unique<engine::Scene>();
+    content->folders.push_back(std::make_unique<engine::DirectorySource>(options_.contentDir));
+    layers.push_back(content->folders.back().get());
+    content->layers = std::make_unique<engine::LayeredSource>(std::move(layers));
+    content->source = std::make_unique<FingerprintSource>(*content->layers);
+    content->loader = std::make_unique<engine::ContentLoader>(*content->source, registry_);
+    content->scene = std::make_unique<engine::Scene>();
     engine::ContentErrors contentErrors;
-    if (!loader_->LoadScene(*scene_, options.scenePath, contentErrors)) {
+    if (!content->loader->LoadScene(*content->scene, options_.scenePath, contentErrors)) {
         for (const engine::ContentError& e : contentErrors.All())
             errors.push_back(e.Format());
-        return false;
+        return nullptr;
     }
-    runtime_ = std::make_unique<engine::Runtime>(*scene_);
+    content->source->Freeze();
+    content->hash = content->source->Digest();
+    return content;
+}
+
+void GameSession::Replace(LoadedContentPtr content) {
+    std::unique_ptr<engine::Runtime> earlier = std::move(runtime_);
+    if (earlier)
+        earlier->SetPresenter(nullptr);
+    content_.reset();  // the old scene's hooks run while its runtime's clock still stands
+    content_ = std::move(content);
+    runtime_ = std::make_unique<engine::Runtime>(*content_->scene);
+    if (earlier)
+        runtime_->ContinueFrom(*earlier);
+    earlier.reset();
     engine::AttachSceneSystems(*runtime_);
-    scene_->WakeAll();
-    return true;
+    content_->scene->WakeAll();
+}
+
+engine::Scene& GameSession::GetScene() {
+    return *content_->scene;
+}
+
+engine::ContentLoader& GameSession::Loader() {
+    return *content_->loader;
+}
+
+const std::string& GameSession::ContentHash() const {
+    return content_->hash;
 }
 
 void GameSession::Frame(float dt) {

@@ -1,6 +1,12 @@
 // A running game: content loaded, scene awake, frame loop, save store and
 // analytics sink wired to the platform services. Apps (the simulator, the
 // desktop player) own one session and feed it frames.
+//
+// The content can be loaded again while the game runs (LoadContent, then
+// Replace): the new scene is built aside without running any hook, so content
+// with errors changes nothing; Replace tears the running scene down and wakes
+// the new one from the start, keeping the save store (the saved progress), the
+// analytics sink and the game time.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +35,20 @@ struct SessionOptions {
     std::string eventsFile;
     // When set, the saved level counter is set to this number before the scene starts.
     std::optional<int> startLevel;
+    // When set, the saved progress record is this JSON text before the scene starts
+    // (a replay's starting save; it replaces startLevel's effect).
+    std::optional<std::string> startRecord;
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::uint64_t seed = 1;
 };
+
+// Scene content loaded and checked but not yet running (GameSession::LoadContent).
+struct LoadedContent;
+struct LoadedContentDeleter {
+    void operator()(LoadedContent* content) const;
+};
+using LoadedContentPtr = std::unique_ptr<LoadedContent, LoadedContentDeleter>;
 
 class GameSession {
 public:
@@ -45,20 +61,32 @@ public:
     bool Start(const SessionOptions& options, std::vector<std::string>& errors);
     void Frame(float dt);
 
+    // Reads the content folders again and builds the scene aside; null with one
+    // line per problem in `errors` when the content has errors.
+    LoadedContentPtr LoadContent(std::vector<std::string>& errors);
+    // Puts loaded content in place of the running scene and wakes it. Whatever
+    // held the old scene (a renderer, the loader's source) must let go first.
+    void Replace(LoadedContentPtr content);
+
     // The content types; add more before Start (tests and tools do).
     engine::TypeRegistry& Types() { return registry_; }
-    engine::Scene& GetScene() { return *scene_; }
+    engine::Scene& GetScene();
     engine::Runtime& GetRuntime() { return *runtime_; }
-    engine::ContentLoader& Loader() { return *loader_; }
+    engine::ContentLoader& Loader();
+    // The fingerprint of the files the running scene was built from (ContentFingerprint.h).
+    const std::string& ContentHash() const;
+    // The saved progress record as it stood when the scene first started (JSON
+    // text), or nothing for a fresh save.
+    const std::optional<std::string>& StartRecord() const { return startRecord_; }
+    const SessionOptions& Options() const { return options_; }
 
 private:
+    SessionOptions options_;
     engine::TypeRegistry registry_;
-    std::vector<std::unique_ptr<engine::DirectorySource>> folders_;
-    std::unique_ptr<engine::LayeredSource> source_;
-    std::unique_ptr<engine::ContentLoader> loader_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<publisher::EventSink> events_;
-    std::unique_ptr<engine::Scene> scene_;
+    std::optional<std::string> startRecord_;
+    LoadedContentPtr content_;
     std::unique_ptr<engine::Runtime> runtime_;
 };
 

@@ -120,6 +120,10 @@ OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
         return taken(reader.Value(o.session.eventsFile));
     if (option == "--input")
         return taken(reader.Value(o.inputFile));
+    if (option == "--record")
+        return taken(reader.Value(o.recordFile));
+    if (option == "--replay")
+        return taken(reader.Value(o.replayFile));
     if (option == "--autoplay") {
         o.autoplay = true;
         return OptionTaken::Yes;
@@ -147,6 +151,19 @@ bool CheckPlayerOptions(const PlayerOptions& o, std::string& error) {
         error = "--autoplay and --input both want the pointer: choose one";
         return false;
     }
+    if (!o.replayFile.empty()) {
+        const char* clash = o.autoplay              ? "--autoplay"
+                            : !o.inputFile.empty()  ? "--input"
+                            : !o.recordFile.empty() ? "--record"
+                            : o.session.startLevel  ? "--from-level"
+                            : o.dt > 0.f            ? "--dt"
+                                                    : nullptr;
+        if (clash != nullptr) {
+            error = std::string("--replay plays the recorded input, start and frame times: ") +
+                    clash + " does not go with it";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -167,7 +184,9 @@ std::string PlayerUsage() {
            "  --seed N             random seed (default 1)\n"
            "  --input FILE         pointer script, one command per line: T down|move|up|tap X Y,\n"
            "                       T click TYPE.FIELD|PATH, T text TYPE.FIELD STRING\n"
-           "  --autoplay           a built-in player plays with one finger\n";
+           "  --autoplay           a built-in player plays with one finger\n"
+           "  --record FILE        write the session to FILE as a replay\n"
+           "  --replay FILE        play a replay (its seed, screen, start and frame times)\n";
 }
 
 }  // namespace app

@@ -18,6 +18,8 @@ struct PlayerOptions {
     float dt = 0.f;          // --dt: a fixed frame time in seconds; 0 when not given
     std::string inputFile;   // --input: a pointer script
     bool autoplay = false;   // --autoplay: the built-in player has the pointer
+    std::string recordFile;  // --record: write the session as a replay (Replay.h)
+    std::string replayFile;  // --replay: play a replay instead of taking input
     bool help = false;
 };
 
@@ -53,7 +55,7 @@ enum class OptionTaken { Yes, No, Failed };
 
 // Reads the current option if it is one of the shared ones (--content, --overlay,
 // --scene, --data, --events, --from-level, --input, --autoplay, --dt, --seed,
-// --help).
+// --record, --replay, --help).
 OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& options);
 // The rules between shared options once all are read; false with `error` set.
 bool CheckPlayerOptions(const PlayerOptions& options, std::string& error);

@@ -13,7 +13,15 @@ std::string DesktopUsage() {
            "  --screenshot-at T1,T2,...  game times at which to save the picture as PNG\n"
            "  --screenshot-dir DIR where those go (screenshot-T.png)\n"
            "  --quit-after S       quit after S seconds of game time\n"
-           "Left mouse button: the finger. Escape: quit.\n";
+           "  --console            open the vibration test console at the start\n"
+           "  --java-classpath CP  the Java class path of the plug-ins (the haptics plug-in's\n"
+           "                       jar and a phone's stand-in); the Java VM is the one of\n"
+           "                       $JAVA_HOME, else of the JDK found at build time\n"
+           "  --watch              reload the content when a file under it or an overlay changes\n"
+           "                       (at the next level set-up; errors are shown, not applied)\n"
+           "Left mouse button: the finger. F2: open or close the vibration console.\n"
+           "Keyboard: types into the text field pressed last (Enter ends). Escape: quit.\n"
+           "A replay plays at its recorded pace and the window closes at its end.\n";
 }
 
 std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args,
@@ -28,15 +36,30 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
                 return reader.Times(o.screenshotAt);
             if (arg == "--screenshot-dir")
                 return reader.Value(o.screenshotDir);
+            if (arg == "--watch") {
+                o.watch = true;
+                return true;
+            }
             if (arg == "--quit-after")
                 return reader.Number(o.quitAfter, 0.0, 1e9, true,
                                      "a number of game seconds above 0");
+            if (arg == "--console") {
+                o.console = true;
+                return true;
+            }
+            if (arg == "--java-classpath")
+                return reader.Value(o.javaClassPath);
             return reader.Fail("unknown option '" + arg + "'");
         });
     if (!read)
         return std::nullopt;
     if (!o.screenshotAt.empty() && o.screenshotDir.empty()) {
         error = "--screenshot-at needs --screenshot-dir DIR";
+        return std::nullopt;
+    }
+    if (o.watch && (!o.recordFile.empty() || !o.replayFile.empty())) {
+        error =
+            "--watch reloads the scene, which a replay cannot hold: not with --record or --replay";
         return std::nullopt;
     }
     std::sort(o.screenshotAt.begin(), o.screenshotAt.end());

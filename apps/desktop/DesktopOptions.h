@@ -1,5 +1,6 @@
 // Command-line options of runner: the shared player options plus the window's
-// size, screenshots and a time limit.
+// size, screenshots, a time limit, the vibration console and the Java class
+// path of the plug-ins.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,11 @@ struct DesktopOptions : PlayerOptions {
     std::vector<double> screenshotAt;  // game times, sorted
     std::string screenshotDir;
     double quitAfter = 0.0;  // game seconds; 0 plays until the window closes
+    bool console = false;    // the vibration test console is open from the start
+    // The Java VM's class path for the plug-ins (the haptics plug-in and, on the
+    // desktop, the stand-in phone); empty: no Java bridge.
+    std::string javaClassPath;
+    bool watch = false;      // --watch: reload the content when its files change
 };
 
 // Parses argv; on failure returns nullopt with the reason in `error`.

@@ -4,15 +4,19 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <thread>
 
-#include "apps/common/Autoplayer.h"
+#include "apps/common/ContentReload.h"
+#include "apps/common/ContentWatch.h"
 #include "apps/common/FrameClock.h"
+#include "apps/common/FrameInput.h"
 #include "apps/common/GameSession.h"
-#include "apps/common/InputScript.h"
+#include "apps/common/VibratorConsole.h"
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/DesktopWindow.h"
 #include "engine/audio/openal/OpenAlBackend.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/jni/JniBridge.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Screenshot.h"
 
@@ -30,6 +34,32 @@ double SteadySeconds() {
         .count();
 }
 
+// The Java bridge of a run given a Java class path, installed while it lives
+// (the Java VM itself starts at the bridge's first call and stays).
+class InstalledJavaBridge {
+public:
+    explicit InstalledJavaBridge(const std::string& classPath) {
+        if (classPath.empty())
+            return;
+        bridge_.emplace(engine::JniOptions{"", classPath, {}});
+        engine::JavaBridge::SetCurrent(&*bridge_);
+    }
+    ~InstalledJavaBridge() {
+        if (bridge_)
+            engine::JavaBridge::SetCurrent(nullptr);
+    }
+    InstalledJavaBridge(const InstalledJavaBridge&) = delete;
+    InstalledJavaBridge& operator=(const InstalledJavaBridge&) = delete;
+
+private:
+    std::optional<engine::JniBridge> bridge_;
+};
+
+void ToggleConsole(engine::Scene& scene) {
+    if (engine::SceneObject* console = FindVibratorConsole(scene))
+        console->SetActive(!console->ActiveSelf());
+}
+
 }  // namespace
 
 int RunDesktop(const std::vector<std::string>& args) {
@@ -41,8 +71,8 @@ int RunDesktop(const std::vector<std::string>& args) {
         std::cout << DesktopUsage();
         return 0;
     }
-    std::optional<ScriptPlayer> script;
-    if (!LoadScriptPlayer(options->inputFile, script, error))
+    FrameInput input;
+    if (!input.Load(*options, error))
         return Fail(error);
     if (!options->screenshotDir.empty()) {
         std::error_code ec;
@@ -60,43 +90,87 @@ int RunDesktop(const std::vector<std::string>& args) {
     engine::AudioBackend::SetCurrent(audio.get());
 
     engine::Device::Set(engine::DeviceType::Desktop, "desktop", "runner");
+    const InstalledJavaBridge java(options->javaClassPath);  // outlives the session's scene
     SessionOptions sessionOptions = options->session;
     sessionOptions.screenWidth = static_cast<int>(window->Picture().width);
     sessionOptions.screenHeight = static_cast<int>(window->Picture().height);
+    // The files as they stand before the content is read, so that no change is missed.
+    std::optional<ContentWatch> watch;
+    if (options->watch) {
+        std::vector<std::string> folders = options->session.overlayDirs;
+        folders.push_back(options->session.contentDir);
+        watch.emplace(std::move(folders));
+    }
     GameSession session;
     std::vector<std::string> errors;
-    if (!session.Start(sessionOptions, errors)) {
+    if (!session.Start(input.SessionFor(sessionOptions), errors)) {
         for (const std::string& e : errors)
             std::cerr << e << "\n";
         return Fail("the scene could not be started (" + std::to_string(errors.size()) +
                     (errors.size() == 1 ? " problem)" : " problems)"));
     }
-    auto renderer = engine::GlRenderer::Create(session.GetScene(), session.Loader().Source(),
-                                               engine::RenderStyle{}, error);
-    if (!renderer)
+    std::unique_ptr<engine::GlRenderer> renderer;
+    // The renderer of the running scene (again after a content reload).
+    auto draw = [&](std::string& why) {
+        renderer = engine::GlRenderer::Create(session.GetScene(), session.Loader().Source(),
+                                              engine::RenderStyle{}, why);
+        if (!renderer)
+            return false;
+        renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(),
+                            window->Picture());
+        session.GetRuntime().SetPresenter(renderer.get());
+        return true;
+    };
+    if (!draw(error))
         return Fail("the renderer could not be set up: " + error, kNoDisplay);
-    renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(), window->Picture());
-    session.GetRuntime().SetPresenter(renderer.get());
+    if (!input.Begin(session, options->dt, false, error))
+        return Fail(error);
+    // A replay keeps the screen it was recorded on (the picture shows it scaled)
+    // and takes no mouse.
+    window->SetPointerEnabled(!input.Replaying());
+    std::optional<ContentReloader> reloader;
+    if (watch)
+        reloader.emplace(session);
+    double nextLook = 0.0;
+    if (options->console)
+        ToggleConsole(session.GetScene());
 
-    std::optional<Autoplayer> autoplayer;
-    if (options->autoplay)
-        autoplayer.emplace(options->session.seed);
     FrameClock clock;
     std::size_t nextShot = 0;
-    while (!window->ShouldClose()) {
+    const double started = SteadySeconds();
+    while (!window->ShouldClose() && !input.ReplayEnded()) {
         if (window->PollEvents()) {
             const engine::Rect picture = window->Picture();
-            engine::Screen::SetSize(static_cast<int>(picture.width),
-                                    static_cast<int>(picture.height));
+            if (!input.Replaying())
+                engine::Screen::SetSize(static_cast<int>(picture.width),
+                                        static_cast<int>(picture.height));
             renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(), picture);
         }
+        if (window->TakeConsoleKey())
+            ToggleConsole(session.GetScene());
+        if (watch && SteadySeconds() >= nextLook) {
+            nextLook = SteadySeconds() + ContentWatch::kLookEvery;
+            if (watch->Look())
+                reloader->Load();
+        }
+        if (reloader && reloader->ApplyDue([&] {
+                session.GetRuntime().SetPresenter(nullptr);
+                renderer.reset();
+            })) {
+            if (!draw(error))
+                return Fail("the renderer could not be set up again: " + error, kNoDisplay);
+            input.Restart();
+        }
         const float measured = clock.Tick(SteadySeconds());
-        const float dt = options->dt > 0.f ? options->dt : measured;
+        float dt = options->dt > 0.f ? options->dt : measured;
         engine::Runtime& runtime = session.GetRuntime();
-        if (script && !script->QueueDue(runtime.Now() + dt, session.GetScene(), error))
+        if (!input.BeforeFrame(session, dt, error))
             return Fail(error);
-        if (autoplayer)
-            autoplayer->QueueInput(runtime.Now() + dt, dt);
+        if (input.Replaying()) {  // at the pace it was recorded
+            const double ahead = runtime.Now() + dt - (SteadySeconds() - started);
+            if (ahead > 0.0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
+        }
         session.Frame(dt);
         if (audio)
             audio->Sync();
@@ -116,6 +190,11 @@ int RunDesktop(const std::vector<std::string>& args) {
     }
     session.GetRuntime().SetPresenter(nullptr);
     engine::AudioBackend::SetCurrent(nullptr);
+    if (input.ReplayEnded())
+        std::cout << "runner: the replay ended at " << session.GetRuntime().Now()
+                  << " s of game time\n";
+    if (!input.End(error))
+        return Fail(error);
     return 0;
 }
 

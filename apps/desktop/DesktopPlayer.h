@@ -1,9 +1,10 @@
 // runner's whole run: options, window, sound, session, renderer and the frame
 // loop with scripted input, screenshots and the time limit.
 //
-// Exit status 0 after the window closes (Escape, the close button, or
-// --quit-after), 2 for bad arguments, content, scripts or screenshot files,
-// kNoDisplay when no window can be opened; reasons go to standard error.
+// Exit status 0 after the window closes (Escape, the close button,
+// --quit-after, or the end of a replay), 2 for bad arguments, content,
+// scripts, replays or screenshot files, kNoDisplay when no window can be
+// opened; reasons go to standard error.
 #pragma once
 
 #include <string>

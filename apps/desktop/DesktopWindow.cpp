@@ -2,8 +2,11 @@
 
 #include <GLFW/glfw3.h>
 
+#include <utility>
+
 #include "apps/common/Letterbox.h"
 #include "engine/input/Input.h"
+#include "engine/input/TextInput.h"
 
 namespace app {
 namespace {
@@ -48,6 +51,7 @@ DesktopWindow::DesktopWindow(GLFWwindow* window) : window_(window) {
     glfwSetMouseButtonCallback(window_, OnMouseButton);
     glfwSetCursorPosCallback(window_, OnCursor);
     glfwSetKeyCallback(window_, OnKey);
+    glfwSetCharCallback(window_, OnCharacter);
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -66,6 +70,10 @@ bool DesktopWindow::ShouldClose() const {
 
 void DesktopWindow::SwapBuffers() {
     glfwSwapBuffers(window_);
+}
+
+bool DesktopWindow::TakeConsoleKey() {
+    return std::exchange(consoleKey_, false);
 }
 
 bool DesktopWindow::UpdatePicture() {
@@ -92,6 +100,8 @@ void DesktopWindow::OnMouseButton(GLFWwindow* window, int button, int action, in
     if (button != GLFW_MOUSE_BUTTON_LEFT || (action != GLFW_PRESS && action != GLFW_RELEASE))
         return;
     const auto* self = static_cast<const DesktopWindow*>(glfwGetWindowUserPointer(window));
+    if (!self->pointerEnabled_)
+        return;
     double x = 0.0, y = 0.0;
     glfwGetCursorPos(window, &x, &y);
     engine::Input::Queue(
@@ -101,12 +111,26 @@ void DesktopWindow::OnMouseButton(GLFWwindow* window, int button, int action, in
 
 void DesktopWindow::OnCursor(GLFWwindow* window, double x, double y) {
     const auto* self = static_cast<const DesktopWindow*>(glfwGetWindowUserPointer(window));
+    if (!self->pointerEnabled_)
+        return;
     engine::Input::Queue({engine::PointerEventKind::Move, self->GamePosition(x, y)});
 }
 
 void DesktopWindow::OnKey(GLFWwindow* window, int key, int, int action, int) {
-    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS)
+    if (action == GLFW_PRESS && key == GLFW_KEY_ESCAPE)
         glfwSetWindowShouldClose(window, GLFW_TRUE);
+    if (action == GLFW_PRESS && key == GLFW_KEY_F2)
+        static_cast<DesktopWindow*>(glfwGetWindowUserPointer(window))->consoleKey_ = true;
+    if (action != GLFW_PRESS && action != GLFW_REPEAT)
+        return;
+    if (key == GLFW_KEY_BACKSPACE)
+        engine::TextInput::QueueKey(engine::TextKey::Backspace);
+    if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER)
+        engine::TextInput::QueueKey(engine::TextKey::Submit);
+}
+
+void DesktopWindow::OnCharacter(GLFWwindow*, unsigned int codePoint) {
+    engine::TextInput::QueueCharacter(static_cast<char32_t>(codePoint));
 }
 
 }  // namespace app

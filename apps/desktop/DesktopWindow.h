@@ -4,7 +4,9 @@
 //
 // The left button is the finger: its presses, releases and the cursor's moves
 // go to engine::Input in game screen pixels (Letterbox.h), other buttons are
-// ignored, and Escape asks the window to close. The picture follows the
+// ignored, and Escape asks the window to close. Typed characters, Backspace and
+// Enter (held keys repeat) go to engine::TextInput for the text field being
+// edited; F2 presses are counted for the player (TakeConsoleKey). The picture follows the
 // framebuffer's size (in pixels, so a high-DPI screen draws at full detail);
 // PollEvents reports whether it changed. One window per process.
 #pragma once
@@ -31,7 +33,11 @@ public:
     // Handles the window's events; true when the picture's size or place changed.
     bool PollEvents();
     bool ShouldClose() const;
+    // Whether the mouse reaches the game (a replay plays without it).
+    void SetPointerEnabled(bool enabled) { pointerEnabled_ = enabled; }
     void SwapBuffers();
+    // Whether F2 was pressed since the last call.
+    bool TakeConsoleKey();
 
     int FramebufferWidth() const { return framebufferWidth_; }
     int FramebufferHeight() const { return framebufferHeight_; }
@@ -46,11 +52,14 @@ private:
     static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void OnCursor(GLFWwindow* window, double x, double y);
     static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void OnCharacter(GLFWwindow* window, unsigned int codePoint);
 
     GLFWwindow* window_;
     int framebufferWidth_ = 0;
     int framebufferHeight_ = 0;
     engine::Rect picture_{};
+    bool consoleKey_ = false;
+    bool pointerEnabled_ = true;
 };
 
 }  // namespace app

@@ -1,16 +1,12 @@
 #include "apps/headless/LevelMap.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-// The writer's functions stay private to this file (other parts may carry their own copy).
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "tools/PixelCanvas.h"
 
 namespace app {
 namespace {
@@ -19,9 +15,7 @@ constexpr float kPixelsPerUnit = 12.f;
 constexpr float kMargin = 2.f;
 constexpr float kWideWall = 4.f;  // units across; narrower walls are blocks
 
-struct Rgb {
-    std::uint8_t r, g, b;
-};
+using tools::Rgb;
 
 constexpr Rgb kBackground{32, 36, 44};
 constexpr Rgb kFloor{205, 212, 222};
@@ -35,78 +29,6 @@ constexpr Rgb kFinal{242, 194, 48};
 constexpr Rgb kPath{208, 48, 48};
 constexpr Rgb kText{32, 32, 32};
 constexpr Rgb kTitle{255, 255, 255};
-
-// Digits 0-9 in a 3 x 5 grid, one row of three bits per line, top row first.
-constexpr std::array<std::array<std::uint8_t, 5>, 10> kDigits = {{
-    {7, 5, 5, 5, 7},
-    {2, 6, 2, 2, 7},
-    {7, 1, 7, 4, 7},
-    {7, 1, 7, 1, 7},
-    {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7},
-    {7, 4, 7, 5, 7},
-    {7, 1, 1, 1, 1},
-    {7, 5, 7, 5, 7},
-    {7, 5, 7, 1, 7},
-}};
-
-class Canvas {
-public:
-    Canvas(int width, int height)
-        : w_(width), h_(height), pixels_(static_cast<std::size_t>(width * height * 3)) {
-        Fill(0, 0, width, height, kBackground, 1.f);
-    }
-    int Width() const { return w_; }
-    int Height() const { return h_; }
-    const std::uint8_t* Data() const { return pixels_.data(); }
-
-    void Fill(int x0, int y0, int x1, int y1, Rgb c, float alpha) {
-        for (int y = std::max(y0, 0); y < std::min(y1, h_); ++y) {
-            for (int x = std::max(x0, 0); x < std::min(x1, w_); ++x)
-                Blend(x, y, c, alpha);
-        }
-    }
-    void Line(float x0, float y0, float x1, float y1, Rgb c) {
-        const int steps = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
-        for (int i = 0; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(steps);
-            const int x = static_cast<int>(std::lround(x0 + (x1 - x0) * t));
-            const int y = static_cast<int>(std::lround(y0 + (y1 - y0) * t));
-            Fill(x - 1, y - 1, x + 2, y + 2, c, 1.f);
-        }
-    }
-    // Draws a number centred at (cx, cy), each digit cell `scale` pixels.
-    void Number(int value, int cx, int cy, int scale, Rgb c) {
-        const std::string text = std::to_string(std::max(value, 0));
-        const int width = static_cast<int>(text.size()) * 4 * scale - scale;
-        int x = cx - width / 2;
-        const int y = cy - 5 * scale / 2;
-        for (char ch : text) {
-            const auto& glyph = kDigits[static_cast<std::size_t>(ch - '0')];
-            for (int row = 0; row < 5; ++row) {
-                for (int col = 0; col < 3; ++col) {
-                    if ((glyph[static_cast<std::size_t>(row)] >> (2 - col)) & 1) {
-                        Fill(x + col * scale, y + row * scale, x + (col + 1) * scale,
-                             y + (row + 1) * scale, c, 1.f);
-                    }
-                }
-            }
-            x += 4 * scale;
-        }
-    }
-
-private:
-    void Blend(int x, int y, Rgb c, float a) {
-        std::uint8_t* p = &pixels_[static_cast<std::size_t>((y * w_ + x) * 3)];
-        p[0] = static_cast<std::uint8_t>(p[0] + (c.r - p[0]) * a);
-        p[1] = static_cast<std::uint8_t>(p[1] + (c.g - p[1]) * a);
-        p[2] = static_cast<std::uint8_t>(p[2] + (c.b - p[2]) * a);
-    }
-
-    int w_;
-    int h_;
-    std::vector<std::uint8_t> pixels_;
-};
 
 Rgb ColourOf(const SeenThing& t) {
     switch (t.kind) {
@@ -157,8 +79,8 @@ bool WriteLevelMap(const LevelAttempt& attempt, const std::string& file, std::st
     xMax += kMargin;
     zMin -= kMargin;
     zMax += kMargin;
-    Canvas canvas(static_cast<int>((xMax - xMin) * kPixelsPerUnit),
-                  static_cast<int>((zMax - zMin) * kPixelsPerUnit));
+    tools::PixelCanvas canvas(static_cast<int>((xMax - xMin) * kPixelsPerUnit),
+                              static_cast<int>((zMax - zMin) * kPixelsPerUnit), kBackground);
     auto px = [&](float x) { return (x - xMin) * kPixelsPerUnit; };
     auto py = [&](float z) { return (zMax - z) * kPixelsPerUnit; };
     auto box = [&](const SeenThing& t, Rgb c, float alpha) {
@@ -185,12 +107,7 @@ bool WriteLevelMap(const LevelAttempt& attempt, const std::string& file, std::st
                       static_cast<int>(py(t.zMax)) - 14, scale, kText);
     }
     canvas.Number(attempt.level, 24, 20, 4, kTitle);
-    if (stbi_write_png(file.c_str(), canvas.Width(), canvas.Height(), 3, canvas.Data(),
-                       canvas.Width() * 3) == 0) {
-        error = "cannot write '" + file + "'";
-        return false;
-    }
-    return true;
+    return canvas.WritePng(file, error);
 }
 
 }  // namespace app

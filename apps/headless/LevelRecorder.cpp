@@ -10,6 +10,7 @@
 #include "game/Gameplay/EndOfLevelController.h"
 #include "game/Gameplay/EquipUpgrade.h"
 #include "game/Gameplay/Obstacle.h"
+#include "game/Gameplay/PickUpAbleManager.h"
 #include "game/Gameplay/PlayerStatsInstance.h"
 #include "game/Gameplay/ToolsUpgrade.h"
 
@@ -59,11 +60,16 @@ LevelRecorder::LevelRecorder() {
         GameManager::LevelStarted.Subscribe([this](int level) { OnLevelStarted(level); });
     finishedToken_ = GameManager::LevelFinished.Subscribe(
         [this](bool win, int place, int level) { OnLevelFinished(win, place, level); });
+    pickedToken_ = PickUpAbleManager::OnIngredientClick.Subscribe([this](Temp) {
+        if (InAttempt())
+            ++attempts_.back().bonusPicked;
+    });
 }
 
 LevelRecorder::~LevelRecorder() {
     GameManager::LevelStarted.Unsubscribe(startedToken_);
     GameManager::LevelFinished.Unsubscribe(finishedToken_);
+    PickUpAbleManager::OnIngredientClick.Unsubscribe(pickedToken_);
 }
 
 void LevelRecorder::OnLevelStarted(int level) {

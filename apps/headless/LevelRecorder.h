@@ -5,7 +5,8 @@
 // sequence starts) and when the fire is out (the level is won), the smallest
 // distance along the track between the fire and the character, walls broken (hit
 // points down to 0), pickups taken (clothing and tools the character ran
-// through), clothing sets completed and lost, and the character's path. At the
+// through), clothing sets completed and lost, tap-to-pick items picked, and the
+// character's path. At the
 // start it notes the level's layout as the player sees it, and the track.
 #pragma once
 
@@ -36,6 +37,7 @@ struct LevelAttempt {
     int pickupsTaken = 0;
     int setsCompleted = 0;
     int setsLost = 0;
+    int bonusPicked = 0;  // tap-to-pick items picked (the pick manager's events)
     std::vector<SeenThing> layout;
     std::vector<SeenThing> floor;    // the track's solid footprints at ground level
     std::vector<engine::Vec2> path;  // (x, z) every tenth of a second
@@ -72,6 +74,7 @@ private:
     double finalBlockAt_ = -1.0;
     std::uint64_t startedToken_ = 0;
     std::uint64_t finishedToken_ = 0;
+    std::uint64_t pickedToken_ = 0;
 };
 
 }  // namespace app

@@ -33,6 +33,7 @@ std::string LevelReportJson(const std::vector<LevelOutcome>& levels) {
         e["pickupsTaken"] = a.pickupsTaken;
         e["setsCompleted"] = a.setsCompleted;
         e["setsLost"] = a.setsLost;
+        e["bonusPicked"] = a.bonusPicked;
         doc["levels"].push_back(std::move(e));
     }
     return doc.dump(2);

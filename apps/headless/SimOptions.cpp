@@ -50,10 +50,13 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
     static_cast<PlayerOptions&>(o) = DefaultPlayerOptions();
     double seconds = 10.0;
     long long frames = -1;
+    bool lengthGiven = false;
     const bool read =
         ReadOptions(args, o, error, [&](OptionReader& reader, const std::string& arg) {
             if (arg == "--dump")
                 return reader.Value(o.dumpFile);
+            if (arg == "--seconds" || arg == "--frames")
+                lengthGiven = true;
             if (arg == "--seconds")
                 return reader.Number(seconds, 0.0, 1e9, false, "a number of seconds of 0 or more");
             if (arg == "--frames")
@@ -89,6 +92,14 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
             error = "--from-level lies after the last level of --levels";
             return std::nullopt;
         }
+    }
+    if (o.levels && (!o.recordFile.empty() || !o.replayFile.empty())) {
+        error = "--record and --replay play one run: not with --levels";
+        return std::nullopt;
+    }
+    if (!o.replayFile.empty() && lengthGiven) {
+        error = "--replay plays every recorded frame: --seconds and --frames do not go with it";
+        return std::nullopt;
     }
     if (!o.dumpAt.empty() && o.dumpFile.empty()) {
         error = "--dump-at needs --dump FILE";

@@ -5,8 +5,7 @@
 #include <iostream>
 #include <optional>
 
-#include "apps/common/Autoplayer.h"
-#include "apps/common/InputScript.h"
+#include "apps/common/FrameInput.h"
 #include "apps/common/SceneDump.h"
 #include "apps/headless/LevelCheck.h"
 #include "apps/headless/SimOptions.h"
@@ -33,8 +32,8 @@ int RunSimulator(const std::vector<std::string>& args,
         return 0;
     }
 
-    std::optional<ScriptPlayer> script;
-    if (!LoadScriptPlayer(options->inputFile, script, error))
+    FrameInput input;
+    if (!input.Load(*options, error))
         return Fail(error);
     std::ofstream dump;
     if (!options->dumpFile.empty()) {
@@ -48,7 +47,7 @@ int RunSimulator(const std::vector<std::string>& args,
     if (extraTypes)
         extraTypes(session.Types());
     std::vector<std::string> errors;
-    if (!session.Start(options->session, errors)) {
+    if (!session.Start(input.SessionFor(options->session), errors)) {
         for (const std::string& e : errors)
             std::cerr << e << "\n";
         return Fail("the scene could not be started (" + std::to_string(errors.size()) +
@@ -73,26 +72,25 @@ int RunSimulator(const std::vector<std::string>& args,
         return 0;
     }
 
-    std::optional<Autoplayer> autoplayer;
-    if (options->autoplay)
-        autoplayer.emplace(options->session.seed);
+    if (!input.Begin(session, options->dt, false, error))
+        return Fail(error);
     std::vector<double> dumpAt = options->dumpAt;
     std::sort(dumpAt.begin(), dumpAt.end());
     std::size_t nextDump = 0;
-    const double dt = options->dt;
-    for (int frame = 1; frame <= options->frames; ++frame) {
-        const double frameTime = session.GetRuntime().Now() + dt;
-        if (script && !script->QueueDue(frameTime, session.GetScene(), error))
+    for (int frame = 1; input.Replaying() ? !input.ReplayEnded() : frame <= options->frames;
+         ++frame) {
+        float dt = options->dt;
+        if (!input.BeforeFrame(session, dt, error))
             return Fail(error);
-        if (autoplayer)
-            autoplayer->QueueInput(frameTime, options->dt);
-        session.Frame(options->dt);
+        session.Frame(dt);
         const double now = session.GetRuntime().Now();
         while (nextDump < dumpAt.size() && dumpAt[nextDump] <= now + 1e-6) {
             dump << DumpScene(session.GetScene(), now) << "\n";
             ++nextDump;
         }
     }
+    if (!input.End(error))
+        return Fail(error);
     return 0;
 }
 

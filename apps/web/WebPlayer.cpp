@@ -73,7 +73,7 @@ bool WebPlayer::Start(const std::vector<std::string>& args, std::string& error) 
             }
             return reader.Fail("unknown option '" + arg + "'");
         });
-    if (!read || !LoadScriptPlayer(options_.inputFile, script_, error))
+    if (!read || !input_.Load(options_, error))
         return false;
 
     canvas_ = WebCanvas::Open(options_.keepFrame, error);
@@ -86,7 +86,7 @@ bool WebPlayer::Start(const std::vector<std::string>& args, std::string& error) 
     session.screenWidth = static_cast<int>(canvas_->Picture().width);
     session.screenHeight = static_cast<int>(canvas_->Picture().height);
     std::vector<std::string> errors;
-    if (!session_.Start(session, errors)) {
+    if (!session_.Start(input_.SessionFor(session), errors)) {
         for (const std::string& e : errors)
             std::cerr << e << "\n";
         error = "the scene could not be started (" + std::to_string(errors.size()) +
@@ -102,9 +102,7 @@ bool WebPlayer::Start(const std::vector<std::string>& args, std::string& error) 
     renderer_->SetTarget(canvas_->FramebufferWidth(), canvas_->FramebufferHeight(),
                          canvas_->Picture());
     session_.GetRuntime().SetPresenter(renderer_.get());
-    if (options_.autoplay)
-        autoplayer_.emplace(options_.session.seed);
-    return true;
+    return input_.Begin(session_, options_.dt, true, error);
 }
 
 void WebPlayer::FrameCallback(void* self) {
@@ -118,15 +116,10 @@ void WebPlayer::Frame() {
         renderer_->SetTarget(canvas_->FramebufferWidth(), canvas_->FramebufferHeight(), picture);
     }
     const float measured = clock_.Tick(emscripten_get_now() / 1000.0);
-    const float dt = options_.dt > 0.f ? options_.dt : measured;
-    engine::Runtime& runtime = session_.GetRuntime();
+    float dt = options_.dt > 0.f ? options_.dt : measured;
     std::string error;
-    if (script_ && !script_->QueueDue(runtime.Now() + dt, session_.GetScene(), error)) {
-        std::cerr << "runner: " << error << std::endl;
-        script_.reset();
-    }
-    if (autoplayer_)
-        autoplayer_->QueueInput(runtime.Now() + dt, dt);
+    if (!input_.BeforeFrame(session_, dt, error))
+        std::cerr << "runner: " << error << std::endl;  // the script stops; the game goes on
     session_.Frame(dt);
     audio_.Sync();
     if (!drewFirstFrame_) {

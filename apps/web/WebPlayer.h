@@ -10,7 +10,9 @@
 // frames stay readable for screenshots). Content is packed into the build under
 // /content; saves go under the key prefix "ember-dash/" (--data changes it).
 // After the first frame is drawn the page's Module.onFirstFrame() is called; a
-// failure to start goes to Module.showFailure(text) and the console.
+// failure to start goes to Module.showFailure(text) and the console. The
+// session is recorded in memory as it plays (Replay.h), for the page to save
+// as a file (runner_replay, WebTestHooks.cpp).
 #pragma once
 
 #include <memory>
@@ -18,10 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "apps/common/Autoplayer.h"
 #include "apps/common/FrameClock.h"
+#include "apps/common/FrameInput.h"
 #include "apps/common/GameSession.h"
-#include "apps/common/InputScript.h"
 #include "apps/common/PlayerOptions.h"
 #include "apps/web/WebAudio.h"
 #include "apps/web/WebCanvas.h"
@@ -44,6 +45,8 @@ public:
     double Now() { return session_.GetRuntime().Now(); }
     const WebCanvas& Canvas() const { return *canvas_; }
     const WebAudio& Audio() const { return audio_; }
+    // The replay of the session so far.
+    std::string ReplayText() const { return input_.RecordingText(); }
 
 private:
     WebPlayer() = default;
@@ -56,8 +59,7 @@ private:
     WebAudio audio_;
     GameSession session_;
     std::unique_ptr<engine::GlRenderer> renderer_;
-    std::optional<ScriptPlayer> script_;
-    std::optional<Autoplayer> autoplayer_;
+    FrameInput input_;
     FrameClock clock_;
     bool drewFirstFrame_ = false;
 };

@@ -5,6 +5,7 @@
 //                             (ScriptTargets.h: TYPE.FIELD or a path) is centred,
 //                             in CSS pixels of the canvas; or {"error":"..."}
 //   runner_audio_state()      "off", "running" or "suspended" (WebAudio.h)
+//   runner_replay()           the session so far as a replay file (Replay.h)
 // Each answer stays valid until the next call. Nothing here changes the game.
 #include <emscripten/emscripten.h>
 
@@ -48,6 +49,11 @@ EMSCRIPTEN_KEEPALIVE const char* runner_point_of(const char* target) {
         return Answer(nlohmann::json{{"error", error}}.dump());
     const engine::Vec2 css = player->Canvas().CssPoint(*centre);
     return Answer(nlohmann::json{{"x", css.x}, {"y", css.y}}.dump());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* runner_replay() {
+    app::WebPlayer* player = app::WebPlayer::Running();
+    return Answer(player != nullptr ? player->ReplayText() : std::string());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* runner_audio_state() {

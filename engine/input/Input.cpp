@@ -42,6 +42,10 @@ void Input::Queue(PointerEvent event) {
     State().pending.push_back(event);
 }
 
+std::span<const PointerEvent> Input::Pending() {
+    return State().pending;
+}
+
 void Input::QueueScroll(Vec2 delta) {
     State().pendingScroll = State().pendingScroll + delta;
 }

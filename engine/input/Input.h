@@ -6,9 +6,11 @@
 // down this frame, went up this frame, position in screen pixels with the origin
 // at the bottom-left. A press and release queued for the same frame report both
 // edges and leave the pointer up. Scroll wheel turns queued during a frame add
-// up to the next frame's scroll delta. Reads are plain loads.
+// up to the next frame's scroll delta. Reads are plain loads. Pending() shows
+// the events queued for the coming frame (what a replay records).
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -34,6 +36,8 @@ public:
     static Vec2 ScrollDelta();
 
     static void Queue(PointerEvent event);
+    // The events queued since the last BeginFrame, in order.
+    static std::span<const PointerEvent> Pending();
     static void QueueScroll(Vec2 delta);
     static void BeginFrame();
     static void Reset();

@@ -36,8 +36,8 @@ std::string_view RefTypeName() {
         return "Transform";
     } else if constexpr (requires { T::kTypeName; }) {
         return T::kTypeName;
-    } else if constexpr (std::is_same_v<T, Component>) {
-        return "Component";
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        return "Component";  // a base of components, like Graphic
     } else {
         return "Asset";
     }

@@ -23,6 +23,7 @@ void Camera::Reflect(FieldVisitor& v) {
     v.Field("renderType", renderType_);
     v.Field("stack", stack_);
     v.Field("cullingMask", cullingMask_);
+    v.Field("eventMask", eventMask_);
 }
 
 float Camera::Aspect() const {

@@ -15,7 +15,10 @@
 // draws only through a base camera's stack, and a stack entry that is not an
 // overlay camera is skipped. A camera draws the objects whose layer is in its
 // culling mask (bit i for layer i; all layers by default), so an overlay camera
-// can show result effects on their own layer over the gameplay view.
+// can show result effects on their own layer over the gameplay view. The pointer's
+// hit test through the main camera sees only colliders on layers of its event mask
+// (all layers by default), so a surface far behind can catch the pointer where only
+// the layers that matter to the pointer lie in front of it.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +58,8 @@ class Camera : public Component {
     std::uint32_t CullingMask() const { return static_cast<std::uint32_t>(cullingMask_); }
     void SetCullingMask(std::uint32_t mask) { cullingMask_ = static_cast<std::int32_t>(mask); }
     bool Sees(int layer) const { return ((CullingMask() >> layer) & 1u) != 0; }
+    std::uint32_t EventMask() const { return static_cast<std::uint32_t>(eventMask_); }
+    void SetEventMask(std::uint32_t mask) { eventMask_ = static_cast<std::int32_t>(mask); }
     // Overlay cameras drawn over this base camera, in order.
     std::vector<Handle<Camera>>& Stack() { return stack_; }
     const std::vector<Handle<Camera>>& Stack() const { return stack_; }
@@ -92,6 +97,7 @@ private:
     float keepWidthBelowAspect_ = 0.f;
     CameraRenderType renderType_ = CameraRenderType::Base;
     std::int32_t cullingMask_ = -1;  // every layer
+    std::int32_t eventMask_ = -1;    // every layer
     std::vector<Handle<Camera>> stack_;
 };
 

@@ -4,9 +4,10 @@
 
 namespace engine {
 
-void PhysicsPointerRaycaster::Raycast(const Ray& ray, std::vector<PointerHit>& hits) {
+void PhysicsPointerRaycaster::Raycast(const Ray& ray, std::uint32_t layerMask,
+                                      std::vector<PointerHit>& hits) {
     found_.clear();
-    Physics::RaycastAll(scene_, ray, kMaxDistance, kAllLayers, found_, QueryTriggers::Ignore);
+    Physics::RaycastAll(scene_, ray, kMaxDistance, layerMask, found_, QueryTriggers::Ignore);
     for (const RaycastHit& hit : found_) {
         PointerHit p;
         p.object = &hit.collider->Owner();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/input/TextInput.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {
@@ -13,6 +14,14 @@ Runtime::Runtime(Scene& scene) : scene_(scene) {
     scene_.Routines().SetClock(0.0, 0);
 }
 
+void Runtime::ContinueFrom(const Runtime& earlier) {
+    now_ = earlier.now_;
+    frame_ = earlier.frame_;
+    accumulator_ = 0.0;
+    Time::SetFrame(now_, 0.f, frame_);
+    scene_.Routines().SetClock(now_, frame_);
+}
+
 void Runtime::Frame(float dt) {
     dt = std::max(dt, 0.f);
     ++frame_;
@@ -21,6 +30,7 @@ void Runtime::Frame(float dt) {
     scene_.Routines().SetClock(now_, frame_);
 
     Input::BeginFrame();
+    TextInput::BeginFrame();
     if (pointerRouting_ != nullptr)
         pointerRouting_->Advance(dt);
 

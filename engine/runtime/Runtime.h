@@ -1,6 +1,6 @@
 // The frame loop. One Frame(dt), in this order:
-//   1. the pointer state for the frame is sampled, then routed to the pointer
-//      notifications (the pointer routing stage);
+//   1. the pointer state and the typed text for the frame are sampled, then the
+//      pointer is routed to the pointer notifications (the pointer routing stage);
 //   2. zero or more fixed physics steps: the physics-step hooks, then the world
 //      step with its contact and trigger reports (the physics system's job);
 //   3. start hooks of components not yet started, then every frame tick, in
@@ -45,6 +45,9 @@ public:
     void SetPresenter(FrameStage* presenter) { presenter_ = presenter; }
 
     void Frame(float dt);
+    // Takes over the game time and frame count of a runtime whose scene this one's
+    // replaces (a content reload), so time goes on instead of starting again.
+    void ContinueFrom(const Runtime& earlier);
 
     Scene& GetScene() { return scene_; }
     double Now() const { return now_; }

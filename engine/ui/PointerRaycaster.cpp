@@ -77,11 +77,13 @@ void PointerRaycaster::RaycastWorld(Vec2 screenPoint, std::vector<PointerHit>& h
         return;
     const std::size_t first = hits.size();
     const Ray ray = camera->ScreenPointToRay(screenPoint);
+    const std::uint32_t mask = camera->EventMask();
     if (WorldPointerRaycaster* world = scene_.Service<WorldPointerRaycaster>())
-        world->Raycast(ray, hits);
+        world->Raycast(ray, mask, hits);
     for (BoxCollider2D* box : boxes_) {
         float distance = 0.f;
-        if (!HookCaller::Receives(*box) || !box->Raycast(ray, distance))
+        if (!HookCaller::Receives(*box) || ((mask >> box->Owner().Layer()) & 1u) == 0 ||
+            !box->Raycast(ray, distance))
             continue;
         PointerHit hit;
         hit.object = &box->Owner();

@@ -6,7 +6,8 @@
 // element in scene order is on top), one hit per object; then the 3D colliders
 // (from the scene's WorldPointerRaycaster service, if one is installed) and the
 // 2D box colliders hit by the main camera's ray through the point, nearest first
-// (equal distances: the older object first). An interface element is a graphic
+// (equal distances: the older object first), of both only those on layers of the
+// camera's event mask. An interface element is a graphic
 // with raycastTarget set, or a control, on an object with a layout rectangle
 // under a shown canvas, hit inside its drawn rectangle.
 // Data: the candidates (elements with their rectangle and canvas, box colliders)

@@ -66,12 +66,22 @@ void RectTransform::Resolve(Rect& layout, Frame& parentFrame, Frame& ownFrame,
                        mappedPivot.y - ownFrame.scale.y * pivotAt.y};
 }
 
-Rect RectTransform::ScreenRect() const {
-    Rect layout;
+RectTransform::Frame RectTransform::OwnFrame(Rect& layout) const {
     Frame parentFrame;
     Frame ownFrame;
     float scaleFactor = 1.f;
     Resolve(layout, parentFrame, ownFrame, scaleFactor);
+    return ownFrame;
+}
+
+Vec2 RectTransform::DrawnScale() const {
+    Rect layout;
+    return OwnFrame(layout).scale;
+}
+
+Rect RectTransform::ScreenRect() const {
+    Rect layout;
+    const Frame ownFrame = OwnFrame(layout);
     const Vec2 a = ownFrame.Map(layout.Min());
     const Vec2 b = ownFrame.Map(layout.Max());
     const float x = std::min(a.x, b.x);

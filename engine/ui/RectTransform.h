@@ -30,6 +30,9 @@ class RectTransform : public Component {
 
     // In pixels, origin bottom-left.
     Rect ScreenRect() const;
+    // The product of the local scales of the element and its interface ancestors:
+    // how much larger than laid out it is drawn (text and corner radii follow it).
+    Vec2 DrawnScale() const;
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -55,6 +58,8 @@ private:
     const Links& CurrentLinks() const;
     // This element's rectangle in its parent's layout space, the frame of that
     // space, the frame of its own layout space (for children) and the scale factor.
+    // The layout rectangle and the frame that maps it to the screen.
+    Frame OwnFrame(Rect& layout) const;
     void Resolve(Rect& layout, Frame& parentFrame, Frame& ownFrame, float& scaleFactor) const;
 
     mutable Links links_;

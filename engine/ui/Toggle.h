@@ -2,7 +2,9 @@
 //
 // isOn is authored (default off). Setting a different value, by a click or by
 // SetIsOn, raises OnValueChanged with the new value; setting the same value does
-// nothing. Clicks count only while the toggle takes input (see Selectable).
+// nothing. Clicks count only while the toggle takes input (see Selectable). The
+// optional graphic (a check mark) is enabled while the toggle is on and
+// disabled while it is off, from the toggle's enabling on.
 #pragma once
 
 #include "engine/scene/Event.h"
@@ -10,6 +12,8 @@
 #include "engine/ui/Selectable.h"
 
 namespace engine {
+
+class Graphic;
 
 class Toggle : public Selectable, public IPointerClickHandler {
     ENGINE_COMPONENT(Toggle)
@@ -21,8 +25,14 @@ class Toggle : public Selectable, public IPointerClickHandler {
     Event<bool>& OnValueChanged() { return onValueChanged_; }
     void OnPointerClick(PointerEventData& eventData) override;
 
+protected:
+    void OnEnable() override;
+
 private:
+    void ShowGraphic();
+
     bool isOn_ = false;
+    Handle<Graphic> graphic_;
     Event<bool> onValueChanged_;
 };
 

@@ -1,12 +1,14 @@
 // The 3D colliders' part of the pointer hit test, supplied by the physics module.
 //
 // Installed per scene as a service (scene.SetService<WorldPointerRaycaster>(&r));
-// the pointer router asks it for every collider the main camera's ray hits and
+// the pointer router asks it for every collider on a layer of `layerMask` (bit i
+// for layer i: the main camera's event mask) that the camera's ray hits and
 // sorts the answers with the 2D box colliders' hits, nearest first. Appends only;
 // the order of what it appends does not matter. Trigger volumes are the
 // implementer's choice (the physics module documents it).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Ray.h"
@@ -16,7 +18,8 @@ namespace engine {
 
 class WorldPointerRaycaster {
 public:
-    virtual void Raycast(const Ray& ray, std::vector<PointerHit>& hits) = 0;
+    virtual void Raycast(const Ray& ray, std::uint32_t layerMask,
+                         std::vector<PointerHit>& hits) = 0;
 
 protected:
     ~WorldPointerRaycaster() = default;

@@ -8,6 +8,7 @@ void WindowBase::Reflect(engine::FieldVisitor& v) {
     v.Field("windowCanvas", windowCanvas);
     v.Field("state", state);
     v.Field("window", window);
+    v.Field("onShow", onShow);
 }
 
 void WindowBase::Validate(engine::ValidationReport& report) const {
@@ -18,18 +19,25 @@ void WindowBase::OnStart() {
     if (state == WindowStates::disabled) {
         Hide();
     } else if (state == WindowStates::enabled) {
-        Show();
+        ShowWindow();
     }
 }
 
 void WindowBase::Show() {
-    if (engine::Canvas* canvas = windowCanvas.Get()) canvas->SetEnabled(true);
+    if (engine::Canvas* canvas = windowCanvas.Get())
+        canvas->SetEnabled(true);
 }
 
 void WindowBase::Hide() {
-    if (engine::Canvas* canvas = windowCanvas.Get()) canvas->SetEnabled(false);
+    if (engine::Canvas* canvas = windowCanvas.Get())
+        canvas->SetEnabled(false);
 }
 
 void WindowBase::SetUp(bool) {}
+
+void WindowBase::ShowWindow() {
+    Show();
+    onShow.Invoke();
+}
 
 }  // namespace TELO::WindowsManager

@@ -5,11 +5,12 @@ namespace TELO::WindowsManager {
 void WindowManager::Show(Windows window, bool additive) {
     for (const auto& handle : _windows) {
         WindowBase* w = handle.Get();
-        if (w == nullptr) continue;
+        if (w == nullptr)
+            continue;
         if (w->window == window) {
             if (w->state == WindowStates::disabled) {
                 w->state = WindowStates::enabled;
-                w->Show();
+                w->ShowWindow();
             }
         } else if (!additive && w->state == WindowStates::enabled) {
             w->state = WindowStates::disabled;
@@ -31,9 +32,10 @@ void WindowManager::Hide(Windows window) {
 void WindowManager::SetUp() {
     for (const auto& handle : _windows) {
         WindowBase* w = handle.Get();
-        if (w == nullptr) continue;
+        if (w == nullptr)
+            continue;
         if (w->state == WindowStates::enabled) {
-            w->Show();
+            w->ShowWindow();
         } else if (w->state == WindowStates::disabled) {
             w->Hide();
         }
@@ -42,14 +44,16 @@ void WindowManager::SetUp() {
 
 WindowBase* WindowManager::GetWindow(Windows window) const {
     for (const auto& handle : _windows) {
-        if (handle && handle->window == window) return handle.Get();
+        if (handle && handle->window == window)
+            return handle.Get();
     }
     return nullptr;
 }
 
 void WindowManager::SetUp(Windows window, bool value) {
     for (const auto& handle : _windows) {
-        if (handle && handle->window == window) handle->SetUp(value);
+        if (handle && handle->window == window)
+            handle->SetUp(value);
     }
 }
 

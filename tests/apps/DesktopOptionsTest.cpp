@@ -6,11 +6,11 @@ namespace {
 
 TEST(DesktopOptionsTest, SharedAndOwnOptionsAreRead) {
     std::string error;
-    const auto o =
-        app::ParseDesktopOptions({"--dt", "0.02", "--seed", "9", "--window", "720x1280",
-                                  "--screenshot-at", "3,0.5", "--screenshot-dir", "/tmp/s",
-                                  "--quit-after", "4", "--input", "steer.txt", "--data", "/tmp/d"},
-                                 error);
+    const auto o = app::ParseDesktopOptions(
+        {"--dt", "0.02", "--seed", "9", "--window", "720x1280", "--screenshot-at", "3,0.5",
+         "--screenshot-dir", "/tmp/s", "--quit-after", "4", "--input", "steer.txt", "--data",
+         "/tmp/d", "--console", "--java-classpath", "a.jar:b.jar"},
+        error);
     ASSERT_TRUE(o.has_value()) << error;
     EXPECT_FLOAT_EQ(o->dt, 0.02f);
     EXPECT_EQ(o->session.seed, 9u);
@@ -20,12 +20,16 @@ TEST(DesktopOptionsTest, SharedAndOwnOptionsAreRead) {
     EXPECT_DOUBLE_EQ(o->quitAfter, 4.0);
     EXPECT_EQ(o->inputFile, "steer.txt");
     EXPECT_EQ(o->session.dataDir, "/tmp/d");
+    EXPECT_TRUE(o->console);
+    EXPECT_EQ(o->javaClassPath, "a.jar:b.jar");
 
     const auto defaults = app::ParseDesktopOptions({}, error);
     ASSERT_TRUE(defaults.has_value());
     EXPECT_EQ(defaults->dt, 0.f) << "real frame times unless --dt is given";
     EXPECT_EQ(defaults->windowWidth, 540);
     EXPECT_EQ(defaults->windowHeight, 960);
+    EXPECT_FALSE(defaults->console);
+    EXPECT_EQ(defaults->javaClassPath, "") << "no Java bridge unless asked";
     EXPECT_EQ(app::ScreenshotPath("shots", 1.5), "shots/screenshot-1.50.png");
 }
 
@@ -45,6 +49,7 @@ TEST(DesktopOptionsTest, BadArgumentsSayWhatWasExpected) {
               "--quit-after expects a number of game seconds above 0, got '0'"},
              {{"--screen", "1x1"}, "unknown option '--screen'"},
              {{"--seed"}, "--seed needs a value"},
+             {{"--java-classpath"}, "--java-classpath needs a value"},
              {{"--autoplay", "--input", "s.txt"},
               "--autoplay and --input both want the pointer: choose one"},
          }) {

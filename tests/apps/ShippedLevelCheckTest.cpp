@@ -5,7 +5,8 @@
 // counted as a failure here. The report's fire margins show the ramp: the fire
 // comes closer, on average, in the last five levels than in the first five. And a
 // player who never steers (who only taps the menu and holds the finger in the
-// middle) loses every level after the first five, within 35 seconds of play.
+// middle) loses every level after the first five, within 35 seconds of play. The
+// autoplayer taps every bonus item of a level once, so the report counts them all.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,6 +30,16 @@ int ShippedLevelCount() {
     return static_cast<int>(json::parse(in).at("_levels").size());
 }
 
+// The tap-to-pick bonus items a level template places.
+int BonusItemsIn(const std::string& name) {
+    std::ifstream in(std::string(RUNNER_CONTENT_DIR) + "/levels/" + name + ".json");
+    const json level = json::parse(in);
+    int count = 0;
+    for (const json& child : level.at("object").at("children"))
+        count += child.value("template", std::string()) == "parts/bonus/BonusStar.json" ? 1 : 0;
+    return count;
+}
+
 double Average(const json& levels, int from, int count) {
     double sum = 0.0;
     for (int i = from; i < from + count; ++i)
@@ -47,13 +58,18 @@ TEST(ShippedLevelCheckTest, TheAutoplayerWinsEveryLevelAtTheFirstAttemptAndTheFi
     ASSERT_TRUE(report.contains("levels")) << dir.Read("report.json");
     const json& levels = report["levels"];
     ASSERT_EQ(levels.size(), static_cast<std::size_t>(count));
+    int bonusLevels = 0;
     for (int i = 0; i < count; ++i) {
         const json& level = levels[static_cast<std::size_t>(i)];
         EXPECT_EQ(level["level"], i);
         EXPECT_TRUE(level["won"].get<bool>() && level["attempts"] == 1)
             << level["name"] << " (level " << i << ") is not won at the first attempt:\n"
             << level.dump(2);
+        const int bonus = BonusItemsIn(level["name"].get<std::string>());
+        EXPECT_EQ(level["bonusPicked"], bonus) << level["name"];
+        bonusLevels += bonus > 0 ? 1 : 0;
     }
+    EXPECT_GE(bonusLevels, 3) << "several levels have bonus items to tap";
     const double first = Average(levels, 0, kTeachingLevels);
     const double last = Average(levels, count - kTeachingLevels, kTeachingLevels);
     EXPECT_LT(last, first) << "the smallest fire distance, on average: " << first

@@ -3,10 +3,13 @@
 //
 // RUNNER_WEB_URL is the served game (scripts/test-web.sh serves it on
 // 127.0.0.1); CHROMIUM names the browser (default: chromium on PATH);
-// RUNNER_WEB_SHOTS is where the menu and play pictures go (optional).
+// RUNNER_WEB_SHOTS is where the menu and play pictures go (optional);
+// RUNNER_SIM is the simulator that plays a replay saved from the page again.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
@@ -190,5 +193,40 @@ test('a corrupt stored record is kept aside, reported in the console, and a fres
                corrupt, 'the unreadable text is kept as it was');
   assert.equal(await storedLevel(page), 0, 'a fresh record replaces it');
   assert.ok(lines.includes('[info] NEW GAME STARTED'));
+  await context.close();
+});
+
+test('the R key saves the session as a replay that the simulator plays to the same results', async () => {
+  const context = await browser.newContext({ ...phone, acceptDownloads: true });
+  const { page, lines } = await openGame(context);
+  await page.touchscreen.tap(180, 400);
+  await waitForLine(lines, '[info] Lvl started 0', page);
+  const win = await page.evaluate(() =>
+    JSON.parse(Module.ccall('runner_point_of', 'string', ['string'], ['Window_Gameplay.debugWinLevel'])));
+  await page.touchscreen.tap(win.x, win.y);
+  await waitForLine(lines, '[info] Lvl up to 1', page);
+
+  const saved = page.waitForEvent('download', wait);
+  await page.keyboard.press('r');
+  const download = await saved;
+  assert.match(download.suggestedFilename(), /^ember-dash-replay-.*\.txt$/);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ember-replay-'));
+  try {
+    const file = path.join(dir, 'replay.txt');
+    await download.saveAs(file);
+    const replay = fs.readFileSync(file, 'utf8');
+    assert.match(replay, /^# replay 1\n# seed 1\n# level 0\n# save none\n# screen 1080x1920\n/);
+    assert.match(replay, /^# frame-time variable$/m, 'each frame has its own time');
+    assert.match(replay, /^# end \d+ /m);
+    if (process.env.RUNNER_SIM) {
+      const events = path.join(dir, 'events.jsonl');
+      execFileSync(process.env.RUNNER_SIM, ['--replay', file, '--events', events], { encoding: 'utf8' });
+      const statuses = fs.readFileSync(events, 'utf8').trim().split('\n')
+        .map((l) => JSON.parse(l)).map((e) => `${e.status} ${e.progression}`);
+      assert.deepEqual(statuses.slice(0, 2), ['Start Level_0', 'Complete Level_0']);
+    }
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
   await context.close();
 });

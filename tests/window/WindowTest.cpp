@@ -3,6 +3,7 @@
 //   RendererWindowTest  the desktop test scene (tests/fixtures/desktop) laid over
 //                       the shipped content: features of the renderer itself
 //   ShippedWindowTest   the shipped game played by a script: the three windows
+//   ConsoleWindowTest   runner --console: the vibration test console over the game
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -198,6 +199,54 @@ TEST_F(ShippedWindowTest, TheResultWindowShowsTheWinAfterTheDebugWin) {
     EXPECT_GT(result.Count(button, Green), 10000) << "the NEXT button";
     EXPECT_LT(result.Count(button, Amber), 100) << "not the loss's button";
     EXPECT_GT(result.Count(button, Bright), 500) << "its label";
+}
+
+// The vibration console opened at the start, without a Java bridge: its report
+// of a device without vibration support, and an edit that adds error lines.
+class ConsoleWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run_ = std::make_unique<PlayerRun>("--console --input " + kDesktopFixture +
+                                           "/scripts/console_typing.txt"
+                                           " --screenshot-at 0.5,1.2 --quit-after 1.2");
+    }
+    static void TearDownTestSuite() { run_.reset(); }
+    static inline std::unique_ptr<PlayerRun> run_;
+};
+
+bool Light(Rgb c) {  // the report's text
+    return c.r > 150 && c.g > 150 && c.b > 150;
+}
+
+TEST_F(ConsoleWindowTest, TheConsoleCoversTheGameWithItsTitleReportAndControls) {
+    ASSERT_EQ(run_->Result().exitCode, 0) << run_->Result().err;
+    EXPECT_NE(
+        run_->Result().out.find(
+            "[error] [Vibrator] No vibrator object: there is no Java bridge on this platform"),
+        std::string::npos)
+        << run_->Result().out;
+    const ScreenshotImage shot = run_->Shot(0.5);
+    EXPECT_GT(shot.Count({0.15f, 0.02f, 0.85f, 0.07f},
+                         [](Rgb c) { return c.r > 220 && c.g > 150 && c.g < 210 && c.b < 120; }),
+              1000)
+        << "VIBRATION TEST";
+    EXPECT_GT(shot.Count({0.02f, 0.08f, 0.9f, 0.25f}, Light), 2000) << "the report";
+    EXPECT_GT(shot.Count({0.03f, 0.77f, 0.48f, 0.84f},
+                         [](Rgb c) { return c.g > 100 && c.r < 70 && c.b < 80; }),
+              10000)
+        << "PLAY";
+    EXPECT_LT(shot.Count({0.f, 0.f, 1.f, 1.f}, Blue), 50) << "the game is hidden";
+}
+
+TEST_F(ConsoleWindowTest, ARefusedEditShowsItsErrorLinesAndTheTypedText) {
+    const Region errors{0.02f, 0.255f, 0.9f, 0.295f};  // under the report's last line
+    const Region field{0.04f, 0.63f, 0.96f, 0.69f};
+    const ScreenshotImage before = run_->Shot(0.5);
+    const ScreenshotImage after = run_->Shot(1.2);
+    EXPECT_LT(before.Count(errors, Light), 20);
+    EXPECT_GT(after.Count(errors, Light), 300) << "two [ERROR] lines";
+    EXPECT_LT(before.Count(field, Bright), 20);
+    EXPECT_GT(after.Count(field, Bright), 300) << "100;200";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -200,7 +202,11 @@ void GlRenderer::DrawInterface() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawQuads(quads_, Mat4::Orthographic(0.f, picture_.width, 0.f, picture_.height, -1.f, 1.f));
+    // The interface is laid out in the game's screen pixels; a picture of another
+    // size (a replay shown in a window of its own size) shows it scaled.
+    DrawQuads(quads_,
+              Mat4::Orthographic(0.f, static_cast<float>(std::max(Screen::Width(), 1)), 0.f,
+                                 static_cast<float>(std::max(Screen::Height(), 1)), -1.f, 1.f));
 }
 
 void GlRenderer::DrawShadows(const Camera& camera) {
@@ -365,7 +371,9 @@ void GlRenderer::AddInterface() {
     quads_.Clear();
     for (const InterfaceCollector::Element& e : interface_.Screen(scene_)) {
         const Rect r = e.rect->ScreenRect();
-        const float scale = e.canvas->ScaleFactor();
+        const Vec2 drawn = e.rect->DrawnScale();
+        const float scale =
+            e.canvas->ScaleFactor() * std::min(std::fabs(drawn.x), std::fabs(drawn.y));
         if (e.image != nullptr) {
             const Color color = e.image->GetColor();
             if (color.a <= 0.f)

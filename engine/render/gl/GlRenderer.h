@@ -62,7 +62,8 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // The default framebuffer's size and the game's picture in it (pixels, origin
-    // at the bottom-left). The picture should match the engine's Screen size.
+    // at the bottom-left). The picture should match the engine's Screen size; when
+    // it does not, the picture shows the screen scaled to it.
     void SetTarget(int framebufferWidth, int framebufferHeight, Rect picture);
     Rect Picture() const { return picture_; }
 

@@ -1,40 +1,26 @@
 #include "engine/render/gl/TextLayout.h"
 
+#include <cmath>
+
+#include "engine/platform/Unicode.h"
+
 namespace engine {
 namespace {
-
-constexpr std::uint32_t kReplacement = 0xFFFD;
 
 bool IsBlank(std::uint32_t c) {
     return c == ' ' || c == '\t';
 }
 
+// Where a tab at `offset` from the line's start moves the pen to, at `size` per em.
+float NextTabStop(float offset, float size) {
+    const float stop = TextLayout::kTabStopEms * size;
+    return (std::floor(offset / stop + 1e-4f) + 1.f) * stop;
+}
+
 }  // namespace
 
 std::uint32_t TextLayout::Decode(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80)
-        return lead;
-    int extra = 0;
-    std::uint32_t c = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        c = lead & 0x07;
-    } else {
-        return kReplacement;
-    }
-    for (int i = 0; i < extra; ++i) {
-        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
-            return kReplacement;
-        c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    }
-    return c;
+    return DecodeUtf8(text, at);
 }
 
 float TextLayout::Measure(const FontAtlas& font, std::string_view text, float size) {
@@ -44,6 +30,11 @@ float TextLayout::Measure(const FontAtlas& font, std::string_view text, float si
     const Glyph* previous = nullptr;
     for (std::size_t at = 0; at < text.size();) {
         const std::uint32_t c = Decode(text, at);
+        if (c == '\t') {
+            width = NextTabStop(width, size);
+            previous = nullptr;
+            continue;
+        }
         const Glyph& g = font.Find(c);
         if (previous != nullptr)
             width += font.Kerning(*previous, g) * k;
@@ -74,8 +65,10 @@ void TextLayout::BreakLines(const FontAtlas& font, std::string_view text, float 
         }
         const Glyph& g = font.Find(c);
         const float advance =
-            g.advance * k + (previous != nullptr ? font.Kerning(*previous, g) * k : 0.f);
-        previous = &g;
+            c == '\t'
+                ? NextTabStop(running, size) - running
+                : g.advance * k + (previous != nullptr ? font.Kerning(*previous, g) * k : 0.f);
+        previous = c == '\t' ? nullptr : &g;
         if (IsBlank(c)) {
             lastBlank = start;
         } else if (width > 0.f && running + advance > width &&
@@ -124,9 +117,16 @@ void TextLayout::Layout(const FontAtlas& font, std::string_view text, float size
             pen = box.x + (box.width - line.width) * 0.5f;
         else if (column == 2)
             pen = box.x + box.width - line.width;
+        const float lineStart = pen;
         const Glyph* previous = nullptr;
         for (std::size_t at = line.begin; at < line.end;) {
-            const Glyph& g = font.Find(Decode(text, at));
+            const std::uint32_t c = Decode(text, at);
+            if (c == '\t') {
+                pen = lineStart + NextTabStop(pen - lineStart, size);
+                previous = nullptr;
+                continue;
+            }
+            const Glyph& g = font.Find(c);
             if (previous != nullptr)
                 pen += font.Kerning(*previous, g) * k;
             if (g.size.x > 0.f) {

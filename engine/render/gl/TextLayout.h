@@ -8,7 +8,8 @@
 // block of lines (ascent of the first to descent of the last, lines a font line
 // height apart) is aligned to the top, middle or bottom. A box of zero size
 // places the text around its corner point, so world labels centre on their
-// object. `size` is pixels (units) per em. Scratch lists keep their capacity, so
+// object. A tab moves the pen to the next stop, every kTabStopEms ems from the
+// line's start. `size` is pixels (units) per em. Scratch lists keep their capacity, so
 // laying out allocates nothing once warm.
 #pragma once
 
@@ -33,6 +34,8 @@ struct GlyphQuad {
 
 class TextLayout {
 public:
+    static constexpr float kTabStopEms = 2.f;
+
     struct Line {
         std::size_t begin = 0;  // byte range in the text
         std::size_t end = 0;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/TextInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiTestScene.h"
 
@@ -101,6 +103,105 @@ TEST_F(ControlsTest, EndingAnEditSetsTheTextAndRaisesTheEventOnlyWhileTheFieldTa
     EXPECT_FALSE(field.EndEdit("ignored"));
     EXPECT_EQ(field.Text(), "100 50 100");
     EXPECT_EQ(edits, (std::vector<std::string>{"100 50 100"}));
+}
+
+// Controls wired to their parts as content wires them: a field showing its text
+// in a label, a toggle showing a check mark, both centred on the screen.
+class WiredControlsTest : public ControlsTest {
+protected:
+    WiredControlsTest() {
+        engine::TextInput::Reset();
+        content.AddFile("scenes/Ui.json", R"({"type": "Scene", "objects": [{
+            "name": "Ui", "components": [{"type": "Canvas", "sortingOrder": 1}],
+            "children": [
+              {"name": "Field", "components": [
+                 {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                  "sizeDelta": [400, 100]},
+                 {"type": "Image"}, {"type": "InputField", "textLabel": "Ui/Field/Text"}],
+               "children": [{"name": "Text", "components": [
+                 {"type": "RectTransform"}, {"type": "TextLabel"}]}]},
+              {"name": "Toggle", "components": [
+                 {"type": "RectTransform", "anchorMin": [0.5, 0.2], "anchorMax": [0.5, 0.2]},
+                 {"type": "Image"}, {"type": "Toggle", "graphic": "Ui/Toggle/Check"}],
+               "children": [{"name": "Check", "components": [
+                 {"type": "RectTransform"}, {"type": "Image", "raycastTarget": false}]}]}]}]})");
+        EXPECT_TRUE(content.LoadScene(world.scene, "scenes/Ui.json"));
+        field = world.scene.FindObject("Ui/Field")->GetComponent<engine::InputField>();
+        label = world.scene.FindObject("Ui/Field/Text")->GetComponent<engine::TextLabel>();
+        field->OnEndEdit().Subscribe([this](const std::string& t) { edits.push_back(t); });
+    }
+    ~WiredControlsTest() override { engine::TextInput::Reset(); }
+
+    void Type(std::u32string_view characters) {
+        for (const char32_t c : characters)
+            engine::TextInput::QueueCharacter(c);
+        Idle();
+    }
+    void Press(engine::TextKey key) {
+        engine::TextInput::QueueKey(key);
+        Idle();
+    }
+
+    testing_support::ContentFixture content;
+    engine::InputField* field = nullptr;
+    engine::TextLabel* label = nullptr;
+    std::vector<std::string> edits;
+};
+
+TEST_F(WiredControlsTest, AToggleShowsItsCheckMarkWhileOn) {
+    const auto& mark = *world.scene.FindObject("Ui/Toggle/Check")->GetComponent<engine::Image>();
+    EXPECT_FALSE(mark.Enabled()) << "shown only while on, from the start";
+    const Vec2 toggle{540, 384};
+    Tap(toggle);
+    EXPECT_TRUE(mark.Enabled());
+    Tap(toggle);
+    EXPECT_FALSE(mark.Enabled());
+}
+
+// Typing: the keyboard's entries of each frame reach the field being edited.
+TEST_F(WiredControlsTest, KeysReachTheFieldOnlyWhileItIsBeingEdited) {
+    field->SetText("50");
+    EXPECT_EQ(label->Text(), "50") << "the label shows the text";
+    Type(U"9");
+    EXPECT_EQ(field->Text(), "50") << "not being edited";
+    Tap(kCentre);
+    EXPECT_TRUE(field->IsEditing());
+    EXPECT_EQ(label->Text(), "50|") << "with a caret while edited";
+    Type(U", 2\u00E9");
+    engine::TextInput::QueueCharacter(U'\t');  // control characters are no text
+    engine::TextInput::QueueKey(engine::TextKey::Backspace);
+    engine::TextInput::QueueCharacter(U'0');
+    Idle();
+    EXPECT_EQ(field->Text(), "50, 20");
+    EXPECT_EQ(label->Text(), "50, 20|");
+    EXPECT_TRUE(edits.empty()) << "typing raises nothing until the edit ends";
+    Press(engine::TextKey::Submit);
+    EXPECT_FALSE(field->IsEditing());
+    EXPECT_EQ(edits, (std::vector<std::string>{"50, 20"}));
+    EXPECT_EQ(label->Text(), "50, 20");
+    Type(U"7");
+    EXPECT_EQ(field->Text(), "50, 20") << "the edit is over";
+}
+
+TEST_F(WiredControlsTest, APressElsewhereEndsTheEditAndAHiddenFieldStopsWithoutAnEvent) {
+    Tap(kCentre);
+    for (int i = 0; i < 3; ++i)
+        Press(engine::TextKey::Backspace);  // nothing to take off
+    Type(U"12");
+    Tap({100, 100});
+    EXPECT_FALSE(field->IsEditing());
+    EXPECT_EQ(edits, (std::vector<std::string>{"12"}));
+
+    Tap(kCentre);
+    Type(U"3");
+    world.scene.FindObject("Ui")->GetComponent<engine::Canvas>()->SetEnabled(false);
+    Idle();
+    EXPECT_FALSE(field->IsEditing());
+    EXPECT_EQ(field->Text(), "123") << "what was typed stays";
+    EXPECT_EQ(edits.size(), 1u) << "no event";
+    world.scene.FindObject("Ui")->GetComponent<engine::Canvas>()->SetEnabled(true);
+    Type(U"4");
+    EXPECT_EQ(field->Text(), "123");
 }
 
 }  // namespace

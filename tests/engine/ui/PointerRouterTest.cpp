@@ -91,9 +91,13 @@ class Presser : public engine::Component,
 
 class FakeWorldRaycaster final : public engine::WorldPointerRaycaster {
 public:
-    void Raycast(const engine::Ray&, std::vector<engine::PointerHit>& hits) override {
-        for (const engine::PointerHit& h : answers)
-            hits.push_back(h);
+    // Answers what it was given on the asked layers, like the physics world.
+    void Raycast(const engine::Ray&, std::uint32_t layerMask,
+                 std::vector<engine::PointerHit>& hits) override {
+        for (const engine::PointerHit& h : answers) {
+            if (((layerMask >> h.object->Layer()) & 1u) != 0)
+                hits.push_back(h);
+        }
     }
     std::vector<engine::PointerHit> answers;
 };
@@ -162,6 +166,30 @@ TEST_F(PointerRouterTest, CollidersHitByTheMainCameraRayComeAfterTheInterfaceNea
     near.GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
     world.scene.SetService<engine::WorldPointerRaycaster>(nullptr);
     EXPECT_THAT(HitsAt({540, 960}), ElementsAre(&button, &far));
+}
+
+TEST_F(PointerRouterTest, TheMainCamerasEventMaskLetsTheTestSeeOnlyItsLayers) {
+    engine::Camera& camera = MainCamera();
+    SceneObject& background = Box("Background", 100.f, {400, 400});
+    background.SetLayer(2);
+    SceneObject& road = Box("Road", 5.f);
+    SceneObject& item = world.scene.CreateObject("Item");
+    item.SetLayer(8);
+    SceneObject& wall = world.scene.CreateObject("Wall");
+    FakeWorldRaycaster physics;
+    physics.answers.push_back({&item, 12.f, {0, 0, 12}, false});
+    physics.answers.push_back({&wall, 8.f, {0, 0, 8}, false});
+    world.scene.SetService<engine::WorldPointerRaycaster>(&physics);
+    SceneObject& button = Element("Button", {540, 960}, {100, 100});
+
+    EXPECT_THAT(HitsAt({540, 960}), ElementsAre(&button, &road, &wall, &item, &background))
+        << "every layer by default";
+    camera.SetEventMask((1u << 2) | (1u << 8));
+    EXPECT_THAT(HitsAt({540, 960}), ElementsAre(&button, &item, &background))
+        << "the interface is not masked; 2D boxes and 3D colliders are";
+    camera.SetEventMask(0u);
+    EXPECT_THAT(HitsAt({540, 960}), ElementsAre(&button));
+    world.scene.SetService<engine::WorldPointerRaycaster>(nullptr);
 }
 
 TEST_F(PointerRouterTest, ATapNotifiesInOrderWithItsData) {

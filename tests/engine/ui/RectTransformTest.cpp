@@ -115,6 +115,9 @@ TEST(RectTransformTest, NestedElementsFollowTheirParentsRectangleAndScale) {
     panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1});  // about the panel's centre (540, 1440)
     EXPECT_EQ(panelRect.ScreenRect(), (Rect{270, 1200, 540, 480}));
     EXPECT_EQ(child.ScreenRect(), (Rect{320, 1250, 100, 100}));
+    child.GetTransform().SetLocalScale({2, 3, 1});
+    EXPECT_EQ(child.DrawnScale(), (engine::Vec2{1, 1.5f})) << "the scales multiply down the tree";
+    child.GetTransform().SetLocalScale({1, 1, 1});
 
     child.Owner().SetParent(&canvas, false);  // the layout follows the new parent
     EXPECT_EQ(child.ScreenRect(), (Rect{100, 100, 200, 200}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -150,6 +151,28 @@ TEST_F(TextLayoutTest, AZeroBoxCentresTheTextOnItsPointAndSizeScalesIt) {
     EXPECT_TRUE(Lay("", 10, {}, TextAlignment::MiddleCenter).width == 0.f && quads.empty());
     Lay("   ", 10, {}, TextAlignment::MiddleCenter);
     EXPECT_TRUE(quads.empty()) << "blanks have no image";
+}
+
+TEST_F(TextLayoutTest, TabsMoveToTheNextStopFromTheLineStartAndDrawNothing) {
+    const float size = 30;
+    const float stop = TextLayout::kTabStopEms * size;
+    EXPECT_TRUE(Lay("\t", size, {0, 0, 800, 200}, TextAlignment::UpperLeft).width == 0.f &&
+                quads.empty())
+        << "no fallback glyph for a tab";
+    // Columns after a tab start at a stop, whatever came before on the line,
+    // and a tab just at a stop goes on to the next one.
+    for (const char* before : {"", "A", "EFFECT", "WW"}) {
+        const std::string text = std::string("\n") + before + "\tX";
+        Lay(text, size, {100, 0, 800, 200}, TextAlignment::UpperLeft);
+        const float start = TextLayout::Measure(*font_, before, size);
+        const float expected = 100 + (std::floor(start / stop) + 1) * stop;
+        const Rect x = Lay("X", size, {expected, 0, 800, 200}, TextAlignment::UpperLeft);
+        const Rect placed = Lay(text, size, {100, 0, 800, 200}, TextAlignment::UpperLeft);
+        EXPECT_NEAR(placed.x + placed.width, x.x + x.width, 0.5f) << before;
+        EXPECT_NEAR(TextLayout::Measure(*font_, std::string(before) + "\tX", size),
+                    expected - 100 + TextLayout::Measure(*font_, "X", size), 0.5f)
+            << before;
+    }
 }
 
 TEST_F(TextLayoutTest, Utf8IsDecodedAndBrokenBytesShowTheFallback) {

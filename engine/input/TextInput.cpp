@@ -1,0 +1,40 @@
+#include "engine/input/TextInput.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+struct TextState {
+    std::vector<TextEntry> pending;
+    std::vector<TextEntry> frame;
+};
+TextState& State() {
+    static TextState state;
+    return state;
+}
+}  // namespace
+
+void TextInput::QueueCharacter(char32_t character) {
+    State().pending.push_back({TextKey::Character, character});
+}
+
+void TextInput::QueueKey(TextKey key) {
+    State().pending.push_back({key, 0});
+}
+
+void TextInput::BeginFrame() {
+    TextState& s = State();
+    s.frame.swap(s.pending);
+    s.pending.clear();
+}
+
+std::span<const TextEntry> TextInput::Frame() {
+    return State().frame;
+}
+
+void TextInput::Reset() {
+    State().pending.clear();
+    State().frame.clear();
+}
+
+}  // namespace engine

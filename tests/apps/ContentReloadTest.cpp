@@ -1,0 +1,197 @@
+// Live content reload, headless: the watch notices changed files once they
+// settle; changed content is applied at once while the menu shows and only
+// when the level ends while one is played, as a fresh scene with the saved
+// progress and the game time kept; content with errors is not applied, the
+// errors are shown over the game, and the game goes on with what it had.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "apps/common/ContentReload.h"
+#include "apps/common/ContentWatch.h"
+#include "apps/common/GameSession.h"
+#include "apps/common/InputScript.h"
+#include "apps/common/SceneDump.h"
+#include "engine/input/Input.h"
+#include "engine/ui/TextLabel.h"
+#include "game/PlayerStats/PlayerStatistics.h"
+#include "tests/support/Process.h"
+
+namespace {
+
+using nlohmann::json;
+using TELO::PlayerStats::PlayerStatistics;
+using testing_support::TempDir;
+
+TEST(ContentWatchTest, AChangeCountsOnceItHasSettled) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("levels/drafts"));
+    dir.Write("levels/A.json", "{}");
+    app::ContentWatch watch({dir.Path(), dir.File("missing")});
+    EXPECT_FALSE(watch.Look());
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const auto later = [&](const std::string& name) {
+        const auto t = std::filesystem::last_write_time(dir.File(name));
+        std::filesystem::last_write_time(dir.File(name), t + std::chrono::seconds(2));
+    };
+    const Step steps[] = {
+        {"a file added in a nested folder", [&] { dir.Write("levels/drafts/B.json", "{}"); }},
+        {"a file rewritten with the same size", [&] { later("levels/A.json"); }},
+        {"a file grown", [&] { dir.Write("levels/A.json", "{ }"); }},
+        {"a file removed", [&] { std::filesystem::remove(dir.File("levels/drafts/B.json")); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_FALSE(watch.Look()) << step.what << ": counted before it settled";
+        EXPECT_TRUE(watch.Look()) << step.what;
+        EXPECT_FALSE(watch.Look()) << step.what << ": counted twice";
+    }
+}
+
+// The shipped game with an overlay folder for the changed files, saves in memory.
+class ContentReloadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        app::SessionOptions options;
+        options.contentDir = RUNNER_CONTENT_DIR;
+        options.overlayDirs = {overlay_.Path()};
+        options.startLevel = 0;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(session_.Start(options, errors)) << errors.front();
+        reloader_.emplace(session_);
+    }
+    void TearDown() override { engine::Input::Reset(); }
+
+    // Plays `seconds` at 60 frames a second with the script's pointer.
+    void Play(double seconds, const std::string& script = "") {
+        std::string error;
+        auto parsed = app::ParseInputScript("script", script, error);
+        ASSERT_TRUE(parsed) << error;
+        const double start = session_.GetRuntime().Now();
+        for (auto& c : parsed->commands)
+            c.time += start;
+        app::ScriptPlayer player(std::move(*parsed));
+        while (session_.GetRuntime().Now() < start + seconds - 1e-6) {
+            ASSERT_TRUE(
+                player.QueueDue(session_.GetRuntime().Now() + kDt, session_.GetScene(), error))
+                << error;
+            session_.Frame(kDt);
+        }
+    }
+
+    // Writes the overlay's copy of a shipped level with its first wall moved to
+    // lane x 0.5 (or an unknown field in it); gives the wall's name.
+    std::string ChangeLevel(int level, bool broken = false) {
+        const std::string name = "levels/Level_" + std::to_string(level) + ".json";
+        std::ifstream in(std::string(RUNNER_CONTENT_DIR) + "/" + name);
+        json doc = json::parse(in);
+        json& wall = doc["object"]["children"][1];
+        wall["position"][0] = 0.5;
+        if (broken)
+            wall["positon"] = wall["position"];
+        std::filesystem::create_directories(overlay_.File("levels"));
+        overlay_.Write(name, doc.dump(2));
+        return wall["name"].get<std::string>();
+    }
+
+    // The x of the first object named `name` in the running scene, or -100.
+    double XOf(const std::string& name) {
+        const json dump = json::parse(app::DumpScene(session_.GetScene(), 0.0));
+        for (const json& o : dump["objects"]) {
+            const std::string path = o["path"];
+            if (path.size() >= name.size() &&
+                path.compare(path.size() - name.size(), name.size(), name) == 0)
+                return o["position"][0].get<double>();
+        }
+        return -100.0;
+    }
+
+    std::string NoticeText() {
+        engine::SceneObject* notice = reloader_->Notice();
+        if (notice == nullptr)
+            return "";
+        auto* label = notice->GetComponentInChildren<engine::TextLabel>();
+        return label != nullptr ? label->Text() : "";
+    }
+
+    static constexpr float kDt = 1.f / 60.f;
+    TempDir overlay_;
+    app::GameSession session_;
+    std::optional<app::ContentReloader> reloader_;
+};
+
+TEST_F(ContentReloadTest, WhileTheMenuShowsChangedContentIsAppliedAtOnce) {
+    Play(1.0);
+    ASSERT_FALSE(reloader_->LevelInPlay());
+    const std::string hash = session_.ContentHash();
+    const std::string wall = ChangeLevel(0);
+    ASSERT_NE(XOf(wall), 0.5);
+    const engine::Scene* before = &session_.GetScene();
+    const double time = session_.GetRuntime().Now();
+
+    ASSERT_TRUE(reloader_->Load()) << reloader_->Errors().front();
+    bool letGo = false;
+    EXPECT_TRUE(reloader_->ApplyDue([&] { letGo = true; }));
+    EXPECT_TRUE(letGo);
+    EXPECT_NE(&session_.GetScene(), before);
+    EXPECT_NE(session_.ContentHash(), hash);
+    EXPECT_DOUBLE_EQ(session_.GetRuntime().Now(), time);  // time goes on
+    Play(2.0, "0.5 tap 540 960\n");
+    EXPECT_DOUBLE_EQ(XOf(wall), 0.5);
+    EXPECT_TRUE(reloader_->LevelInPlay()) << "the fresh scene plays";
+}
+
+TEST_F(ContentReloadTest, WhileALevelIsPlayedTheReloadWaitsForItsEnd) {
+    Play(1.5, "0.5 tap 540 960\n");
+    ASSERT_TRUE(reloader_->LevelInPlay());
+    const std::string wall = ChangeLevel(1);  // the level that comes next
+    const engine::Scene* playing = &session_.GetScene();
+    ASSERT_TRUE(reloader_->Load());
+    EXPECT_FALSE(reloader_->ApplyDue({}));
+    EXPECT_EQ(&session_.GetScene(), playing);
+    EXPECT_NE(NoticeText().find("loads when this level ends"), std::string::npos);
+
+    Play(1.0, "0.2 click Window_Gameplay.debugWinLevel\n");
+    ASSERT_FALSE(reloader_->LevelInPlay());
+    EXPECT_TRUE(reloader_->ApplyDue({}));
+    EXPECT_EQ(reloader_->Notice(), nullptr);
+    EXPECT_EQ(PlayerStatistics::Level(), 1) << "the saved progress is kept";
+    Play(0.1);
+    EXPECT_DOUBLE_EQ(XOf(wall), 0.5) << "the next level is set up from the new content";
+}
+
+TEST_F(ContentReloadTest, ContentWithErrorsIsShownAndNotAppliedAndTheGameGoesOn) {
+    Play(1.5, "0.5 tap 540 960\n");
+    const std::string wall = ChangeLevel(0, true);
+    const engine::Scene* playing = &session_.GetScene();
+    const double x = XOf(wall);
+
+    EXPECT_FALSE(reloader_->Load());
+    ASSERT_FALSE(reloader_->Errors().empty());
+    const std::string expected =
+        "levels/Level_0.json: object 'Level_0/" + wall + "': field 'positon': unknown key";
+    EXPECT_EQ(reloader_->Errors().front(), expected);
+    EXPECT_NE(NoticeText().find(expected), std::string::npos) << NoticeText();
+    EXPECT_FALSE(reloader_->Pending());
+    Play(1.0, "0.2 click Window_Gameplay.debugWinLevel\n");
+    EXPECT_FALSE(reloader_->ApplyDue({}));
+    EXPECT_EQ(&session_.GetScene(), playing);
+    EXPECT_EQ(PlayerStatistics::Level(), 1) << "the level was played on and won";
+    EXPECT_DOUBLE_EQ(XOf(wall), x);
+
+    ChangeLevel(0);  // mended
+    EXPECT_TRUE(reloader_->Load());
+    EXPECT_EQ(reloader_->Notice(), nullptr);
+    EXPECT_TRUE(reloader_->ApplyDue({}));
+    EXPECT_TRUE(reloader_->Errors().empty());
+}
+
+}  // namespace
