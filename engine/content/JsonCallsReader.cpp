@@ -66,9 +66,6 @@ void JsonFieldReader::ReadCall(const Json& entry, const std::string& entryPath,
     }
     frames_.push_back(Frame{
         &entry, false, entryPath, {"target", "type", "service", "operation", "argument"}, {}});
-    auto fail = [&](const char* field, const std::string& message) {
-        errors_.Add(file_, objectPath_, entryPath + "." + field, message);
-    };
     if (entry.contains("service")) {
         ReadServiceCall(entry, entryPath, call);
         ReportUnknown(frames_.back());
@@ -80,16 +77,17 @@ void JsonFieldReader::ReadCall(const Json& entry, const std::string& entryPath,
     const OperationList* operations = nullptr;
     const auto type = entry.find("type");
     if (type == entry.end()) {
-        fail("type", "expected the component type to call (or \"SceneObject\")");
+        CallError(entryPath, "type", "expected the component type to call (or \"SceneObject\")");
     } else if (type->is_string() && (operations = types_->FindOperations(typeName)) == nullptr) {
-        fail("type", "unknown component type '" + typeName + "'");
+        CallError(entryPath, "type", "unknown component type '" + typeName + "'");
     }
     const auto target = entry.find("target");
     if (target == entry.end() || target->is_null()) {
-        fail("target", "expected the path of the object to call");
+        CallError(entryPath, "target", "expected the path of the object to call");
     } else if (target->is_string() && target->get<std::string>().ends_with(".json")) {
-        fail("target", "expected an object of this file, not the template '" +
-                           target->get<std::string>() + "'");
+        CallError(entryPath, "target",
+                  "expected an object of this file, not the template '" +
+                      target->get<std::string>() + "'");
     } else if (operations != nullptr) {
         RefSlot slot = operations->target;
         slot.field = &call.target;
@@ -100,14 +98,17 @@ void JsonFieldReader::ReadCall(const Json& entry, const std::string& entryPath,
     frames_.pop_back();
 }
 
+void JsonFieldReader::CallError(const std::string& entryPath, const char* field,
+                                const std::string& message) {
+    errors_.Add(file_, objectPath_, entryPath + "." + field, message);
+}
+
 void JsonFieldReader::ReadServiceCall(const Json& entry, const std::string& entryPath,
                                       AuthoredCall& call) {
-    auto fail = [&](const char* field, const std::string& message) {
-        errors_.Add(file_, objectPath_, entryPath + "." + field, message);
-    };
     for (const char* key : {"target", "type"}) {
         if (entry.contains(key)) {
-            fail(key, "a call names either a service or a target with its type, not both");
+            CallError(entryPath, key,
+                      "a call names either a service or a target with its type, not both");
         }
     }
     std::string typeName;
@@ -116,9 +117,10 @@ void JsonFieldReader::ReadServiceCall(const Json& entry, const std::string& entr
     if (!entry["service"].is_string()) {
         // Value() reported the mismatch.
     } else if ((operations = types_->FindOperations(typeName)) == nullptr) {
-        fail("service", "unknown component type '" + typeName + "'");
+        CallError(entryPath, "service", "unknown component type '" + typeName + "'");
     } else if (operations->findInScene == nullptr) {
-        fail("service", "expected a component type: '" + typeName + "' is no service");
+        CallError(entryPath, "service",
+                  "expected a component type: '" + typeName + "' is no service");
         operations = nullptr;
     } else {
         call.service.find = operations->findInScene;
@@ -132,28 +134,26 @@ void JsonFieldReader::ReadServiceCall(const Json& entry, const std::string& entr
 void JsonFieldReader::ReadOperation(const Json& entry, const std::string& entryPath,
                                     const std::string& typeName, const OperationList* operations,
                                     AuthoredCall& call) {
-    auto fail = [&](const char* field, const std::string& message) {
-        errors_.Add(file_, objectPath_, entryPath + "." + field, message);
-    };
     std::string operationName;
     Value("operation", operationName);
     const Operation* op = nullptr;
     const auto operation = entry.find("operation");
     if (operation == entry.end()) {
-        fail("operation", "expected the name of the operation to call");
+        CallError(entryPath, "operation", "expected the name of the operation to call");
     } else if (operations != nullptr && operation->is_string() &&
                (op = operations->Find(operationName)) == nullptr) {
-        fail("operation", typeName + " has no operation '" + operationName + "' (it has " +
-                              operations->Names() + ")");
+        CallError(entryPath, "operation",
+                  typeName + " has no operation '" + operationName + "' (it has " +
+                      operations->Names() + ")");
     }
     if (op == nullptr)
         return;
     const bool given = entry.contains("argument");
     if (given && op->argument == ArgumentKind::None) {
-        fail("argument", "operation '" + operationName + "' takes no argument");
+        CallError(entryPath, "argument", "operation '" + operationName + "' takes no argument");
     } else if (!given && op->argument != ArgumentKind::None) {
-        fail("argument",
-             "operation '" + operationName + "' takes an argument: " + ArgumentWanted(*op));
+        CallError(entryPath, "argument",
+                  "operation '" + operationName + "' takes an argument: " + ArgumentWanted(*op));
     } else {
         ReadArgument(*op, call.argument);
     }

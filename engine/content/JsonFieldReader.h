@@ -76,6 +76,8 @@ private:
     void ReadShape(std::string_view name, T& target, ReadFn read, std::string_view expected);
     void ReadCall(const Json& entry, const std::string& entryPath, AuthoredCall& call);
     void ReadServiceCall(const Json& entry, const std::string& entryPath, AuthoredCall& call);
+    // An error at a member of the call entry at `entryPath`.
+    void CallError(const std::string& entryPath, const char* field, const std::string& message);
     // "operation" and "argument" of the call entry on top, for a type's operations
     // (null when the type could not be read: the operation is checked for presence only).
     void ReadOperation(const Json& entry, const std::string& entryPath, const std::string& typeName,

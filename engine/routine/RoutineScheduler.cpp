@@ -16,6 +16,7 @@ constexpr double kTimeEpsilon = 1e-6;
 // Coroutine frame blocks waiting for reuse, by size class. Never destroyed: a
 // routine may end while statics are destroyed at exit, and the blocks stay reachable.
 constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kReservedFrames = 64;  // room in a class's list before it grows
 std::vector<std::vector<void*>>& FreeFrames() {
     static auto* lists = new std::vector<std::vector<void*>>();
     return *lists;
@@ -41,6 +42,8 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     std::vector<std::vector<void*>>& lists = FreeFrames();
     if (lists.size() <= sizeClass)
         lists.resize(sizeClass + 1);
+    if (lists[sizeClass].capacity() == 0)
+        lists[sizeClass].reserve(kReservedFrames);
     lists[sizeClass].push_back(frame);
 }
 
