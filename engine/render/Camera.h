@@ -93,7 +93,8 @@ private:
     float nearClip_ = 0.3f;
     float farClip_ = 1000.f;
     float aspect_ = 0.f;  // 0: follow the screen
-    // Width over height below which the width seen is kept (0: never; 9:16 is 0.5625).
+    // Width over height below which the width seen is kept (0: never; 9:16 is 0.5625;
+    // sensible from 0.3 to 1).
     float keepWidthBelowAspect_ = 0.f;
     CameraRenderType renderType_ = CameraRenderType::Base;
     std::int32_t cullingMask_ = -1;  // every layer
