@@ -1,5 +1,7 @@
 // Authored events from content: every argument kind reaching its operation, the
 // load errors of each kind of mistake, destroyed and inactive targets, copies.
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -330,7 +332,7 @@ TEST_F(AuthoredEventTest, ServiceCallMistakesAreLoadErrors) {
     }
 }
 
-TEST_F(AuthoredEventTest, AnEnableListenerRespondsEachTimeItIsSwitchedOn) {
+TEST_F(AuthoredEventTest, AnEnableListenerRespondsWhenItsObjectIsSwitchedOnNotWhenItReappears) {
     content.AddFile("s.json", R"({"type": "Scene", "objects": [
         {"name": "P", "components": [{"type": "CallProbe", "label": "p"}]},
         {"name": "Awake", "components": [{"type": "EnableListener", "response": [
@@ -342,15 +344,35 @@ TEST_F(AuthoredEventTest, AnEnableListenerRespondsEachTimeItIsSwitchedOn) {
     EXPECT_THAT(Journal(), ElementsAre("p.Say(awake)")) << "woken active with the scene";
     Journal().clear();
     engine::SceneObject& holder = *world.scene.FindObject("Holder");
-    holder.SetActive(true);
-    holder.SetActive(false);
-    holder.SetActive(true);
-    auto* listener =
-        world.scene.FindObject("Holder/Sleeper")->GetComponent<engine::EnableListener>();
-    listener->SetEnabled(false);
-    listener->SetEnabled(true);
-    world.scene.FindObject("Holder/Sleeper")->SetActive(true);  // already active: nothing
-    EXPECT_THAT(Journal(), ElementsAre("p.Say(on)", "p.Say(on)", "p.Say(on)"));
+    engine::SceneObject& sleeper = *world.scene.FindObject("Holder/Sleeper");
+    auto* listener = sleeper.GetComponent<engine::EnableListener>();
+    struct Step {
+        std::function<void()> act;
+        bool responds;
+        const char* what;
+    };
+    const Step steps[] = {
+        {[&] { holder.SetActive(true); }, true, "first shown, through its parent"},
+        {[&] { sleeper.SetActive(true); }, false, "already on"},
+        {[&] { holder.SetActive(false); }, false, "switched off with its parent"},
+        {[&] { holder.SetActive(true); }, false, "its parent back: it was on all along"},
+        {[&] { sleeper.SetActive(false); }, false, "switched off itself"},
+        {[&] { sleeper.SetActive(true); }, true, "and on again"},
+        {[&] { listener->SetEnabled(false); }, false, "disabled"},
+        {[&] { listener->SetEnabled(true); }, true, "enabled again"},
+        {[&] {
+             sleeper.SetActive(false);
+             holder.SetActive(false);
+             sleeper.SetActive(true);
+             holder.SetActive(true);
+         },
+         true, "switched off itself while hidden, then shown"},
+    };
+    for (const Step& step : steps) {
+        Journal().clear();
+        step.act();
+        EXPECT_EQ(Journal().size(), step.responds ? 1u : 0u) << step.what;
+    }
 }
 
 }  // namespace
