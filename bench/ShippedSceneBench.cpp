@@ -61,6 +61,15 @@ void Measure(benchmark::State& state, Shipped& game) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 
+// Measures the frames that come `seconds` after a tap on the menu in the middle lane.
+void MeasureAfterTap(benchmark::State& state, float seconds) {
+    Shipped game;
+    game.RunFor(1.f);
+    game.Tap({540.f, 960.f});
+    game.RunFor(seconds);
+    Measure(state, game);
+}
+
 void BM_ShippedMenuFrame(benchmark::State& state) {
     Shipped game;
     game.RunFor(2.f);  // warm: the level built, particle stores reserved, crates afloat
@@ -69,15 +78,21 @@ void BM_ShippedMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_ShippedMenuFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // The first block of the first level is reached about 3.8 s after the tap in the
-// middle lane; 150 frames from 0.5 s after it stay on open road.
+// middle lane; 150 frames from 0.5 s after the tap stay on open road.
 void BM_ShippedRunningFrame(benchmark::State& state) {
-    Shipped game;
-    game.RunFor(1.f);
-    game.Tap({540.f, 960.f});
-    game.RunFor(0.5f);
-    Measure(state, game);
+    MeasureAfterTap(state, 0.5f);
 }
 BENCHMARK(BM_ShippedRunningFrame)->Iterations(150)->Unit(benchmark::kMicrosecond);
+
+// The bare hand striking the wood block in the middle of the first level: a blow
+// every 0.3 s, each a copy of the hit clip started again through the sound manager
+// and pooled sparks shown again through the effect controller. Warm for five
+// blows (the copy and the sparks made, the window animations' routines pooled),
+// then 60 frames (three blows) before the final blow.
+void BM_ShippedStrikingFrame(benchmark::State& state) {
+    MeasureAfterTap(state, 5.2f);
+}
+BENCHMARK(BM_ShippedStrikingFrame)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
 // The shipped rules: tools 5/10/20, bare hand 1, a blow every 0.3 s, sets of five.
 void BM_AutoplayerRoutePlan(benchmark::State& state) {

@@ -33,8 +33,15 @@
 #include "game/InputSystem/InputManager.h"
 #include "game/InputSystem/PointerEventTrigger.h"
 #include "game/PlayerStats/PlayerStatistics.h"
+#include "game/Pool/Pool.h"
+#include "game/Sound/SoundManager.h"
 #include "game/Vibrator/Vibrator.h"
 #include "game/Vibrator/VibratorController.h"
+#include "game/Visual/Cameras/CameraUnit.h"
+#include "game/Visual/Cameras/CamerasManager.h"
+#include "game/Visual/PlacingConfetti.h"
+#include "game/Visual/VFX.h"
+#include "game/Visual/VFXController.h"
 #include "game/WindowsManager/WindowManager.h"
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
@@ -67,6 +74,13 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Window_Gameplay>();
     registry.RegisterComponent<Window_Result>();
     registry.RegisterComponent<TELO::CameraSystem::CameraManager>();
+    registry.RegisterComponent<Pool>();
+    registry.RegisterComponent<SoundManager>();
+    registry.RegisterComponent<TELO::Visual::VFX>();
+    registry.RegisterComponent<TELO::Visual::VFXController>();
+    registry.RegisterComponent<TELO::Visual::PlacingConfetti>();
+    registry.RegisterComponent<TELO::Visual::Cameras::CameraUnit>();
+    registry.RegisterComponent<TELO::Visual::Cameras::CamerasManager>();
     registry.RegisterComponent<TELO::Vibrator::Vibrator>();
     registry.RegisterComponent<TELO::Vibrator::VibratorController>();
     registry.RegisterComponent<TELO::InputSystem::PointerEventTrigger>();

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: in docs/screenshots the menu, play, the foam
-# sequence and the result window, from the seventh shipped level played by
-# docs/screenshots/play.txt in runner's default window on a virtual display, and
-# the vibration console on the stand-in phone (docs/screenshots/console.txt); in
-# docs/maps the top views of four levels with the autoplayer's path.
+# sequence and the result window, and the effects of a blow, a wall's break, a
+# pickup and the win, from the seventh shipped level played by
+# docs/screenshots/play.txt in runner's default window on a virtual display; the
+# first level's road framed on a 9:16 and a 9:21 screen (docs/screenshots/
+# framing.txt); the vibration console on the stand-in phone
+# (docs/screenshots/console.txt); in docs/maps the top views of four levels with
+# the autoplayer's path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh base display java
@@ -12,14 +15,28 @@ out=docs/screenshots
 data=$(mktemp -d)
 shots=$(mktemp -d)
 trap 'rm -rf "$data" "$shots"' EXIT
-xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bin/runner --data "$data" --from-level 6 \
-    --dt 0.0333333 --input "$out/play.txt" --screenshot-at 0.3,12,38,43 \
+xvfb-run -a -s "-screen 0 1080x2520x24" build/release/bin/runner --data "$data" --from-level 6 \
+    --dt 0.0333333 --input "$out/play.txt" --screenshot-at 0.3,5.27,8.8,12,19.8,38,41.3,43 \
     --screenshot-dir "$shots" --quit-after 43 >/dev/null
 cp "$shots/screenshot-0.30.png" "$out/menu.png"
+cp "$shots/screenshot-5.27.png" "$out/blow.png"
+cp "$shots/screenshot-8.80.png" "$out/break.png"
 cp "$shots/screenshot-12.00.png" "$out/gameplay.png"
+cp "$shots/screenshot-19.80.png" "$out/pickup.png"
 cp "$shots/screenshot-38.00.png" "$out/foam.png"
+cp "$shots/screenshot-41.30.png" "$out/win.png"
 cp "$shots/screenshot-43.00.png" "$out/result.png"
-echo "screenshots.sh: wrote $out/menu.png, gameplay.png, foam.png, result.png"
+echo "screenshots.sh: wrote $out/menu.png, blow.png, break.png, gameplay.png, pickup.png, foam.png,"
+echo "  win.png, result.png"
+
+for shape in 1080x1920:9x16 1080x2520:9x21; do
+    rm -rf "$data" && mkdir -p "$data"
+    xvfb-run -a -s "-screen 0 1080x2520x24" build/release/bin/runner --data "$data" \
+        --window "${shape%%:*}" --dt 0.0333333 --input "$out/framing.txt" --screenshot-at 3 \
+        --screenshot-dir "$shots" --quit-after 3.1 >/dev/null
+    cp "$shots/screenshot-3.00.png" "$out/framing-${shape##*:}.png"
+done
+echo "screenshots.sh: wrote $out/framing-9x16.png, framing-9x21.png"
 
 jars=build/release/java/haptics_plugin.jar:build/release/java/android_standins.jar
 xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bin/runner --data "$data/console" \

@@ -5,15 +5,15 @@
 
 namespace app {
 
-engine::Rect Letterbox::Fit(int framebufferWidth, int framebufferHeight, float aspect) {
+engine::Rect Letterbox::Fit(int framebufferWidth, int framebufferHeight) {
     const int fw = std::max(framebufferWidth, 1);
     const int fh = std::max(framebufferHeight, 1);
     int w = fw;
     int h = fh;
-    if (static_cast<float>(fw) > static_cast<float>(fh) * aspect) {
-        w = std::clamp(static_cast<int>(std::lround(static_cast<float>(fh) * aspect)), 1, fw);
-    } else {
-        h = std::clamp(static_cast<int>(std::lround(static_cast<float>(fw) / aspect)), 1, fh);
+    if (static_cast<float>(fw) > static_cast<float>(fh) * kWidest) {
+        w = std::clamp(static_cast<int>(std::lround(static_cast<float>(fh) * kWidest)), 1, fw);
+    } else if (static_cast<float>(fw) < static_cast<float>(fh) * kNarrowest) {
+        h = std::clamp(static_cast<int>(std::lround(static_cast<float>(fw) / kNarrowest)), 1, fh);
     }
     return {static_cast<float>((fw - w) / 2), static_cast<float>((fh - h) / 2),
             static_cast<float>(w), static_cast<float>(h)};

@@ -37,8 +37,10 @@ OrderedJson SwitchedComponent(const engine::Component& c) {
         return entry;
     entry["type"] = c.TypeName();
     entry["enabled"] = c.Enabled();
-    if (audio != nullptr)
+    if (audio != nullptr) {
+        entry["clip"] = audio->clip != nullptr ? audio->clip->Name() : std::string();
         entry["playing"] = audio->IsPlaying();
+    }
     if (effect != nullptr)
         entry["emitting"] = effect->IsPlaying();
     return entry;

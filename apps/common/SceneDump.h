@@ -10,9 +10,10 @@
 // seen or heard (canvases, cameras, renderers, colliders, audio sources, particle
 // effects), one entry each in component order:
 //   "components":[{"type":"Canvas","enabled":true},
-//                 {"type":"AudioSource","enabled":true,"playing":false},
+//                 {"type":"AudioSource","enabled":true,"clip":"Hit","playing":false},
 //                 {"type":"ParticleEffect","enabled":true,"emitting":true}]
-// "enabled" is the component's own flag ("active" says whether its object is).
+// "enabled" is the component's own flag ("active" says whether its object is);
+// an audio source's "clip" is its clip's name ("" without one).
 #pragma once
 
 #include <string>

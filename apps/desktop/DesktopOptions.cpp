@@ -9,7 +9,7 @@ namespace app {
 std::string DesktopUsage() {
     return "usage: runner [options]\n" + PlayerUsage() +
            "  --dt SECONDS         fixed frame time (default: the real time of each frame)\n"
-           "  --window WxH         window size (default 540x960; the game keeps 9:16)\n"
+           "  --window WxH         window size (default 540x960; 9:16 to 9:21 filled)\n"
            "  --screenshot-at T1,T2,...  game times at which to save the picture as PNG\n"
            "  --screenshot-dir DIR where those go (screenshot-T.png)\n"
            "  --quit-after S       quit after S seconds of game time\n"

@@ -1,5 +1,5 @@
 // The page's canvas: a WebGL 2 context on it, its drawing buffer sized by the
-// screen's devicePixelRatio, the game's 9:16 picture letterboxed inside it, and
+// screen's devicePixelRatio, the game's portrait picture fitted inside it, and
 // touch and mouse as the game's single pointer.
 //
 // The page's style makes the canvas fill the browser's viewport from its

@@ -87,6 +87,15 @@ std::string StringMember(const Json& json, const char* key) {
     return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// The first component of exactly that type (by its content name) on the object.
+Component* FindComponentNamed(SceneObject& object, std::string_view type) {
+    for (const auto& c : object.Components()) {
+        if (c->TypeName() == type)
+            return c.get();
+    }
+    return nullptr;
+}
+
 std::string JoinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
@@ -415,11 +424,23 @@ void ContentLoader::ResolveReferences(FileBuild& build, ContentErrors& errors) {
                        "reference '" + ref.text + "' does not resolve: " + why);
         };
         Object* target = nullptr;
-        const bool isFile = ref.slot.kind == RefKind::Asset || EndsWith(ref.text, ".json");
+        // A component reference may name the component's type after a colon.
+        std::string_view objectText = ref.text;
+        std::string_view componentType;
+        if (const std::size_t colon = objectText.rfind(':');
+            ref.slot.kind == RefKind::Component && colon != std::string_view::npos) {
+            componentType = objectText.substr(colon + 1);
+            objectText = objectText.substr(0, colon);
+            if (!registry_.HasComponentType(componentType)) {
+                fail("unknown component type '" + std::string(componentType) + "'");
+                continue;
+            }
+        }
+        const bool isFile = ref.slot.kind == RefKind::Asset || EndsWith(objectText, ".json");
         std::string normalized;
         if (isFile) {
             std::string error;
-            const auto path = NormalizeContentPath(ref.text, error);
+            const auto path = NormalizeContentPath(objectText, error);
             if (!path) {
                 fail(error);
                 continue;
@@ -450,7 +471,7 @@ void ContentLoader::ResolveReferences(FileBuild& build, ContentErrors& errors) {
             fail("a settings asset can refer only to content files");
             continue;
         } else {
-            object = FindInRoots(build.roots, ref.text);
+            object = FindInRoots(build.roots, objectText);
             if (object == nullptr) {
                 fail("no object at that path");
                 continue;
@@ -464,18 +485,22 @@ void ContentLoader::ResolveReferences(FileBuild& build, ContentErrors& errors) {
                 target = &object->GetTransform();
                 break;
             case RefKind::Component:
-                target = ref.slot.findOn(*object);
+                target = componentType.empty() ? ref.slot.findOn(*object)
+                                               : FindComponentNamed(*object, componentType);
                 break;
             case RefKind::Asset:
                 break;
         }
         if (target == nullptr) {
-            fail("object '" + object->Name() + "' has no " + std::string(ref.slot.typeName) +
-                 " component");
+            const std::string_view wanted =
+                componentType.empty() ? ref.slot.typeName : componentType;
+            fail("object '" + object->Name() + "' has no " + std::string(wanted) + " component");
             continue;
         }
         if (!ref.slot.set(ref.slot.field, target)) {
-            fail("expected a " + std::string(ref.slot.typeName));
+            fail("expected a " + std::string(ref.slot.typeName) +
+                 (componentType.empty() ? std::string()
+                                        : ", found a " + std::string(componentType)));
         }
     }
     build.references.clear();

@@ -13,8 +13,11 @@
 //              "overrides": {"[child/path:]Type": {fields}}}
 // References are strings: a path of object names from the file's top level
 // ("Player/Hand/Axe") for objects, transforms and components (the first
-// component of the field's type on that object), or a content path for
-// templates ("levels/Level_0.json") and assets ("settings/Player.json"). An
+// component of the field's type on that object, or with ":Type" after the path
+// the first component of exactly that type, so that a list of components of
+// several classes names each entry's: "Pool/Units/Big:BigCell"), or a content
+// path for templates ("levels/Level_0.json", "parts/Cell.json:Cell") and
+// assets ("settings/Player.json"). Object names in references contain no ':'. An
 // authored event is a list of calls whose targets are such paths (AuthoredEvent.h).
 // Rotations are Euler angles in degrees. Positions lie within 100000 units of the
 // parent on each axis, scales within -10000 to 10000; every authored number of a

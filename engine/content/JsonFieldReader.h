@@ -34,6 +34,7 @@ class TypeRegistry;
 struct AuthoredArgument;
 struct AuthoredCall;
 struct Operation;
+class OperationList;
 
 class JsonFieldReader final : public FieldVisitor {
 public:
@@ -91,6 +92,13 @@ private:
     void ReadBounded(std::string_view name, T& target, ReadFn read, std::string_view shape,
                      std::string_view range, InRange inRange, Bounds<float> bounds);
     void ReadCall(const Json& entry, const std::string& entryPath, AuthoredCall& call);
+    void ReadServiceCall(const Json& entry, const std::string& entryPath, AuthoredCall& call);
+    // An error at a member of the call entry at `entryPath`.
+    void CallError(const std::string& entryPath, const char* field, const std::string& message);
+    // "operation" and "argument" of the call entry on top, for a type's operations
+    // (null when the type could not be read: the operation is checked for presence only).
+    void ReadOperation(const Json& entry, const std::string& entryPath, const std::string& typeName,
+                       const OperationList* operations, AuthoredCall& call);
     // The "argument" member of the call entry on top, by the operation's argument kind.
     void ReadArgument(const Operation& op, AuthoredArgument& argument);
 

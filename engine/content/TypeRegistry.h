@@ -51,6 +51,7 @@ public:
     }
 
     std::unique_ptr<Component> CreateComponent(std::string_view type) const;
+    bool HasComponentType(std::string_view type) const { return components_.count(type) != 0; }
     std::unique_ptr<SettingsAsset> CreateSettingsAsset(std::string_view type) const;
     const FileAssetLoader* FindFileLoader(std::string_view extension) const;
     std::vector<std::string> ComponentTypeNames() const;

@@ -10,6 +10,16 @@
 // component type whose first component on that object is called ("SceneObject"
 // calls the object itself), `operation` one that the type declares (Operations.h)
 // and `argument` its one constant, present exactly when the operation takes one.
+// A call to a scene service names the component type in `service` instead of a
+// target and a type:
+//   {"service": "SoundManager", "operation": "PlaySound", "argument": "Hit"}
+// so that a template can reach a service of the scene it is copied into. The
+// service is the first component of that type in the scene's order (active or
+// not, not queued for destruction) of the object that holds the event; it is
+// looked up at the first call and held as a handle, and looked up again only
+// once that handle reads null. While the scene has none, the call does nothing
+// and warns once per change of the scene's order ("no SoundManager in the scene
+// for an authored call"); a template in the content's storage never calls.
 // The loader resolves every name at load: a wrong type, operation or argument, or
 // a target that is not there, is a content error naming the file, the object
 // path, the field and the list entry ("Button.onClick[1].operation").
@@ -26,7 +36,8 @@
 //     then is the operation's own rule (a disabled AudioSource refuses to play).
 //   - A reference argument whose object has been destroyed is passed as null.
 //   - Copying a template (FieldCopier) copies the calls; targets and reference
-//     arguments inside the copied subtree point into the copy, others stay.
+//     arguments inside the copied subtree point into the copy, others stay; a
+//     service call of a copy looks its service up in the copy's own scene.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +50,9 @@
 namespace engine {
 
 struct Operation;
+class Component;
+class Scene;
+class SceneObject;
 
 // The constant an authored call passes; which member counts is the operation's
 // argument kind (Operations.h).
@@ -51,10 +65,29 @@ struct AuthoredArgument {
     Handle<Object> reference;
 };
 
+// How a service call finds its target (see "service" above).
+struct ServiceLookup {
+    // The first live component of the service's type in a scene, or null; null
+    // for a call to a target of the file.
+    Component* (*find)(Scene& scene) = nullptr;
+    std::string_view typeName;
+    // The object that holds the event: its scene is searched.
+    Handle<SceneObject> scope;
+    // The scene order version of the last search that found nothing.
+    mutable std::uint64_t missedAt = 0;
+    mutable bool missed = false;
+};
+
 struct AuthoredCall {
-    Handle<Object> target;
+    // For a service call, the service once found (a cache, hence mutable).
+    mutable Handle<Object> target;
     const Operation* operation = nullptr;
     AuthoredArgument argument;
+    ServiceLookup service;
+
+    // The target to call now: the stored one, or for a service call the service
+    // looked up again when the stored one is gone; null when there is none.
+    Object* Target() const;
 };
 
 class AuthoredEvent {

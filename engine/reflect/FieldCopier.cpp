@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/reflect/AuthoredEvent.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 namespace {
@@ -93,8 +94,10 @@ public:
         const auto& source = *static_cast<const AuthoredEvent*>(Next(ItemKind::Calls).source);
         event.Calls() = source.Calls();
         for (AuthoredCall& call : event.Calls()) {
-            call.target = Remapped(call.target.Get());
+            call.target = call.service.find != nullptr ? nullptr : Remapped(call.target.Get());
             call.argument.reference = Remapped(call.argument.reference.Get());
+            call.service.scope = static_cast<SceneObject*>(Remapped(call.service.scope.Get()));
+            call.service.missed = false;
         }
     }
 

@@ -35,6 +35,7 @@
 #include "engine/reflect/AuthoredEvent.h"
 #include "engine/reflect/EnumInfo.h"
 #include "engine/reflect/RefSlot.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -195,6 +196,9 @@ public:
     // How content names the target of a call to these operations: kind, type name
     // and the test that an object is of the type (a Handle<Object> slot).
     RefSlot target;
+    // For a component type: the first live component of the type in a scene, the
+    // target of a service call (AuthoredEvent.h); null for the scene object's list.
+    Component* (*findInScene)(Scene& scene) = nullptr;
 
 private:
     template <class A>
@@ -225,6 +229,13 @@ const OperationList& OperationsOf() {
     static const OperationList list = [] {
         OperationList ops;
         ops.target = detail::HandleSlotFor<T>();
+        ops.findInScene = [](Scene& scene) -> Component* {
+            for (Component* c : scene.ComponentsInOrder()) {
+                if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && !c->IsDestroyQueued())
+                    return typed;
+            }
+            return nullptr;
+        };
         ops.Add<&Component::SetEnabled>("SetEnabled");
         if constexpr (requires(OperationList & l) { T::Operations(l); })
             T::Operations(ops);

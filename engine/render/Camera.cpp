@@ -20,6 +20,7 @@ void Camera::Reflect(FieldVisitor& v) {
     v.Field("nearClip", nearClip_, Bounds{0.001f, 100000.f});  // units
     v.Field("farClip", farClip_, Bounds{0.01f, 1000000.f});
     v.Field("aspect", aspect_, Bounds{0.f, 100.f});  // 0: the screen's
+    v.Field("keepWidthBelowAspect", keepWidthBelowAspect_, Bounds{0.f, 1.f});
     v.Field("renderType", renderType_);
     v.Field("stack", stack_);
     v.Field("cullingMask", cullingMask_, Bounds{INT32_MIN, INT32_MAX});  // any 32 layer bits
@@ -33,12 +34,24 @@ float Camera::Aspect() const {
     return h > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(h) : 1.f;
 }
 
+float Camera::TanHalfFieldOfView() const {
+    const float authored = std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.f);
+    const float aspect = Aspect();
+    return keepWidthBelowAspect_ > 0.f && aspect < keepWidthBelowAspect_
+               ? authored * keepWidthBelowAspect_ / aspect
+               : authored;
+}
+
+float Camera::FieldOfView() const {
+    return std::atan(TanHalfFieldOfView()) * 360.f / std::numbers::pi_v<float>;
+}
+
 Vec3 Camera::ViewDirection(Vec2 p) const {
     const float w = static_cast<float>(std::max(Screen::Width(), 1));
     const float h = static_cast<float>(std::max(Screen::Height(), 1));
     const float ndcX = 2.f * p.x / w - 1.f;
     const float ndcY = 2.f * p.y / h - 1.f;
-    const float t = std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.f);
+    const float t = TanHalfFieldOfView();
     return {ndcX * t * Aspect(), ndcY * t, 1.f};
 }
 
@@ -59,7 +72,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Vec3 view = t.Rotation().Inverse() * (world - t.Position());
     if (std::fabs(view.z) < 1e-6f)
         return {0.f, 0.f, view.z};
-    const float tanHalf = std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.f);
+    const float tanHalf = TanHalfFieldOfView();
     const float ndcX = view.x / (view.z * tanHalf * Aspect());
     const float ndcY = view.y / (view.z * tanHalf);
     return {(ndcX + 1.f) * 0.5f * static_cast<float>(Screen::Width()),
@@ -72,7 +85,7 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix() const {
-    return Mat4::Perspective(fieldOfView_, Aspect(), nearClip_, farClip_);
+    return Mat4::Perspective(FieldOfView(), Aspect(), nearClip_, farClip_);
 }
 
 void Camera::OnEnable() {

@@ -4,7 +4,11 @@
 // Screen points are in pixels with the origin at the bottom-left of the screen
 // (Screen::Width x Screen::Height); the camera covers the whole screen. View
 // space looks along the camera's forward axis. The aspect follows the screen
-// (width over height) unless one is set. Enabled cameras are listed per scene in
+// (width over height) unless one is set. The field of view is vertical; with
+// `keepWidthBelowAspect` set, on a screen narrower than that aspect the camera
+// widens its vertical field of view so that it sees as wide as at that aspect
+// (tall phones see more above and below, not less at the sides), and
+// FieldOfView() is the widened one. Enabled cameras are listed per scene in
 // the order they were enabled; Main() is the first enabled one whose object is
 // tagged "MainCamera". Drawing: every enabled base camera draws in that order,
 // each followed by the enabled overlay cameras of its stack; an overlay camera
@@ -35,8 +39,12 @@ class Camera : public Component {
 
     void Reflect(FieldVisitor& v) override;
 
-    float FieldOfView() const { return fieldOfView_; }
+    // The vertical field of view in force, in degrees (widened on narrow screens, above).
+    float FieldOfView() const;
+    // The authored vertical field of view.
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    float KeepWidthBelowAspect() const { return keepWidthBelowAspect_; }
+    void SetKeepWidthBelowAspect(float aspect) { keepWidthBelowAspect_ = aspect; }
     float NearClip() const { return nearClip_; }
     void SetNearClip(float d) { nearClip_ = d; }
     float FarClip() const { return farClip_; }
@@ -78,11 +86,16 @@ protected:
 
 private:
     Vec3 ViewDirection(Vec2 screenPoint) const;
+    // tan of half the vertical field of view in force.
+    float TanHalfFieldOfView() const;
 
     float fieldOfView_ = 60.f;
     float nearClip_ = 0.3f;
     float farClip_ = 1000.f;
     float aspect_ = 0.f;  // 0: follow the screen
+    // Width over height below which the width seen is kept (0: never; 9:16 is 0.5625;
+    // sensible from 0.3 to 1).
+    float keepWidthBelowAspect_ = 0.f;
     CameraRenderType renderType_ = CameraRenderType::Base;
     std::int32_t cullingMask_ = -1;  // every layer
     std::int32_t eventMask_ = -1;    // every layer

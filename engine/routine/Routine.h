@@ -11,7 +11,10 @@
 // predicate holds, checked once per frame). A wait that begins in frame F ends at
 // the earliest in frame F + 1; waiting routines resume in the routine phase of the
 // frame, in the order they were started. The scheduler (RoutineScheduler.h) owns
-// the coroutine frames; waits allocate nothing.
+// the coroutine frames; waits allocate nothing, and a frame's memory is kept for
+// the next routine of its size when its routine ends (blocks in 64-byte size
+// classes, main thread only), so starting routines again and again allocates
+// nothing once as many have run at once as do now.
 //
 // Lifecycle: a routine belongs to the component that started it and runs only
 // while that component is enabled on an active object. Disabling the component
@@ -24,6 +27,7 @@
 // destroys its own component runs to its end first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -37,6 +41,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineEntry* entry = nullptr;
+
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() {
             return Routine(compat::coroutine_handle<promise_type>::from_promise(*this));

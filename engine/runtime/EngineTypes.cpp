@@ -14,6 +14,7 @@
 #include "engine/render/Outfit.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/EnableListener.h"
 #include "engine/scene/EventListener.h"
 #include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/Button.h"
@@ -52,6 +53,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.RegisterComponent<SphereCollider>();
     registry.RegisterComponent<CapsuleCollider>();
     registry.RegisterComponent<EventListener>();
+    registry.RegisterComponent<EnableListener>();
 }
 
 }  // namespace engine

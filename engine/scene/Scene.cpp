@@ -156,14 +156,21 @@ void Scene::SetActive(SceneObject& object, bool active) {
     if (object.activeSelf_ == active)
         return;
     object.activeSelf_ = active;
-    std::vector<Component*> woke;
-    std::vector<Component*> slept;
-    const bool parentActive = object.parent_ == nullptr || object.parent_->activeInHierarchy_;
-    UpdateActivity(object, parentActive, woke, slept);
-    if (!IsLive())
-        return;
-    Deactivate(slept);
-    WakeBatch(woke);
+    ChangeActivity(object, object.parent_ == nullptr || object.parent_->activeInHierarchy_);
+}
+
+void Scene::ChangeActivity(SceneObject& object, bool parentActive) {
+    if (activityBuffers_.size() <= activityDepth_)
+        activityBuffers_.emplace_back();
+    ActivityBuffers& buffers = activityBuffers_[activityDepth_++];
+    buffers.woke.clear();
+    buffers.slept.clear();
+    UpdateActivity(object, parentActive, buffers.woke, buffers.slept);
+    if (IsLive()) {
+        Deactivate(buffers.slept);
+        WakeBatch(buffers.woke);
+    }
+    --activityDepth_;
 }
 
 void Scene::SetActiveDormant(SceneObject& object, bool active) {
@@ -222,13 +229,7 @@ void Scene::Reparent(SceneObject& object, SceneObject* parent, bool worldPositio
             t.SetLocalScale(worldScale);
         }
     }
-    std::vector<Component*> woke;
-    std::vector<Component*> slept;
-    UpdateActivity(object, parent == nullptr || parent->activeInHierarchy_, woke, slept);
-    if (!IsLive())
-        return;
-    Deactivate(slept);
-    WakeBatch(woke);
+    ChangeActivity(object, parent == nullptr || parent->activeInHierarchy_);
 }
 
 // ---- copying ----------------------------------------------------------------
@@ -292,6 +293,17 @@ SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent
     SceneObject& root = InstantiateDormant(original, parent, keepWorld);
     Wake(root);
     return root;
+}
+
+Component& Scene::InstantiateComponent(const Component& original, SceneObject* parent,
+                                       bool keepWorld) {
+    const auto& list = original.Owner().components_;
+    const auto at =
+        std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &original; });
+    const auto index = static_cast<std::size_t>(at - list.begin());
+    SceneObject& copy = Instantiate(original.Owner(), parent, keepWorld);
+    // Hooks that ran in the copy call may have added components, after the copied ones.
+    return *copy.components_[index];
 }
 
 void Scene::RefreshActivity(SceneObject& object, bool parentActive) {
@@ -383,6 +395,15 @@ void Scene::FlushDestroyed() {
         }
         destroyObjects_.clear();
     }
+}
+
+void Scene::UnloadForNextScene() {
+    const std::vector<SceneObject*> roots = roots_;
+    for (SceneObject* root : roots) {
+        if (!root->keptAcrossLoads_)
+            Destroy(*root);
+    }
+    FlushDestroyed();
 }
 
 // ---- queries and frame steps --------------------------------------------------

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -60,12 +61,27 @@ public:
     // before returning.
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr,
                              bool keepWorld = false);
+    // Copies the object that holds `original` (as Instantiate) and returns the
+    // copy's component at the same place on the copied object.
+    Component& InstantiateComponent(const Component& original, SceneObject* parent = nullptr,
+                                    bool keepWorld = false);
+    template <class T>
+    T& InstantiateComponent(const T& original, SceneObject* parent = nullptr,
+                            bool keepWorld = false) {
+        return static_cast<T&>(
+            InstantiateComponent(static_cast<const Component&>(original), parent, keepWorld));
+    }
     // The same copy without running hooks (content loading fills and wakes it later).
     SceneObject& InstantiateDormant(const SceneObject& original, SceneObject* parent = nullptr,
                                     bool keepWorld = false);
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
     void FlushDestroyed();
+    // Makes room for the next scene file to load into this scene: every root that
+    // is not kept across loads (SceneObject::KeepAcrossLoads) is destroyed at once,
+    // as at the end of a frame; kept roots stay, awake, in their order, and the
+    // next file's roots come after them (ContentLoader::LoadScene, then WakeAll).
+    void UnloadForNextScene();
 
     // Runs the hooks of components under `root` that are due after a load or copy.
     void Wake(SceneObject& root);
@@ -127,6 +143,8 @@ private:
     void CollectDormant(SceneObject& object, std::vector<Component*>& out);
     void Deactivate(std::vector<Component*>& slept);
     void RefreshActivity(SceneObject& object, bool parentActive);
+    // Updates the activity below `object` and runs the hooks that wake or put to sleep.
+    void ChangeActivity(SceneObject& object, bool parentActive);
     void UpdateActivity(SceneObject& object, bool parentActive, std::vector<Component*>& woke,
                         std::vector<Component*>& slept);
     void Teardown(SceneObject& object);
@@ -156,6 +174,15 @@ private:
         S value;
     };
     std::vector<std::unique_ptr<ExtensionBase>> extensions_;
+    // The components an activity change wakes and puts to sleep, one pair per level
+    // of nesting (hooks may change activity again), kept so a steady game of
+    // objects switched on and off allocates nothing.
+    struct ActivityBuffers {
+        std::vector<Component*> woke;
+        std::vector<Component*> slept;
+    };
+    std::deque<ActivityBuffers> activityBuffers_;
+    std::size_t activityDepth_ = 0;
     bool orderDirty_ = true;
     std::uint64_t orderVersion_ = 0;
     bool tearingDown_ = false;

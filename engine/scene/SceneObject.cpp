@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -20,6 +21,14 @@ void SceneObject::SetTag(std::string tag) {
 
 void SceneObject::SetLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
+}
+
+void SceneObject::KeepAcrossLoads() {
+    if (parent_ != nullptr) {
+        Log::Warning("only a root object can be kept across scene loads", this);
+        return;
+    }
+    keptAcrossLoads_ = true;
 }
 
 void SceneObject::SetActive(bool active) {

@@ -64,7 +64,10 @@ public:
 
     // Destruction was asked for; the object goes at the end of the frame.
     bool IsDestroyQueued() const { return destroyQueued_; }
-    void KeepAcrossLoads() { keptAcrossLoads_ = true; }
+    // Keeps this root object, with everything under it, when the scene unloads for
+    // the next one (Scene::UnloadForNextScene). Only a root can be kept: asked on
+    // another object it warns and changes nothing.
+    void KeepAcrossLoads();
     bool KeptAcrossLoads() const { return keptAcrossLoads_; }
 
     template <class T, class... A>

@@ -6,12 +6,14 @@
 #include "engine/scene/SceneObject.h"
 
 void CustomDestructionAnimator::PlayDestruction() {
+    onDestruction.Invoke();
     std::vector<engine::Rigidbody*> pieces;
     Owner().GetComponentsInChildren(pieces);
     const engine::Vec3 centre = GetTransform().Position() + engine::Vec3{0.f, kCentreHeight, 0.f};
     for (engine::Rigidbody* body : pieces) {
         body->SetUseGravity(true);
         body->SetKinematic(false);
-        body->AddExplosionForce(_explForce, centre, kRadius, kUpwardsModifier, engine::ForceMode::Impulse);
+        body->AddExplosionForce(_explForce, centre, kRadius, kUpwardsModifier,
+                                engine::ForceMode::Impulse);
     }
 }

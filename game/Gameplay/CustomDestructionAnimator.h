@@ -1,7 +1,9 @@
 // Makes a wall fly apart: its pieces (rigid bodies below this object) get gravity,
-// become free bodies and are pushed by one explosion impulse.
+// become free bodies and are pushed by one explosion impulse. `onDestruction`, an
+// authored event, runs first each time (the wall's burst and the like, in content).
 #pragma once
 
+#include "engine/reflect/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 
 class CustomDestructionAnimator : public engine::Component {
@@ -9,6 +11,7 @@ class CustomDestructionAnimator : public engine::Component {
 
     void Reflect(engine::FieldVisitor& v) override {
         v.Field("_explForce", _explForce, engine::Bounds{0.f, 10000.f});
+        v.Field("onDestruction", onDestruction);
     }
 
     virtual void PlayDestruction();
@@ -17,6 +20,8 @@ class CustomDestructionAnimator : public engine::Component {
     static constexpr float kCentreHeight = 1.3f;
     static constexpr float kRadius = 5.f;
     static constexpr float kUpwardsModifier = 1.f;
+
+    engine::AuthoredEvent onDestruction;
 
 protected:
     float _explForce = 10.f;

@@ -8,7 +8,7 @@ using app::Letterbox;
 using engine::Rect;
 using engine::Vec2;
 
-TEST(LetterboxTest, ThePictureIsTheLargestCentredNineBySixteenRectangle) {
+TEST(LetterboxTest, ThePictureFillsPortraitShapesFromNineBySixteenToNineByTwentyOne) {
     struct Case {
         int width;
         int height;
@@ -18,8 +18,10 @@ TEST(LetterboxTest, ThePictureIsTheLargestCentredNineBySixteenRectangle) {
     for (const Case& c : {
              Case{540, 960, {0, 0, 540, 960}, "the default window: no bars"},
              Case{1080, 1920, {0, 0, 1080, 1920}, "the same on a high-DPI screen"},
-             Case{1000, 960, {230, 0, 540, 960}, "wide: bars left and right"},
-             Case{540, 1200, {0, 120, 540, 960}, "tall: bars above and below"},
+             Case{1000, 960, {230, 0, 540, 960}, "wide: 9:16 with bars left and right"},
+             Case{540, 1200, {0, 0, 540, 1200}, "taller, up to 9:21: filled"},
+             Case{1080, 2520, {0, 0, 1080, 2520}, "9:21 itself"},
+             Case{540, 1400, {0, 70, 540, 1260}, "taller than 9:21: bars above and below"},
              Case{541, 960, {0, 0, 540, 960}, "an odd pixel goes to the bars"},
              Case{1, 1, {0, 0, 1, 1}, "never empty"},
          }) {

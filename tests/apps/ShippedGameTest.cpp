@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -299,9 +300,11 @@ TEST(ShippedGameTest, SteeringWellThroughALevelWinsIt) {
 
 TEST(ShippedGameTest, NotSteeringLosesTheFirstLevelOnceEvenWhenTheFireReachesTheBody) {
     TempDir data;
-    // Long enough for the fire, which keeps advancing after the loss, to reach the
-    // character: it must not end the level a second time.
-    const SimRun run = Simulate(data, "tap_menu.txt", 24, Times(1, 24, 1));
+    // The bare hand breaks the wood block in the middle lane; the iron block in the
+    // middle further on holds the character until the fire reaches it (about 24 s).
+    // Long enough for the result to show after that, with the fire at the body: the
+    // level must end once.
+    const SimRun run = Simulate(data, "tap_menu.txt", 28, Times(1, 28, 1));
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(Problems(run.result.out), std::vector<std::string>{});
     EXPECT_EQ(Reports(data), (std::vector<R>{{"Start", "Level_0"}, {"Fail", "Level_0"}}));
@@ -331,6 +334,83 @@ TEST(ShippedGameTest, TheFirstThreeLevelsAreWonInTurnByAPlayerWhoSteersWell) {
                                              {"Start", "Level_2"},
                                              {"Complete", "Level_2"}}));
     EXPECT_EQ(SavedLevel(data), 3);
+}
+
+// Every dumped object at `path`, in scene order (copies of one template share a name).
+std::vector<const json*> All(const json& dump, const std::string& path) {
+    std::vector<const json*> found;
+    for (const json& object : dump["objects"])
+        if (object["path"] == path)
+            found.push_back(&object);
+    return found;
+}
+
+// The first component entry of a dumped object.
+const json& Component(const json& object) {
+    return object.at("components").at(0);
+}
+
+// The first level, played without steering: the bare hand strikes the wood block
+// in the middle lane (a blow every 0.3 s), and its final blow (the wide swing, a
+// frame before the next regular one) breaks it. The sounds are copies of the sound
+// manager's templates, the sparks pooled effects of the effect controller.
+TEST(ShippedGameTest, BlowsSoundThroughCopiesOfTheHitClipAndTheirSparksPark) {
+    TempDir data;
+    const SimRun run = Simulate(data, "hold_middle.txt", 8.5, Times(3.5, 8.5, 1.0 / 60.0));
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    EXPECT_EQ(Problems(run.result.out), std::vector<std::string>{});
+    const auto& d = run.dumps;
+    const std::string hit = "SoundManager/Hit";
+    auto playing = [&](const json& dump, const std::string& path) {
+        int n = 0;
+        for (const json* copy : All(dump, path))
+            n += Component(*copy).at("playing").get<bool>() ? 1 : 0;
+        return n;
+    };
+
+    // The first blow: one copy of the hit clip, made for it and sounding; the template
+    // itself stays silent.
+    const auto firstBlow = std::find_if(d.begin(), d.end(), [](const json& s) {
+        return Find(s, "Player")->value("animation", "") == "DefaultHit_Hand";
+    });
+    ASSERT_NE(firstBlow, d.end());
+    ASSERT_NE(firstBlow, d.begin());
+    EXPECT_TRUE(All(*(firstBlow - 1), hit).empty()) << "no copy before the first blow";
+    ASSERT_EQ(All(*firstBlow, hit).size(), 1u);
+    EXPECT_EQ(Component(*All(*firstBlow, hit)[0]).at("clip"), "Hit");
+    EXPECT_EQ(playing(*firstBlow, hit), 1);
+    EXPECT_FALSE(Component(*Find(*firstBlow, "SoundManager/Templates/Hit")).at("playing"));
+
+    // Regular blows 0.3 s apart, longer than the clip (0.16 s): the one copy serves them all.
+    const auto finalBlow = std::find_if(firstBlow, d.end(), [](const json& s) {
+        return Find(s, "Player")->value("animation", "") == "Hit_Hand";
+    });
+    ASSERT_NE(finalBlow, d.end());
+    EXPECT_EQ(All(*(finalBlow - 1), hit).size(), 1u);
+    // The final blow and the regular one a frame later, within the clip's length: two
+    // copies sound at once, beside the break.
+    const auto both =
+        std::find_if(finalBlow, d.end(), [&](const json& s) { return playing(s, hit) == 2; });
+    ASSERT_NE(both, d.end());
+    EXPECT_LT((*both)["time"].get<double>() - (*finalBlow)["time"].get<double>(), 0.16);
+    EXPECT_EQ(All(*both, hit).size(), 2u);
+    EXPECT_EQ(playing(*both, "SoundManager/Break"), 1);
+
+    // The sparks of the first blow: a pooled effect shown at the character, then parked
+    // at (0, 0, 10) and hidden 0.45 s later, its duration.
+    const std::string sparks = "VFXController/Pool/Sparks";
+    const json* shown = All(*firstBlow, sparks).at(0);
+    EXPECT_TRUE(shown->at("active").get<bool>());
+    EXPECT_NEAR(shown->at("position")[2].get<double>(),
+                Find(*firstBlow, "Player")->at("position")[2].get<double>(), 0.1)
+        << "where the character pressed on the block";
+    const double shownAt = (*firstBlow)["time"].get<double>();
+    const auto parked = std::find_if(firstBlow, d.end(), [&](const json& s) {
+        return !All(s, sparks).at(0)->at("active").get<bool>();
+    });
+    ASSERT_NE(parked, d.end());
+    EXPECT_NEAR((*parked)["time"].get<double>() - shownAt, 0.45, 1.5 / 60.0);
+    EXPECT_EQ(All(*parked, sparks).at(0)->at("position"), json::parse("[0.0, 0.0, 10.0]"));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The shipped content's sounds: which clips the game's moments start, heard
-// through a backend that records them while a level (Level_6: tools, a set of
-// shirts, a thief wall) is played by its script (the clips themselves are tested
-// in tests/tools).
+// through a backend that records them while a level (Level_6: walls, tools, a set
+// of shirts, a thief wall) is played by its script (the clips themselves are
+// tested in tests/tools). Everything but the foam hose's loop sounds through the
+// scene's sound manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +35,7 @@ public:
     double now = 0.0;
 };
 
-TEST(ShippedSoundsTest, PickupsTheFoamHoseTheTapHintAndTheWinAreHeard) {
+TEST(ShippedSoundsTest, BlowsBreaksPickupsTheFoamHoseTheTapHintAndTheWinAreHeard) {
     engine::ScopedLogCapture log;
     RecordingBackend sound;
     engine::AudioBackend::SetCurrent(&sound);
@@ -60,16 +63,28 @@ TEST(ShippedSoundsTest, PickupsTheFoamHoseTheTapHintAndTheWinAreHeard) {
     engine::AudioBackend::SetCurrent(nullptr);
     engine::Input::Reset();
 
+    // Pickups, blows and breaks sound all along; the rest in order.
     std::vector<std::string> order;
-    int pickups = 0;
+    std::map<std::string, int> counts;
     for (const auto& s : sound.starts) {
-        if (s.clip == "Pickup") {
-            ++pickups;
-        } else {
+        ++counts[s.clip];
+        if (s.clip != "Pickup" && s.clip != "Hit" && s.clip != "Break")
             order.push_back(s.clip);
-        }
     }
-    EXPECT_EQ(pickups, 5) << "one for each of the five shirts";
+    EXPECT_EQ(counts["Pickup"], 7) << "the five shirts, the axe and the sledgehammer";
+    // Four walls broken (wood by hand, brick with the axe, the thief wall by hand,
+    // concrete with the sledgehammer): each final blow cracks and strikes.
+    EXPECT_EQ(counts["Break"], 4);
+    EXPECT_GT(counts["Hit"], 10 + 4 + 5 + 3) << "a strike for every blow";
+    for (const auto& crack : sound.starts) {
+        if (crack.clip != "Break")
+            continue;
+        EXPECT_EQ(
+            std::count_if(sound.starts.begin(), sound.starts.end(),
+                          [&](const auto& s) { return s.clip == "Hit" && s.time == crack.time; }),
+            1)
+            << "the final blow at " << crack.time << " strikes too";
+    }
     // The foam sequence brings out the hose (a hiss that loops) and its hint (a
     // tap); after the fire is out the result window plays the win.
     EXPECT_EQ(order, (std::vector<std::string>{"Foam", "Tap", "Win"}));

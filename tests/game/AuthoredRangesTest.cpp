@@ -138,7 +138,7 @@ TEST(AuthoredRangesTest, TheShippedGameDoesNotStartOnAValueItCannotPlayWith) {
                   "99 is the number of no ToolTypes (expected one of Axe, Ram, Sledge, Hand)"},
              Case{"levels/Level_0.json", R"("position": [2.5, 1, 14])",
                   R"("position": [2.5, 1, 1e39])",
-                  "levels/Level_0.json: object 'Level_0/ThiefBlock (1)': field 'position': "
+                  "levels/Level_0.json: object 'Level_0/WoodBlock (1)': field 'position': "
                   "expected an array of 3 numbers each from -100000 to 100000"},
              Case{"settings/Obstacles.json", R"("HP": 10})", R"("HP": -10})",
                   "settings/Obstacles.json: field '_obstacles[0].HP': expected an integer from 0 "

@@ -43,6 +43,7 @@ struct World {
         while (runtime.Now() + 0.5 * dt < seconds)
             runtime.Frame(dt);
     }
+    void RunFor(double seconds, float dt = 1.f / 60.f) { RunUntil(runtime.Now() + seconds, dt); }
 };
 
 }  // namespace testing_support

@@ -35,14 +35,15 @@ public:
     template <class T>
     T& Get(const std::string& path) {
         T* found = Object(path).GetComponent<T>();
-        if (found == nullptr) Missing(path);
+        if (found == nullptr)
+            Missing(path);
         return *found;
     }
 
     void Frames(int count, float dt = 1.f / 60.f) { world_.Frames(count, dt); }
     // Runs until game time reaches `seconds`.
     void RunUntil(double seconds, float dt = 1.f / 60.f) { world_.RunUntil(seconds, dt); }
-    void RunFor(double seconds, float dt = 1.f / 60.f) { RunUntil(Now() + seconds, dt); }
+    void RunFor(double seconds, float dt = 1.f / 60.f) { world_.RunFor(seconds, dt); }
     double Now() const { return world_.runtime.Now(); }
 
     // Pointer input for the coming frame (screen pixels, origin bottom-left).

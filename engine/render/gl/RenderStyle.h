@@ -17,7 +17,7 @@ struct RenderStyle {
     Color skyHorizon{0.83f, 0.93f, 1.f, 1.f};
     float fogStart = 45.f;  // world units from the camera
     float fogEnd = 140.f;
-    Color letterbox{0.07f, 0.08f, 0.11f, 1.f};  // the bars around the 9:16 picture
+    Color letterbox{0.07f, 0.08f, 0.11f, 1.f};  // the bars around the portrait picture
     int shadowMapSize = 1024;
     float shadowHalfSize = 16.f;  // half the side of the square the shadows cover
     float shadowDepth = 80.f;     // depth of the shadow box along the sun

@@ -1,11 +1,15 @@
 // Authored events from content: every argument kind reaching its operation, the
 // load errors of each kind of mistake, destroyed and inactive targets, copies.
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Log.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/scene/EnableListener.h"
 #include "engine/ui/Button.h"
 #include "tests/support/CallProbe.h"
 #include "tests/support/ContentFixture.h"
@@ -246,6 +250,137 @@ TEST_F(AuthoredEventTest, SoundsAndEffectsPlayAndStopThroughCalls) {
     click("Stop");
     EXPECT_FALSE(speaker->IsPlaying());
     EXPECT_FALSE(sparks->IsPlaying() || smoke->IsPlaying());
+}
+
+// A template whose button calls whatever CallProbe serves the scene it is in.
+constexpr const char* kServicePanel = R"({"type": "Template", "object": {"name": "Panel",
+    "components": [{"type": "Button", "onClick": [
+        {"service": "CallProbe", "operation": "Say", "argument": "served"}]}]}})";
+
+TEST_F(AuthoredEventTest, AServiceCallReachesTheFirstLiveComponentOfItsTypeInTheCallersScene) {
+    content.AddFile("Panel.json", kServicePanel);
+    content.AddFile("s.json", R"({"type": "Scene", "objects": [
+        {"name": "Off", "active": false, "components": [{"type": "CallProbe", "label": "off"}]},
+        {"name": "On", "components": [{"type": "CallProbe", "label": "on"}]},
+        {"template": "Panel.json", "name": "Loaded"}]})");
+    ASSERT_TRUE(content.LoadScene(world.scene, "s.json"));
+    engine::SceneObject* stored = content.Loader().LoadTemplate("Panel.json", content.errors);
+    ASSERT_NE(stored, nullptr);
+    engine::SceneObject& copied = world.scene.Instantiate(*stored);
+    auto click = [&](engine::SceneObject& panel) {
+        Journal().clear();
+        panel.GetComponent<engine::Button>()->onClick.Invoke();
+        return Journal();
+    };
+
+    EXPECT_THAT(click(*stored), ElementsAre()) << "the content's stored template calls nothing";
+    EXPECT_THAT(click(*world.scene.FindObject("Loaded")), ElementsAre("off.Say(served)"))
+        << "the first in scene order, on an inactive object too";
+    EXPECT_THAT(click(copied), ElementsAre("off.Say(served)")) << "a runtime copy likewise";
+
+    // Held once found: a new probe earlier in the scene order changes nothing ...
+    engine::SceneObject& first = *world.scene.FindObject("Off");
+    first.GetScene().Reparent(*world.scene.FindObject("On"), nullptr, true);
+    EXPECT_THAT(click(copied), ElementsAre("off.Say(served)"));
+    // ... until the service goes: the next one is found, a queued destruction skipped.
+    world.scene.Destroy(first);
+    EXPECT_THAT(click(*world.scene.FindObject("Loaded")), ElementsAre("off.Say(served)"))
+        << "still there until the end of the frame";
+    world.Frames(1);
+    EXPECT_THAT(click(*world.scene.FindObject("Loaded")), ElementsAre("on.Say(served)"));
+    EXPECT_THAT(click(copied), ElementsAre("on.Say(served)"));
+}
+
+TEST_F(AuthoredEventTest, AServiceCallWithoutItsServiceWarnsOncePerChangeOfTheScene) {
+    content.AddFile("Panel.json", kServicePanel);
+    content.AddFile("s.json", R"({"type": "Scene", "objects": [
+        {"template": "Panel.json", "name": "Panel"}, {"name": "Spare"}]})");
+    ASSERT_TRUE(content.LoadScene(world.scene, "s.json"));
+    engine::ScopedLogCapture log;
+    auto& button = *world.scene.FindObject("Panel")->GetComponent<engine::Button>();
+    const std::string warning =
+        "[warning] no CallProbe in the scene for an authored call (context: Panel)";
+    button.onClick.Invoke();
+    button.onClick.Invoke();
+    EXPECT_EQ(log.sink.Count(warning), 1u);
+    world.scene.FindObject("Spare")->AddComponent<testing_support::CallProbe>().label = "late";
+    button.onClick.Invoke();
+    EXPECT_THAT(Journal(), ElementsAre("late.Say(served)"));
+    EXPECT_EQ(log.sink.Count(warning), 1u);
+}
+
+TEST_F(AuthoredEventTest, ServiceCallMistakesAreLoadErrors) {
+    const std::string at = "bad.json: object 'B': field 'Button.onClick[0]";
+    struct Case {
+        const char* call;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {R"({"service": "CallProbe", "target": "P", "operation": "Ring"})",
+         {".target': a call names either a service or a target with its type, not both"}},
+        {R"({"service": "CallProbe", "type": "CallProbe", "operation": "Ring"})",
+         {".type': a call names either a service or a target with its type, not both"}},
+        {R"({"service": "CallProve", "operation": "Ring"})",
+         {".service': unknown component type 'CallProve'"}},
+        {R"({"service": "SceneObject", "operation": "SetActive", "argument": true})",
+         {".service': expected a component type: 'SceneObject' is no service"}},
+        {R"({"service": 3, "operation": "Ring"})",
+         {".service': expected a string, found an integer"}},
+        {R"({"service": "CallProbe", "operation": "Rnig"})",
+         {".operation': CallProbe has no operation 'Rnig' (it has SetEnabled, Ring, Flag, Count, "
+          "Level, Say, Shout, Pick, Point, Follow, Use)"}},
+        {R"({"service": "CallProbe", "operation": "Say"})",
+         {".argument': operation 'Say' takes an argument: a string"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& e : c.errors)
+            expected.push_back(at + e);
+        EXPECT_EQ(Errors(c.call), expected) << c.call;
+    }
+}
+
+TEST_F(AuthoredEventTest, AnEnableListenerRespondsWhenItsObjectIsSwitchedOnNotWhenItReappears) {
+    content.AddFile("s.json", R"({"type": "Scene", "objects": [
+        {"name": "P", "components": [{"type": "CallProbe", "label": "p"}]},
+        {"name": "Awake", "components": [{"type": "EnableListener", "response": [
+            {"target": "P", "type": "CallProbe", "operation": "Say", "argument": "awake"}]}]},
+        {"name": "Holder", "active": false, "children": [
+          {"name": "Sleeper", "components": [{"type": "EnableListener", "response": [
+            {"target": "P", "type": "CallProbe", "operation": "Say", "argument": "on"}]}]}]}]})");
+    ASSERT_TRUE(content.LoadScene(world.scene, "s.json"));
+    EXPECT_THAT(Journal(), ElementsAre("p.Say(awake)")) << "woken active with the scene";
+    Journal().clear();
+    engine::SceneObject& holder = *world.scene.FindObject("Holder");
+    engine::SceneObject& sleeper = *world.scene.FindObject("Holder/Sleeper");
+    auto* listener = sleeper.GetComponent<engine::EnableListener>();
+    struct Step {
+        std::function<void()> act;
+        bool responds;
+        const char* what;
+    };
+    const Step steps[] = {
+        {[&] { holder.SetActive(true); }, true, "first shown, through its parent"},
+        {[&] { sleeper.SetActive(true); }, false, "already on"},
+        {[&] { holder.SetActive(false); }, false, "switched off with its parent"},
+        {[&] { holder.SetActive(true); }, false, "its parent back: it was on all along"},
+        {[&] { sleeper.SetActive(false); }, false, "switched off itself"},
+        {[&] { sleeper.SetActive(true); }, true, "and on again"},
+        {[&] { listener->SetEnabled(false); }, false, "disabled"},
+        {[&] { listener->SetEnabled(true); }, true, "enabled again"},
+        {[&] {
+             sleeper.SetActive(false);
+             holder.SetActive(false);
+             sleeper.SetActive(true);
+             holder.SetActive(true);
+         },
+         true, "switched off itself while hidden, then shown"},
+    };
+    for (const Step& step : steps) {
+        Journal().clear();
+        step.act();
+        EXPECT_EQ(Journal().size(), step.responds ? 1u : 0u) << step.what;
+    }
 }
 
 }  // namespace

@@ -54,11 +54,23 @@ class Needy : public engine::Component {
     std::int32_t count = 1;
 };
 
+// A list of components of any type, and one reference that must be a camera.
+class Gallery : public engine::Component {
+    ENGINE_COMPONENT(Gallery)
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("entries", entries);
+        v.Field("camera", camera);
+    }
+    std::vector<engine::Component*> entries;
+    engine::Camera* camera = nullptr;
+};
+
 class ContentLoaderTest : public ::testing::Test {
 protected:
     ContentLoaderTest() {
         content.registry.RegisterSettingsAsset<Tuning>();
         content.registry.RegisterComponent<Needy>();
+        content.registry.RegisterComponent<Gallery>();
     }
 
     // Loads a scene expected to fail and returns its error lines.
@@ -116,6 +128,53 @@ TEST_F(ContentLoaderTest, ReferencesResolveToObjectsComponentsTemplatesAndAssets
     EXPECT_TRUE(tuning->steps[1].strong);
     ASSERT_NE(tuning->prefab, nullptr);
     EXPECT_EQ(tuning->prefab->Name(), "Wall");
+}
+
+TEST_F(ContentLoaderTest, AComponentReferenceCanNameTheTypeOfEachEntry) {
+    content.AddFile("parts/Unit.json", R"({"type": "Template", "object": {"name": "Unit",
+        "components": [{"type": "Camera"}, {"type": "Probe", "label": "unit"}]}})");
+    content.AddFile("s.json", R"({"type": "Scene", "objects": [
+        {"name": "Both", "components": [{"type": "Camera"}, {"type": "Probe", "label": "both"}]},
+        {"name": "G", "components": [{"type": "Gallery", "camera": "Both:Camera",
+          "entries": ["Both:Probe", "Both:Camera", "Both", "parts/Unit.json:Probe"]}]}]})");
+    engine::Scene scene;
+    ASSERT_TRUE(content.LoadScene(scene, "s.json"));
+    engine::SceneObject& both = *scene.FindObject("Both");
+    const auto& entries = scene.FindObject("G")->GetComponent<Gallery>()->entries;
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0], both.GetComponent<Probe>());
+    EXPECT_EQ(entries[1], both.GetComponent<engine::Camera>());
+    EXPECT_EQ(entries[2], both.GetComponent<engine::Camera>())
+        << "without a type, the first component that fits the field";
+    auto* unit = dynamic_cast<Probe*>(entries[3]);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->label, "unit") << "the template's own component";
+    EXPECT_EQ(scene.FindObject("G")->GetComponent<Gallery>()->camera,
+              both.GetComponent<engine::Camera>());
+
+    const std::string at = "scenes/bad.json: object 'G': field 'Gallery.";
+    struct Case {
+        const char* field;
+        const char* reference;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"entries", "Both:Prbe", "unknown component type 'Prbe'"},
+             Case{"entries", "Both:Needy", "object 'Both' has no Needy component"},
+             Case{"entries", "Nowhere:Probe", "no object at that path"},
+             Case{"camera", "Both:Probe", "expected a Camera, found a Probe"},
+         }) {
+        const bool list = std::string(c.field) == "entries";
+        const std::string value = std::string("\"") + c.reference + "\"";
+        EXPECT_THAT(
+            Errors(R"({"type": "Scene", "objects": [
+            {"name": "Both", "components": [{"type": "Camera"}, {"type": "Probe"}]},
+            {"name": "G", "components": [{"type": "Gallery", ")" +
+                   std::string(c.field) + "\": " + (list ? "[" + value + "]" : value) + "}]}]}"),
+            ::testing::ElementsAre(at + c.field + (list ? "[0]" : "") + "': reference '" +
+                                   c.reference + "' does not resolve: " + c.message))
+            << c.reference;
+    }
 }
 
 TEST_F(ContentLoaderTest, EveryProblemIsReportedWithFileObjectAndField) {

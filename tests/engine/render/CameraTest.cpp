@@ -99,6 +99,33 @@ TEST_F(CameraTest, AspectFollowsTheScreenUntilOneIsSet) {
     EXPECT_FLOAT_EQ(cam.Aspect(), 1920.f / 1080.f);
 }
 
+TEST_F(CameraTest, BelowItsKeptAspectTheCameraSeesAsWideAndWidensVertically) {
+    auto& cam = scene.CreateObject("Cam").AddComponent<engine::Camera>();
+    cam.SetKeepWidthBelowAspect(0.5625f);
+    // At 9:16 and wider, the authored 60 degrees; at 9:21 (1080 x 2520) the width
+    // of 9:16: tan(v/2) = 0.577350 x 0.5625 / (1080 / 2520) = 0.757772, v = 74.31.
+    struct Case {
+        int width;
+        int height;
+        float fieldOfView;
+        float halfWidth;  // seen at depth 1
+    };
+    for (const Case& c :
+         {Case{1080, 1920, 60.f, 0.324760f}, Case{1920, 1080, 60.f, 1.026400f},
+          Case{1080, 2520, 74.3077f, 0.324760f}, Case{1080, 2160, 66.0090f, 0.324760f}}) {
+        engine::Screen::SetSize(c.width, c.height);
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_NEAR(cam.FieldOfView(), c.fieldOfView, 1e-3f);
+        EXPECT_NEAR(cam.ScreenToWorldPoint({static_cast<float>(c.width), 0.f}, 1.f).x, c.halfWidth,
+                    1e-5f);
+        const engine::Vec3 top = cam.ScreenToWorldPoint({0.f, static_cast<float>(c.height)}, 1.f);
+        EXPECT_NEAR(cam.WorldToScreenPoint(top).y, static_cast<float>(c.height), 0.05f)
+            << "the screen mapping and its inverse agree";
+    }
+    cam.SetKeepWidthBelowAspect(0.f);
+    EXPECT_NEAR(cam.FieldOfView(), 60.f, 1e-4f) << "unset: the authored field of view everywhere";
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     auto& other = scene.CreateObject("Other").AddComponent<engine::Camera>();
     engine::SceneObject& a = scene.CreateObject("A");

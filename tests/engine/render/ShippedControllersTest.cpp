@@ -210,7 +210,7 @@ TEST_F(ShippedControllersTest, TheCameraRigShowsTheFoamSequenceAndComesBack) {
     Seconds(0.1f);
     EXPECT_EQ(rig.CurrentStateName(), "Gameplay");
     const engine::Vec3 gameplay = camera.LocalPosition();
-    EXPECT_EQ(gameplay, (engine::Vec3{0.f, 6.f, -7.f}));
+    EXPECT_EQ(gameplay, (engine::Vec3{0.f, 7.5f, -9.5f}));
 
     rig.SetTrigger(AnimationController::ParameterId("EOL"));
     Seconds(2.f);

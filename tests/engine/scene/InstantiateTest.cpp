@@ -66,4 +66,19 @@ TEST(InstantiateTest, InactiveChildOfACopyStaysDormant) {
     EXPECT_TRUE(testing_support::Journal().empty());
 }
 
+TEST(InstantiateTest, CopyingAComponentGivesTheCopysComponentInTheSamePlace) {
+    engine::Scene scene;
+    engine::SceneObject& original = scene.CreateObject("Speakers");
+    original.AddComponent<Probe>().label = "first";
+    auto& second = original.AddComponent<Probe>();
+    second.label = "second";
+    engine::SceneObject& parent = scene.CreateObject("Parent");
+
+    Probe& copy = scene.InstantiateComponent(second, &parent);
+    EXPECT_NE(&copy, &second);
+    EXPECT_EQ(copy.label, "second");
+    EXPECT_EQ(copy.Owner().Parent(), &parent);
+    EXPECT_EQ(copy.Owner().Components()[1].get(), &copy);
+}
+
 }  // namespace

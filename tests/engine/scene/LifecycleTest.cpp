@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/ContentFixture.h"
 #include "tests/support/Probe.h"
@@ -130,3 +131,41 @@ TEST_F(LifecycleTest, DestroyingAParentAfterItsChildIsSafe) {
 }
 
 }  // namespace
+
+TEST_F(LifecycleTest, TheNextSceneLoadsBesideTheRootsKeptAcrossLoads) {
+    content.AddFile("first.json", R"({"type": "Scene", "objects": [
+        {"name": "Keeper", "components": [{"type": "Probe", "label": "keeper"}],
+         "children": [{"name": "Part", "components": [{"type": "Probe", "label": "part"}]}]},
+        {"name": "Level", "components": [{"type": "Probe", "label": "level"}]}]})");
+    content.AddFile("second.json", R"({"type": "Scene", "objects": [
+        {"name": "Keeper", "components": [{"type": "Probe", "label": "newcomer"}]},
+        {"name": "Next", "components": [{"type": "Probe", "label": "next"}]}]})");
+    ASSERT_TRUE(content.LoadScene(world.scene, "first.json"));
+    engine::SceneObject& keeper = *world.scene.FindObject("Keeper");
+    keeper.KeepAcrossLoads();
+    engine::SceneObject& made = world.scene.CreateObject("Made", &keeper);
+    {
+        engine::ScopedLogCapture log;
+        keeper.FindChild("Part")->KeepAcrossLoads();
+        EXPECT_TRUE(log.sink.Contains(
+            "[warning] only a root object can be kept across scene loads (context: Part)"));
+        EXPECT_FALSE(keeper.FindChild("Part")->KeptAcrossLoads());
+    }
+    world.Frames(1);
+    Journal().clear();
+
+    world.scene.UnloadForNextScene();
+    EXPECT_EQ(Journal(), (Strings{"level.OnDisable", "level.OnDestroy"}))
+        << "only what is not kept goes, at once";
+    ASSERT_TRUE(content.LoadScene(world.scene, "second.json"));
+    EXPECT_EQ(Journal(), (Strings{"level.OnDisable", "level.OnDestroy", "newcomer.OnCreate",
+                                  "next.OnCreate", "newcomer.OnEnable", "next.OnEnable"}))
+        << "the kept components are not woken again";
+    ASSERT_EQ(world.scene.Roots().size(), 3u);
+    EXPECT_EQ(world.scene.Roots()[0], &keeper) << "kept roots first, then the new file's";
+    EXPECT_EQ(world.scene.FindObject("Keeper/Made"), &made);
+    EXPECT_EQ(world.scene.FindObject("Level"), nullptr);
+    Journal().clear();
+    world.Frames(1);
+    EXPECT_EQ(JournalOf("OnTick"), (Strings{"keeper", "part", "newcomer", "next"}));
+}

@@ -12,8 +12,8 @@
 
 namespace {
 
-using testing::ElementsAre;
 using TELO::PlayerStats::PlayerStatistics;
+using testing::ElementsAre;
 
 constexpr const char* kStart0 = R"({"status":"Start","progression":"Level_0","score":0})";
 constexpr const char* kComplete0 = R"({"status":"Complete","progression":"Level_0","score":0})";
@@ -22,7 +22,9 @@ constexpr const char* kStart1 = R"({"status":"Start","progression":"Level_1","sc
 
 class GameManagerTest : public ::testing::Test {
 protected:
-    bool Shown(const char* window) { return game.Get<engine::Canvas>("UI/" + std::string(window)).Enabled(); }
+    bool Shown(const char* window) {
+        return game.Get<engine::Canvas>("UI/" + std::string(window)).Enabled();
+    }
     GameManager& Manager() { return *GameManager::Instance(); }
     // The manager's fields as a scene would author them.
     void Author(const std::string& fields) {
@@ -72,9 +74,10 @@ TEST_F(GameManagerTest, MenuRulesDecideBetweenTheMenuAndPlayingAtOnce) {
         int savedLevel;
         bool menu;
     };
-    for (const Case c : {Case{R"("_apearsUntil": 3)", 2, true}, Case{R"("_apearsUntil": 3)", 3, false},
-                         Case{R"("_apearsUntil": -1)", 7, true},
-                         Case{R"("_apearsUntil": 0, "_apearsOnlyFirstLvlAfterRestart": true)", 5, true}}) {
+    for (const Case c :
+         {Case{R"("_apearsUntil": 3)", 2, true}, Case{R"("_apearsUntil": 3)", 3, false},
+          Case{R"("_apearsUntil": -1)", 7, true},
+          Case{R"("_apearsUntil": 0, "_apearsOnlyFirstLvlAfterRestart": true)", 5, true}}) {
         testing_support::GameWorld world;
         std::string scene = ReadFixtureScene();
         const std::string from = R"("type": "GameManager", )";
@@ -83,7 +86,8 @@ TEST_F(GameManagerTest, MenuRulesDecideBetweenTheMenuAndPlayingAtOnce) {
         world.store.Set("PlayerData", R"({"level":)" + std::to_string(c.savedLevel) + "}");
         ASSERT_TRUE(world.Start());
         world.Frames(1);
-        EXPECT_EQ(world.Get<engine::Canvas>("UI/Menu").Enabled(), c.menu) << c.fields << " at " << c.savedLevel;
+        EXPECT_EQ(world.Get<engine::Canvas>("UI/Menu").Enabled(), c.menu)
+            << c.fields << " at " << c.savedLevel;
         EXPECT_EQ(world.events.lines.size(), c.menu ? 0u : 1u) << c.fields;
     }
 }
@@ -105,7 +109,8 @@ TEST_F(GameManagerTest, AWinAdvancesAndSavesTheCounterAtOnceAndShowsTheResultAft
     game.Click(game.Get<engine::Button>("UI/Gameplay/DebugWin"));
     EXPECT_THAT(game.events.lines, ElementsAre(kStart0, kComplete0));
     EXPECT_TRUE(game.log.sink.Contains("[info] Lvl up to 1"));
-    EXPECT_EQ(game.store.Get("PlayerData"), R"({"level":1,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
+    EXPECT_EQ(game.store.Get("PlayerData"),
+              R"({"level":1,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
     EXPECT_TRUE(Manager().Won());
     EXPECT_EQ(Manager().Place(), 1);
 
@@ -127,12 +132,15 @@ TEST_F(GameManagerTest, AWinAdvancesAndSavesTheCounterAtOnceAndShowsTheResultAft
     EXPECT_EQ(game.Get<engine::TextLabel>("UI/Gameplay/LevelText").Text(), "LEVEL 2");
     std::vector<std::string> setUp;
     for (const std::string& line : game.log.sink.Lines()) {
-        if (line.find("Lvl ") != std::string::npos) setUp.push_back(line);
+        if (line.find("Lvl ") != std::string::npos)
+            setUp.push_back(line);
     }
-    EXPECT_THAT(setUp, ElementsAre("[info] Lvl cleared", "[info] Lvl objects reset", "[info] Lvl built",
-                                   "[info] Lvl Setup finished"));
-    EXPECT_EQ(game.Object("Level/LevelPivot").ChildCount(), 1u) << "the old level is gone after the frame";
-    EXPECT_EQ(game.Object("Level/LevelPivot").Child(0)->Name(), "Wall") << "level 1 follows level 0";
+    EXPECT_THAT(setUp, ElementsAre("[info] Lvl cleared", "[info] Lvl objects reset",
+                                   "[info] Lvl built", "[info] Lvl Setup finished"));
+    EXPECT_EQ(game.Object("Level/LevelPivot").ChildCount(), 1u)
+        << "the old level is gone after the frame";
+    EXPECT_EQ(game.Object("Level/LevelPivot").Child(0)->Name(), "Wall")
+        << "level 1 follows level 0";
 }
 
 TEST_F(GameManagerTest, ALossRestartsTheSameLevelOrAdvancesWhenRestartOnLoseIsClear) {
@@ -151,9 +159,11 @@ TEST_F(GameManagerTest, ALossRestartsTheSameLevelOrAdvancesWhenRestartOnLoseIsCl
         EXPECT_THAT(world.events.lines, ElementsAre(kStart0, kFail0));
         EXPECT_EQ(PlayerStatistics::Level(), restart ? 0 : 1);
         auto& animator = world.Get<engine::AnimationController>("Player");
-        EXPECT_EQ(animator.GetInteger(engine::AnimationController::ParameterId("Tool")), -1) << "the character dies";
+        EXPECT_EQ(animator.GetInteger(engine::AnimationController::ParameterId("Tool")), -1)
+            << "the character dies";
         world.RunFor(1.9);
-        EXPECT_FALSE(world.Get<engine::Canvas>("UI/Result").Enabled()) << "the result waits for _loseDelay";
+        EXPECT_FALSE(world.Get<engine::Canvas>("UI/Result").Enabled())
+            << "the result waits for _loseDelay";
         world.RunFor(0.2);
         EXPECT_TRUE(world.Get<engine::Canvas>("UI/Result").Enabled());
         EXPECT_TRUE(world.Object("UI/Result/Lose").ActiveSelf());
@@ -167,8 +177,9 @@ TEST_F(GameManagerTest, EventsSeeWonAndPlaceInTheirDocumentedOrder) {
     PlayThroughMenu();
     std::vector<std::string> seen;
     auto finished = GameManager::LevelFinished.Subscribe([&](bool win, int place, int level) {
-        seen.push_back("finished " + std::to_string(win) + std::to_string(place) + std::to_string(level) +
-                       " won=" + std::to_string(Manager().Won()) + " place=" + std::to_string(Manager().Place()));
+        seen.push_back("finished " + std::to_string(win) + std::to_string(place) +
+                       std::to_string(level) + " won=" + std::to_string(Manager().Won()) +
+                       " place=" + std::to_string(Manager().Place()));
     });
     auto winEvent = GameManager::WinEvent.Subscribe([&](bool win) {
         seen.push_back("win " + std::to_string(win) + " won=" + std::to_string(Manager().Won()) +
@@ -186,8 +197,9 @@ TEST_F(GameManagerTest, ASecondResultBeforeTheNextSetUpReportsAndAdvancesAgain) 
     Manager().GoToResult(true, 1);
     Manager().GoToResult(true, 1);
     EXPECT_EQ(PlayerStatistics::Level(), 2);
-    EXPECT_THAT(game.events.lines, ElementsAre(kStart0, kComplete0,
-                                               R"({"status":"Complete","progression":"Level_1","score":0})"));
+    EXPECT_THAT(game.events.lines,
+                ElementsAre(kStart0, kComplete0,
+                            R"({"status":"Complete","progression":"Level_1","score":0})"));
 }
 
 TEST_F(GameManagerTest, ResultOverGameplayKeepsTheGameplayWindowAndItsLabel) {
@@ -210,8 +222,9 @@ TEST_F(GameManagerTest, NoFireUnderTheLevelControllerIsAnErrorAndPlayGoesOn) {
     game.Put("scenes/Main.scene.json", scene);
     ASSERT_TRUE(game.Start());
     PlayThroughMenu();
-    EXPECT_TRUE(game.log.sink.Contains(
-        "[error] no active fire under the level controller: level 0 plays without one (context: GameManager)"));
+    EXPECT_TRUE(
+        game.log.sink.Contains("[error] no active fire under the level controller: level 0 plays "
+                               "without one (context: GameManager)"));
     EXPECT_TRUE(game.log.sink.Contains("[info] Lvl started 0"));
 }
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-using testing::ElementsAre;
 using TELO::Core::Levels::LevelsData;
 using TELO::Core::Levels::LevelsSetting;
+using testing::ElementsAre;
 
 class LevelBuildingTest : public ::testing::Test {
 protected:
@@ -25,7 +25,8 @@ protected:
         content.AddFile("levels/C.json", R"({"type": "Template", "object": {"name": "C"}})");
         for (const char* n : {"A", "B", "C"}) {
             content.AddFile(std::string("levels/") + n + ".setting.json",
-                            std::string(R"({"type": "LevelsSetting", "_levelPrefab": "levels/)") + n + R"(.json"})");
+                            std::string(R"({"type": "LevelsSetting", "_levelPrefab": "levels/)") +
+                                n + R"(.json"})");
         }
         content.AddFile("settings/Levels.json", R"({"type": "LevelsData", "_levels": [
             "levels/A.setting.json", "levels/B.setting.json", "levels/C.setting.json"]})");
@@ -34,7 +35,9 @@ protected:
             {"name": "Level", "components": [{"type": "LevelController", "_levelPivot": "Level/Pivot"}],
              "children": [{"name": "Pivot"}]}]})");
     }
-    LevelsData& Levels() { return *content.Loader().Load<LevelsData>("settings/Levels.json", content.errors); }
+    LevelsData& Levels() {
+        return *content.Loader().Load<LevelsData>("settings/Levels.json", content.errors);
+    }
 
     testing_support::ContentFixture content;
     testing_support::World world;
@@ -46,13 +49,15 @@ TEST_F(LevelBuildingTest, NumbersInsideTheListAreInOrderAndNumbersPastItDrawAnyL
     EXPECT_EQ(Levels().GetLevel(2)->Name(), "C");
     engine::Random::SetSeed(5);
     std::set<std::string> drawn;
-    for (int i = 0; i < 60; ++i) drawn.insert(Levels().GetLevel(3 + i % 4)->Name());
+    for (int i = 0; i < 60; ++i)
+        drawn.insert(Levels().GetLevel(3 + i % 4)->Name());
     EXPECT_EQ(drawn, (std::set<std::string>{"A", "B", "C"}));
 }
 
 TEST_F(LevelBuildingTest, ADamagedNegativeNumberPlaysTheFirstLevelAndAnEmptyListBuildsNothing) {
     EXPECT_EQ(Levels().GetLevel(-4)->Name(), "A");
-    EXPECT_TRUE(log.sink.Contains("[error] level number -4 is negative: level 0 is played (context: Levels)"));
+    EXPECT_TRUE(log.sink.Contains(
+        "[error] level number -4 is negative: level 0 is played (context: Levels)"));
     content.AddFile("settings/Empty.json", R"({"type": "LevelsData", "_levels": []})");
     engine::ContentErrors errors;
     auto* empty = content.Loader().Load<LevelsData>("settings/Empty.json", errors);
@@ -60,7 +65,8 @@ TEST_F(LevelBuildingTest, ADamagedNegativeNumberPlaysTheFirstLevelAndAnEmptyList
     EXPECT_EQ(errors.All()[0].Format(),
               "settings/Empty.json: field '_levels': the level list needs at least one level");
     EXPECT_EQ(empty->GetLevel(0), nullptr);
-    EXPECT_TRUE(log.sink.Contains("[error] the level list is empty: no level can be built (context: Empty)"));
+    EXPECT_TRUE(log.sink.Contains(
+        "[error] the level list is empty: no level can be built (context: Empty)"));
 }
 
 TEST_F(LevelBuildingTest, SetUpClearsResetsAndBuildsWithTheOldLevelStillThereUntilTheFrameEnds) {
@@ -68,8 +74,9 @@ TEST_F(LevelBuildingTest, SetUpClearsResetsAndBuildsWithTheOldLevelStillThereUnt
     auto& controller = *world.scene.FindObject("Level")->GetComponent<LevelController>();
     engine::SceneObject& pivot = *world.scene.FindObject("Level/Pivot");
     controller.SetUpLevel(Levels().GetLevel(0));
-    EXPECT_EQ(log.sink.Lines(), (std::vector<std::string>{"[info] Lvl cleared", "[info] Lvl objects reset",
-                                                          "[info] Lvl built", "[info] Lvl Setup finished"}))
+    EXPECT_EQ(log.sink.Lines(),
+              (std::vector<std::string>{"[info] Lvl cleared", "[info] Lvl objects reset",
+                                        "[info] Lvl built", "[info] Lvl Setup finished"}))
         << "an empty pivot clears nothing and still logs";
     auto* keeper = world.scene.FindObject("Keeper")->GetComponent<testing_support::ResetProbe>();
     auto* first = pivot.Child(0)->GetComponent<testing_support::ResetProbe>();
@@ -101,7 +108,7 @@ TEST(LevelTableTest, TheWalkStartsAtTheCategoryNumberAndStopsAtTheFirstMatch) {
     for (const Case& c : std::vector<Case>{
              {{n, s}, false, n, 0},
              {{n, s}, false, s, 1},
-             {{s}, false, s, 0},   // the number is past the end: the last entry matches
+             {{s}, false, s, 0},  // the number is past the end: the last entry matches
              {{s}, false, n, -1},
              {{s, n}, false, n, -1},  // looks at index 0, walks down to 0 only
              {{s, n}, true, n, 0},    // sorted, the same request finds it
@@ -110,8 +117,10 @@ TEST(LevelTableTest, TheWalkStartsAtTheCategoryNumberAndStopsAtTheFirstMatch) {
          }) {
         engine::ScopedLogCapture log;
         LevelTable table;
-        for (Temp t : c.types) table._level.push_back({t, nullptr});
-        if (c.sort) table.SortByLevelType();
+        for (Temp t : c.types)
+            table._level.push_back({t, nullptr});
+        if (c.sort)
+            table.SortByLevelType();
         const LevelTable::Level* found = table.GetLevel(c.asked);
         const int index = found == nullptr ? -1 : static_cast<int>(found - table._level.data());
         EXPECT_EQ(index, c.expected);

@@ -43,13 +43,15 @@ TEST(GameWindowsTest, HideGameplaySwapsTheCamerasAndRendersTheResultCameraOnItsO
     for (const bool hide : {false, true}) {
         testing_support::GameWorld game;
         game.Put("scenes/Main.scene.json",
-                 WithField(FixtureScene(), "Window_Result", hide ? R"("hideGameplay": true)" : R"("hideGameplay": false)"));
+                 WithField(FixtureScene(), "Window_Result",
+                           hide ? R"("hideGameplay": true)" : R"("hideGameplay": false)"));
         ASSERT_TRUE(game.Start());
         game.Frames(1);
         auto& gameplay = game.Get<engine::Camera>("Cameras/CameraRig/Camera");
         auto& result = game.Get<engine::Camera>("Cameras/ResultCamera");
         EXPECT_EQ(gameplay.Stack().size(), hide ? 0u : 1u);
-        EXPECT_EQ(result.RenderType(), hide ? engine::CameraRenderType::Base : engine::CameraRenderType::Overlay);
+        EXPECT_EQ(result.RenderType(),
+                  hide ? engine::CameraRenderType::Base : engine::CameraRenderType::Overlay);
         WindowManager::Instance()->Show(Windows::Result, false);
         EXPECT_TRUE(result.Enabled());
         EXPECT_EQ(gameplay.Enabled(), !hide);
@@ -61,7 +63,8 @@ TEST(GameWindowsTest, HideGameplaySwapsTheCamerasAndRendersTheResultCameraOnItsO
 
 TEST(GameWindowsTest, AMenuThatDoesNotHideByTapWaitsForNothing) {
     testing_support::GameWorld game;
-    game.Put("scenes/Main.scene.json", WithField(FixtureScene(), "Window_Menu", R"("_hideByTap": false)"));
+    game.Put("scenes/Main.scene.json",
+             WithField(FixtureScene(), "Window_Menu", R"("_hideByTap": false)"));
     ASSERT_TRUE(game.Start());
     game.Frames(1);
     game.Tap({540, 960});

@@ -36,8 +36,10 @@ TEST_F(FieldsTest, TwoBodiesMakeTheBuoyancyClockRunTwiceAsFastAndAnExitSetsItBac
     world.scene.FindObject("A")->GetTransform().SetPosition({100, 0, 0});  // A leaves the field
     const float ay = Body("A").Velocity().y;
     world.Frames(1, 0.02f);
-    EXPECT_LT(field.Time(), 0.1f + 0.02f / 3.f + 1e-4f) << "back to 0.1 for the body that stays too";
-    EXPECT_NEAR(Body("A").Velocity().y, (ay - 9.81f * 0.02f) / 3.f, 0.5f) << "damped by three on leaving";
+    EXPECT_LT(field.Time(), 0.1f + 0.02f / 3.f + 1e-4f)
+        << "back to 0.1 for the body that stays too";
+    EXPECT_NEAR(Body("A").Velocity().y, (ay - 9.81f * 0.02f) / 3.f, 0.5f)
+        << "damped by three on leaving";
 }
 
 TEST_F(FieldsTest, AForceFieldDropsHorizontalSpeedAndPullsTowardsItsCentreLine) {
@@ -56,7 +58,8 @@ TEST_F(FieldsTest, AForceFieldDropsHorizontalSpeedAndPullsTowardsItsCentreLine) 
     EXPECT_LT(v.x, 0.25f) << "the entering speed of 30 is gone";
     EXPECT_NEAR(v.z, 0.f, 1e-4f);
     EXPECT_NEAR(Body("Centred").Velocity().x, 0.f, 1e-5f) << "no pull on the centre line";
-    EXPECT_NEAR(Body("Centred").Velocity().z, -10.f * 0.02f * 1.f / 2.f, 1e-3f) << "divided by the mass";
+    EXPECT_NEAR(Body("Centred").Velocity().z, -10.f * 0.02f * 1.f / 2.f, 1e-3f)
+        << "divided by the mass";
 }
 
 }  // namespace

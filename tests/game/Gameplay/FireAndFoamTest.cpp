@@ -18,7 +18,8 @@ protected:
             engine::DirectorySource fixtures(std::string(RUNNER_FIXTURES_DIR) + "/game");
             std::string scene = fixtures.Read("scenes/Main.scene.json", error).value_or("");
             const std::string from = R"("type": "EndOfLevelController", )";
-            scene.replace(scene.find(from), from.size(), from + R"("NumOfTaps": )" + numOfTaps + ", ");
+            scene.replace(scene.find(from), from.size(),
+                          from + R"("NumOfTaps": )" + numOfTaps + ", ");
             game.Put("scenes/Main.scene.json", scene);
         }
         ASSERT_TRUE(game.Start());
@@ -47,10 +48,12 @@ TEST_F(FireAndFoamTest, TheFireAdvancesAtItsSpeedAndResetsToItsStart) {
     Fire().ScaleDown(10, 10);
     game.RunFor(0.3);
     Fire().ResetObj();
-    EXPECT_EQ(game.Object("Level/Fire").GetTransform().Position(), (engine::Vec3{2.5f, 0.5f, -3.6f}));
+    EXPECT_EQ(game.Object("Level/Fire").GetTransform().Position(),
+              (engine::Vec3{2.5f, 0.5f, -3.6f}));
     EXPECT_EQ(Scale("Level/Fire"), engine::Vec3::One());
     EXPECT_EQ(Scale("Level/Fire/FlameA"), engine::Vec3::One());
-    EXPECT_EQ(Scale("Level/Fire/FlameB/Ember"), (engine::Vec3{0.3f, 0.3f, 0.3f})) << "deeper parts keep their scale";
+    EXPECT_EQ(Scale("Level/Fire/FlameB/Ember"), (engine::Vec3{0.3f, 0.3f, 0.3f}))
+        << "deeper parts keep their scale";
     const float z = game.Object("Level/Fire").GetTransform().Position().z;
     game.RunFor(0.5);
     EXPECT_EQ(game.Object("Level/Fire").GetTransform().Position().z, z) << "the reset stopped it";
@@ -81,7 +84,8 @@ TEST_F(FireAndFoamTest, HoldingForALittleMoreThanFiveSecondsWinsAndOneFrameTapsA
     EXPECT_FALSE(game.Object("Player").ActiveSelf());
     EXPECT_TRUE(game.Object("Cameras/CameraRig/Camera/FoamHose").ActiveSelf());
     EXPECT_TRUE(game.Object("UI/Gameplay/TapText").ActiveSelf());
-    for (int i = 0; i < 20; ++i) game.Tap({540, 900});
+    for (int i = 0; i < 20; ++i)
+        game.Tap({540, 900});
     EXPECT_NEAR(Scale("Level/Fire").x, 1.f, 1e-4f) << "a tap of one frame adds no time";
 
     Hold(0.4);
@@ -109,7 +113,8 @@ TEST_F(FireAndFoamTest, AFingerStillHeldFromSteeringSpraysAtOnce) {
     game.Down({540, 900});
     game.Frames(2);  // the press is a frame old: no press event comes any more
     End().StartEndOfLevel();
-    EXPECT_TRUE(game.Get<engine::ParticleEffect>("Cameras/CameraRig/Camera/FoamHose/Spray").IsPlaying());
+    EXPECT_TRUE(
+        game.Get<engine::ParticleEffect>("Cameras/CameraRig/Camera/FoamHose/Spray").IsPlaying());
     game.RunFor(0.6);
     EXPECT_LT(Scale("Level/Fire").x, 1.f) << "held time counts from the first frame";
 }
@@ -131,7 +136,8 @@ TEST_F(FireAndFoamTest, TheCameraRigGetsEolAndResetTriggers) {
     EXPECT_EQ(game.Get<engine::AnimationController>("Cameras/CameraRig").CurrentStateName(), "EOL");
     Hold(0.6);
     game.RunFor(1.0);
-    EXPECT_EQ(game.Get<engine::AnimationController>("Cameras/CameraRig").CurrentStateName(), "Gameplay");
+    EXPECT_EQ(game.Get<engine::AnimationController>("Cameras/CameraRig").CurrentStateName(),
+              "Gameplay");
 }
 
 }  // namespace

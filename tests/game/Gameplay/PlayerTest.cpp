@@ -28,7 +28,9 @@ protected:
     }
     PlayerController& Player() { return game.Get<PlayerController>("Player"); }
     PlayerStatsInstance& Loadout() { return *PlayerStatsInstance::Instance(); }
-    bool Visible(const char* tool) { return game.Object(std::string("Player/Model/ArmR/Hand/") + tool).ActiveSelf(); }
+    bool Visible(const char* tool) {
+        return game.Object(std::string("Player/Model/ArmR/Hand/") + tool).ActiveSelf();
+    }
 
     testing_support::GameWorld game;
 };
@@ -39,8 +41,10 @@ TEST_F(PlayerTest, ToolModelsAndTheToolParameterFollowActivateTool) {
         int parameter;
         bool axe, sledge, ram;
     };
-    for (const Step s : {Step{ToolTypes::Axe, 1, true, false, false}, Step{ToolTypes::Sledge, 2, false, true, false},
-                         Step{ToolTypes::Ram, 3, false, false, true}, Step{ToolTypes::Hand, 0, false, false, false}}) {
+    for (const Step s : {Step{ToolTypes::Axe, 1, true, false, false},
+                         Step{ToolTypes::Sledge, 2, false, true, false},
+                         Step{ToolTypes::Ram, 3, false, false, true},
+                         Step{ToolTypes::Hand, 0, false, false, false}}) {
         Player().ActivateTool(s.tool, true);
         EXPECT_EQ(ToolParameter(game), s.parameter) << ToName(s.tool);
         EXPECT_EQ(Visible("Axe"), s.axe) << ToName(s.tool);
@@ -57,7 +61,8 @@ TEST_F(PlayerTest, DeathSetsToolToMinusOneUntilTheNextResetShowsTheHandAtTheStar
     EXPECT_EQ(ToolParameter(game), -1);
     const float z = game.Object("Player").GetTransform().Position().z;
     game.RunFor(0.5);
-    EXPECT_NEAR(game.Object("Player").GetTransform().Position().z, z, 0.01f) << "death stops the run";
+    EXPECT_NEAR(game.Object("Player").GetTransform().Position().z, z, 0.01f)
+        << "death stops the run";
     Player().ResetObj();
     EXPECT_EQ(ToolParameter(game), 0);
     EXPECT_FALSE(Visible("Ram"));
@@ -80,23 +85,29 @@ TEST_F(PlayerTest, RunningMovesAtTheLoadoutSpeedAndTwoStartsRunTwiceAsFast) {
 
 TEST_F(PlayerTest, EveryTenthPieceOfASlotShowsItsPresetAndRaisesTheEquipLevelUpToFive) {
     auto& outfit = game.Get<engine::Outfit>("Player");
-    for (int i = 1; i <= 9; ++i) Loadout().AddToEquip(Equip::hat);
+    for (int i = 1; i <= 9; ++i)
+        Loadout().AddToEquip(Equip::hat);
     EXPECT_EQ(outfit.ShownPreset(engine::OutfitSlot::Hat), -1);
     Loadout().AddToEquip(Equip::hat);
     EXPECT_EQ(outfit.ShownPreset(engine::OutfitSlot::Hat), 1) << "level 1 modulo two presets";
     EXPECT_EQ(Loadout().eqipLevel(), 1);
-    for (int i = 0; i < 60; ++i) Loadout().AddToEquip(Equip::pants);
+    for (int i = 0; i < 60; ++i)
+        Loadout().AddToEquip(Equip::pants);
     EXPECT_EQ(outfit.ShownPreset(engine::OutfitSlot::Pants), 0) << "level 1 modulo one preset";
     EXPECT_EQ(Loadout().eqipLevel(), 5);
 }
 
 TEST_F(PlayerTest, AnEquipmentWallTakesTheFirstCompleteSetInSlotOrderOrLosesTheLevel) {
     auto& outfit = game.Get<engine::Outfit>("Player");
-    for (int i = 0; i < 12; ++i) Loadout().AddToEquip(Equip::pants);
-    for (int i = 0; i < 25; ++i) Loadout().AddToEquip(Equip::shirt);
-    for (int i = 0; i < 10; ++i) Loadout().AddToEquip(Equip::hat);
+    for (int i = 0; i < 12; ++i)
+        Loadout().AddToEquip(Equip::pants);
+    for (int i = 0; i < 25; ++i)
+        Loadout().AddToEquip(Equip::shirt);
+    for (int i = 0; i < 10; ++i)
+        Loadout().AddToEquip(Equip::hat);
     Loadout().RemoveEquip(Equip::shoes, false);
-    EXPECT_EQ(Loadout().EquipCount(Equip::hat), 0) << "hat comes first, whatever slot the wall names";
+    EXPECT_EQ(Loadout().EquipCount(Equip::hat), 0)
+        << "hat comes first, whatever slot the wall names";
     EXPECT_EQ(outfit.ShownPreset(engine::OutfitSlot::Hat), -1);
     EXPECT_TRUE(game.Get<engine::ParticleEffect>("Player/LossBurst").IsPlaying());
     Loadout().RemoveEquip(Equip::hat, false);
@@ -183,9 +194,10 @@ TEST(SteeringTest, TheFingerAcrossTheBandPlacesTheCharacterFromZeroToTheSpan) {
         float px;
         float x;
     };
-    for (const Case c : {Case{"[0, 5]", 50.f, 0.f}, Case{"[0, 5]", 108.f, 0.f}, Case{"[0, 5]", 540.f, 2.5f},
-                         Case{"[0, 5]", 972.f, 5.f}, Case{"[0, 5]", 1070.f, 5.f}, Case{"[1, 4]", 972.f, 3.f},
-                         Case{"[1, 4]", 108.9f, 0.f}}) {
+    for (const Case c :
+         {Case{"[0, 5]", 50.f, 0.f}, Case{"[0, 5]", 108.f, 0.f}, Case{"[0, 5]", 540.f, 2.5f},
+          Case{"[0, 5]", 972.f, 5.f}, Case{"[0, 5]", 1070.f, 5.f}, Case{"[1, 4]", 972.f, 3.f},
+          Case{"[1, 4]", 108.9f, 0.f}}) {
         testing_support::GameWorld game;
         std::string error;
         engine::DirectorySource fixtures(std::string(RUNNER_FIXTURES_DIR) + "/game");
@@ -197,12 +209,14 @@ TEST(SteeringTest, TheFingerAcrossTheBandPlacesTheCharacterFromZeroToTheSpan) {
         game.Frames(1);
         game.Down({c.px, 500.f});
         game.Frames(1);
-        EXPECT_NEAR(game.Object("Player").GetTransform().Position().x, c.x, 1e-4f) << c.minMax << " at " << c.px;
+        EXPECT_NEAR(game.Object("Player").GetTransform().Position().x, c.x, 1e-4f)
+            << c.minMax << " at " << c.px;
         game.Up({c.px, 500.f});
         game.Frames(1);
         game.Move({540.f, 500.f});
         game.Frames(2);
-        EXPECT_NEAR(game.Object("Player").GetTransform().Position().x, c.x, 1e-4f) << "kept after lifting";
+        EXPECT_NEAR(game.Object("Player").GetTransform().Position().x, c.x, 1e-4f)
+            << "kept after lifting";
     }
 }
 

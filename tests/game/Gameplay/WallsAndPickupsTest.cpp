@@ -31,7 +31,8 @@ protected:
     template <class F>
     double RunUntilTrue(F done, double limit = 20.0) {
         const double end = game.Now() + limit;
-        while (!done() && game.Now() < end) game.Frames(1);
+        while (!done() && game.Now() < end)
+            game.Frames(1);
         return game.Now();
     }
 
@@ -58,7 +59,8 @@ TEST_F(WallsAndPickupsTest, TheBareHandBreaksATenPointWallInTenBlowsThreeSeconds
     EXPECT_GT(piece.Velocity().Length(), 0.1f);
     EXPECT_FALSE(game.Get<engine::BoxCollider>("Level/LevelPivot/Wall/WoodWall (1)").Enabled());
     game.RunFor(2.0);
-    EXPECT_FALSE(game.Object("Level/LevelPivot/Wall/WoodWall (1)").ActiveSelf()) << "gone after 2 s more";
+    EXPECT_FALSE(game.Object("Level/LevelPivot/Wall/WoodWall (1)").ActiveSelf())
+        << "gone after 2 s more";
     EXPECT_GT(game.Object("Player").GetTransform().Position().z, 9.f) << "the character runs on";
 }
 
@@ -69,14 +71,16 @@ TEST_F(WallsAndPickupsTest, AnAxePickedUpOnTheWayBreaksTheWallInTwoBlowsAndIsSpe
     EXPECT_EQ(PlayerStatsInstance::Instance()->damagePS(), 5) << "the axe was picked up";
     EXPECT_TRUE(game.Object("Player/Model/ArmR/Hand/Axe").ActiveSelf());
     game.RunFor(0.3);
-    EXPECT_EQ(game.Scene().FindObject("Level/LevelPivot/AxeWall/Axe"), nullptr) << "removed after its _destrTime";
+    EXPECT_EQ(game.Scene().FindObject("Level/LevelPivot/AxeWall/Axe"), nullptr)
+        << "removed after its _destrTime";
 
     Obstacle& wall = Wall("WoodWall (1)");
     const double firstBlow = RunUntilTrue([&] { return wall.CurrentHp() == 5; });
     const double breaking = RunUntilTrue([&] { return wall.CurrentHp() <= 0; });
     EXPECT_NEAR(breaking - firstBlow, 0.3, 0.05);
     game.RunFor(0.35 + 0.3);
-    EXPECT_EQ(PlayerStatsInstance::Instance()->damagePS(), 1) << "every broken wall spends the tool";
+    EXPECT_EQ(PlayerStatsInstance::Instance()->damagePS(), 1)
+        << "every broken wall spends the tool";
     EXPECT_FALSE(game.Object("Player/Model/ArmR/Hand/Axe").ActiveSelf());
 }
 
@@ -86,7 +90,8 @@ TEST_F(WallsAndPickupsTest, TheFireCatchesACharacterHeldAtAWallAndTheLevelIsLost
     RunUntilTrue([&] { return game.events.lines.size() == 2; }, 12.0);
     ASSERT_EQ(game.events.lines.size(), 2u);
     EXPECT_EQ(game.events.lines[1], R"({"status":"Fail","progression":"Level_0","score":0})");
-    EXPECT_NEAR(game.Now(), 6.0, 1.0) << "the fire gains 1.75 units a second on a character at rest";
+    EXPECT_NEAR(game.Now(), 6.0, 1.0)
+        << "the fire gains 1.75 units a second on a character at rest";
     game.RunFor(3.0);
     EXPECT_EQ(game.events.lines.size(), 2u) << "the level ends once";
 }
@@ -99,7 +104,8 @@ TEST_F(WallsAndPickupsTest, AThiefWallTakesTheFirstCompleteSetInSlotOrder) {
         PlayerStatsInstance::Instance()->AddToEquip(Equip::hat);
     }
     RunUntilTrue([&] { return PlayerStatsInstance::Instance()->EquipCount(Equip::hat) == 0; }, 5.0);
-    EXPECT_EQ(PlayerStatsInstance::Instance()->EquipCount(Equip::hat), 0) << "hat before shoes, whatever the wall names";
+    EXPECT_EQ(PlayerStatsInstance::Instance()->EquipCount(Equip::hat), 0)
+        << "hat before shoes, whatever the wall names";
     EXPECT_EQ(PlayerStatsInstance::Instance()->EquipCount(Equip::shoes), 10);
     EXPECT_EQ(game.events.lines.size(), 1u) << "a set was there to take: the level goes on";
 }

@@ -8,10 +8,10 @@
 
 namespace {
 
-using testing_support::CountingWindow;
 using TELO::WindowsManager::WindowManager;
 using TELO::WindowsManager::Windows;
 using TELO::WindowsManager::WindowStates;
+using testing_support::CountingWindow;
 
 // Four windows: Menu (shown), Gameplay (shown), Result (hidden), a second Result (hidden).
 class WindowManagerTest : public ::testing::Test {
@@ -19,12 +19,16 @@ protected:
     void SetUp() override {
         testing_support::RegisterTestTypes(content.registry);
         std::string objects;
-        const char* entries[][3] = {{"M", "Menu", "enabled"}, {"G", "Gameplay", "enabled"},
-                                  {"R", "Result", "disabled"}, {"R2", "Result", "disabled"}};
+        const char* entries[][3] = {{"M", "Menu", "enabled"},
+                                    {"G", "Gameplay", "enabled"},
+                                    {"R", "Result", "disabled"},
+                                    {"R2", "Result", "disabled"}};
         for (const auto& entry : entries) {
-            objects += std::string(R"({"name": ")") + entry[0] + R"(", "components": [{"type": "Canvas"},
-                {"type": "CountingWindow", "windowCanvas": ")" + entry[0] + R"(", "window": ")" + entry[1] +
-                       R"(", "state": ")" + entry[2] + R"("}]},)";
+            objects += std::string(R"({"name": ")") + entry[0] +
+                       R"(", "components": [{"type": "Canvas"},
+                {"type": "CountingWindow", "windowCanvas": ")" +
+                       entry[0] + R"(", "window": ")" + entry[1] + R"(", "state": ")" + entry[2] +
+                       R"("}]},)";
         }
         content.AddFile("s.json", R"({"type": "Scene", "objects": [)" + objects +
                                       R"({"name": "WM", "components": [{"type": "WindowManager",
@@ -38,15 +42,19 @@ protected:
     WindowManager& Manager() { return *WindowManager::Instance(); }
     std::vector<int> Shows() const {
         std::vector<int> out;
-        for (const auto* w : windows) out.push_back(w->shows);
+        for (const auto* w : windows)
+            out.push_back(w->shows);
         return out;
     }
     std::vector<int> Hides() const {
         std::vector<int> out;
-        for (const auto* w : windows) out.push_back(w->hides);
+        for (const auto* w : windows)
+            out.push_back(w->hides);
         return out;
     }
-    bool Drawn(int i) const { return windows[static_cast<std::size_t>(i)]->GetComponent<engine::Canvas>()->Enabled(); }
+    bool Drawn(int i) const {
+        return windows[static_cast<std::size_t>(i)]->GetComponent<engine::Canvas>()->Enabled();
+    }
 
     testing_support::ContentFixture content;
     testing_support::World world;

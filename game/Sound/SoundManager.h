@@ -1,0 +1,69 @@
+// The sound manager: plays clips by name through copies of authored template
+// sources, so one clip can sound several times at once without cutting itself off.
+//
+// `audioSources` lists one template source per clip, found by its clip's name
+// (exact text; a source without a clip matches nothing). The templates are
+// authored to play on creation (the manager starts no new copy itself) and are
+// active objects under an inactive holder, or template files, so that they never
+// sound themselves. A copy is made at the template's place and put under the
+// manager's object, keeping its world place, and is never destroyed.
+//
+// A copy is busy for exactly its clip's length after each start, whatever its
+// pitch or loop flag (a timed routine of the manager takes it off the playing
+// list; if the manager is switched off first, the copy stays listed as busy).
+// PlaySound: while any copy of the clip is busy, one more copy is made and keeps
+// its template's loop flag and pitch; otherwise the earliest copy of the clip is
+// restarted from the beginning, or the first one made, and given `loop` and the
+// sound speed. A name that no template has: the warning "no audio required".
+// The sound speed is the pitch of every copy, set on all of them at once when it
+// changes. The manager's object is kept across scene loads (when this manager is
+// the registered one), with its copies.
+//
+// Content: "PlaySound" (a clip name; loop off), "PlaySoundLooped" (a clip name;
+// loop on) and "SoundSpeed" (a number) for authored events, usually as a service
+// call: {"service": "SoundManager", "operation": "PlaySound", "argument": "Hit"}.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/routine/Routine.h"
+#include "game/Common/SceneSingleton.h"
+
+class SoundManager : public SceneSingleton<SoundManager> {
+    ENGINE_COMPONENT(SoundManager)
+
+    void Reflect(engine::FieldVisitor& v) override { v.Field("audioSources", audioSources); }
+    static void Operations(engine::OperationList& ops);
+
+    void PlaySound(std::string_view clipName, bool loop);
+    float SoundSpeed() const { return soundSpeed; }
+    // Stores the speed (a pitch; sensible from 0.5 to 2), then PlaySoundWithNewSpeed().
+    void SoundSpeed(float speed);
+    // Sets the pitch of every copy to the sound speed, busy or not.
+    void PlaySoundWithNewSpeed();
+
+    // Every copy made so far, in creation order, and the busy ones (for tests and tools).
+    const std::vector<engine::Handle<engine::AudioSource>>& Copies() const {
+        return instantiatedAudioSources;
+    }
+    const std::vector<engine::Handle<engine::AudioSource>>& Busy() const {
+        return playingSoundAudioSourcesList;
+    }
+
+protected:
+    void OnCreate() override;
+
+private:
+    engine::AudioSource* instantiateSound(std::string_view clipName);
+    void addPlayingSoundTemporarily(engine::AudioSource& source);
+    engine::Routine removePlayingSoundFromList(engine::Handle<engine::AudioSource> source,
+                                               engine::AudioSource* identity);
+
+    std::vector<engine::Handle<engine::AudioSource>> audioSources;
+    std::vector<engine::Handle<engine::AudioSource>> instantiatedAudioSources;
+    std::vector<engine::Handle<engine::AudioSource>> playingSoundAudioSourcesList;
+    float soundSpeed = 1.f;
+};

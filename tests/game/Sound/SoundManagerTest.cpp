@@ -1,0 +1,173 @@
+// The sound manager on a small fixture: copies made and reused by the busy rule,
+// the sound speed, unknown names, and the manager kept across a scene load.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
+#include "game/Sound/SoundManager.h"
+#include "tests/support/ContentFixture.h"
+
+namespace {
+
+using engine::AudioSource;
+
+// A manager with three templates under an inactive holder: "Hit" (authored to
+// loop, at pitch 0.8), "Break", and one without a clip.
+constexpr const char* kScene = R"({"type": "Scene", "objects": [
+    {"name": "Sound", "components": [{"type": "SoundManager",
+      "audioSources": ["Templates/Hit", "Templates/Break", "Templates/Silent"]}]},
+    {"name": "Templates", "active": false, "children": [
+      {"name": "Hit", "position": [0, 0, 5], "components": [
+        {"type": "AudioSource", "loop": true, "pitch": 0.8}]},
+      {"name": "Break", "components": [{"type": "AudioSource"}]},
+      {"name": "Silent", "components": [{"type": "AudioSource"}]}]}]})";
+
+class SoundManagerTest : public ::testing::Test {
+protected:
+    SoundManagerTest() {
+        content.AddFile("s.json", kScene);
+        EXPECT_TRUE(content.LoadScene(world.scene, "s.json"));
+        Template("Templates/Hit").clip = hit.get();
+        Template("Templates/Break").clip = crack.get();
+    }
+    AudioSource& Template(const char* path) {
+        return *world.scene.FindObject(path)->GetComponent<AudioSource>();
+    }
+    SoundManager& manager() {
+        return *world.scene.FindObject("Sound")->GetComponent<SoundManager>();
+    }
+    AudioSource& Copy(std::size_t i) { return *manager().Copies().at(i).Get(); }
+    bool Busy(const AudioSource& source) {
+        for (const auto& b : manager().Busy())
+            if (b.Get() == &source)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<engine::AudioClip> hit = engine::AudioClip::Tone("Hit", 0.5f);
+    std::unique_ptr<engine::AudioClip> crack = engine::AudioClip::Tone("Break", 1.f);
+    testing_support::ContentFixture content;
+    testing_support::World world;
+};
+
+TEST_F(SoundManagerTest, ABusyClipGetsAnotherCopyAndAnIdleOneIsRestarted) {
+    SoundManager& sound = manager();
+    sound.PlaySound("Hit", false);
+    ASSERT_EQ(sound.Copies().size(), 1u);
+    AudioSource& first = Copy(0);
+    EXPECT_NE(&first, &Template("Templates/Hit"));
+    EXPECT_EQ(first.Owner().Parent(), &sound.Owner());
+    EXPECT_EQ(first.GetTransform().Position(), (engine::Vec3{0, 0, 5})) << "the template's place";
+    EXPECT_TRUE(first.IsPlaying()) << "started by its template's play on creation";
+    EXPECT_TRUE(Busy(first));
+    EXPECT_FALSE(first.loop);
+    EXPECT_FLOAT_EQ(first.pitch, 1.f);
+
+    world.RunFor(0.2);
+    sound.PlaySound("Hit", true);
+    ASSERT_EQ(sound.Copies().size(), 2u) << "within the clip's length: a second copy";
+    AudioSource& second = Copy(1);
+    EXPECT_TRUE(second.loop) << "the template's loop flag ...";
+    EXPECT_FLOAT_EQ(second.pitch, 0.8f) << "... and pitch, not the call's";
+
+    world.RunFor(0.6);
+    EXPECT_TRUE(sound.Busy().empty()) << "each busy for one clip length";
+    EXPECT_TRUE(second.IsPlaying()) << "though the looping one still sounds";
+    sound.PlaySound("Hit", true);
+    EXPECT_EQ(sound.Copies().size(), 2u) << "no copy busy: the earliest is restarted";
+    EXPECT_TRUE(first.IsPlaying());
+    EXPECT_FLOAT_EQ(first.Time(), 0.f);
+    EXPECT_TRUE(first.loop);
+    EXPECT_TRUE(Busy(first));
+    EXPECT_FALSE(Busy(second));
+
+    sound.PlaySound("Break", false);
+    EXPECT_EQ(sound.Copies().size(), 3u) << "another clip is busy on its own";
+}
+
+TEST_F(SoundManagerTest, ACopyIsBusyForItsClipsLengthWhateverItsPitch) {
+    SoundManager& sound = manager();
+    sound.SoundSpeed(2.f);
+    sound.PlaySound("Hit", false);
+    world.RunFor(0.35);
+    EXPECT_FALSE(Copy(0).IsPlaying()) << "at twice the speed it ended at 0.25 s";
+    sound.PlaySound("Hit", false);
+    EXPECT_EQ(sound.Copies().size(), 2u) << "but it is busy until 0.5 s";
+}
+
+TEST_F(SoundManagerTest, TheSoundSpeedReachesEveryCopyAtOnceAndLaterPlays) {
+    SoundManager& sound = manager();
+    sound.PlaySound("Hit", false);
+    sound.PlaySound("Break", false);
+    world.RunFor(0.1);
+    sound.SoundSpeed(1.5f);
+    EXPECT_FLOAT_EQ(sound.SoundSpeed(), 1.5f);
+    EXPECT_FLOAT_EQ(Copy(0).pitch, 1.5f);
+    EXPECT_FLOAT_EQ(Copy(1).pitch, 1.5f);
+    EXPECT_TRUE(Copy(0).IsPlaying()) << "sounding copies too";
+
+    sound.PlaySound("Hit", false);
+    EXPECT_FLOAT_EQ(Copy(2).pitch, 0.8f) << "a copy made while another is busy keeps its own";
+    world.RunFor(1.1);
+    sound.PlaySound("Break", false);
+    EXPECT_FLOAT_EQ(Copy(1).pitch, 1.5f) << "a restarted copy gets the speed";
+}
+
+TEST_F(SoundManagerTest, ANameThatNoTemplateHasWarnsAndChangesNothing) {
+    for (const char* name : {"", "Hitt", "hit", "Silent"}) {
+        engine::ScopedLogCapture log;
+        manager().PlaySound(name, false);
+        EXPECT_EQ(log.sink.Lines(),
+                  std::vector<std::string>{"[warning] no audio required (context: Sound)"})
+            << "'" << name << "'";
+        EXPECT_TRUE(manager().Copies().empty()) << name;
+        EXPECT_TRUE(manager().Busy().empty()) << name;
+    }
+}
+
+TEST_F(SoundManagerTest, TheManagerAndItsCopiesAreKeptAcrossASceneLoad) {
+    manager().PlaySound("Hit", false);
+    SoundManager* kept = SoundManager::Instance();
+    ASSERT_EQ(kept, &manager());
+    AudioSource* copy = &Copy(0);
+    world.RunFor(0.6);
+
+    world.scene.UnloadForNextScene();
+    content.AddFile("next.json", R"({"type": "Scene", "objects": [
+        {"name": "Other"}, {"name": "Sound", "components": [{"type": "SoundManager"}]}]})");
+    ASSERT_TRUE(content.LoadScene(world.scene, "next.json"));
+    world.Frames(1);
+    EXPECT_EQ(SoundManager::Instance(), kept) << "the kept manager stays registered";
+    EXPECT_EQ(world.scene.Roots().size(), 3u);
+    EXPECT_EQ(world.scene.Roots()[0], &kept->Owner());
+    EXPECT_EQ(kept->Copies().size(), 1u);
+    EXPECT_EQ(kept->Copies()[0].Get(), copy);
+    EXPECT_EQ(world.scene.Roots()[2]->GetComponent<SoundManager>(), nullptr)
+        << "the newcomer's component is gone";
+    EXPECT_FALSE(world.scene.Roots()[2]->KeptAcrossLoads()) << "and its object is not kept";
+    kept->PlaySound("Hit", false);
+    EXPECT_EQ(kept->Copies().size(), 1u) << "the kept copy is reused";
+}
+
+TEST_F(SoundManagerTest, ContentPlaysClipsThroughTheManagerAsAService) {
+    content.AddFile("Panel.json", R"({"type": "Template", "object": {"name": "Panel",
+        "components": [{"type": "Button", "onClick": [
+          {"service": "SoundManager", "operation": "PlaySound", "argument": "Hit"},
+          {"service": "SoundManager", "operation": "PlaySoundLooped", "argument": "Break"},
+          {"service": "SoundManager", "operation": "SoundSpeed", "argument": 1.25}]}]}})");
+    engine::SceneObject* panel = content.Loader().LoadTemplate("Panel.json", content.errors);
+    ASSERT_NE(panel, nullptr);
+    world.scene.Instantiate(*panel).GetComponent<engine::Button>()->onClick.Invoke();
+    ASSERT_EQ(manager().Copies().size(), 2u);
+    EXPECT_EQ(Copy(0).clip, hit.get());
+    EXPECT_FALSE(Copy(0).loop);
+    EXPECT_TRUE(Copy(1).loop);
+    EXPECT_FLOAT_EQ(Copy(1).pitch, 1.25f);
+}
+
+}  // namespace
