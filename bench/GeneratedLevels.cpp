@@ -136,6 +136,7 @@ GeneratedLevels::GeneratedLevels(const std::vector<int>& objectCounts,
             start += s.length;
         }
         level.length = start;
+        level.stretchStarts = starts;
         // A piece of track per stretch, end to end as the levels' tracks run (from 2
         // units before the start), the last one 8 units past the final block.
         for (std::size_t i = 0; i < starts.size(); ++i) {

@@ -20,9 +20,10 @@
 namespace bench {
 
 struct GeneratedLevel {
-    std::string name;    // the template's root name, Generated_N
-    int objects = 0;     // scene objects the level holds when built
-    float length = 0.f;  // from the start to the final block
+    std::string name;                  // the template's root name, Generated_N
+    int objects = 0;                   // scene objects the level holds when built
+    float length = 0.f;                // from the start to the final block
+    std::vector<float> stretchStarts;  // where each stretch begins along the track
 };
 
 class GeneratedLevels {

@@ -11,7 +11,9 @@
 // load, and reports the per-object cost of the largest over the smallest.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,7 +32,7 @@
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
-const std::vector<int> kSizes = {500, 2000, 5000};
+const std::vector<std::int64_t> kSizes = {500, 2000, 5000};  // the rows' arguments
 
 int ObjectsBelow(const engine::SceneObject& object) {
     int n = 1;
@@ -42,7 +44,7 @@ int ObjectsBelow(const engine::SceneObject& object) {
 
 class Swaps {
 public:
-    Swaps() : levels_(kSizes) {
+    Swaps() : levels_(std::vector<int>(kSizes.begin(), kSizes.end())) {
         app::SessionOptions options;
         options.contentDir = app::DefaultContentDirectory();
         options.overlayDirs = {levels_.OverlayDir()};
@@ -95,7 +97,8 @@ Swaps& TheSwaps() {
 
 void BM_LevelSwap(benchmark::State& state) {
     Swaps& swaps = TheSwaps();
-    const auto size = static_cast<std::size_t>(state.range(0));
+    const auto size = static_cast<std::size_t>(
+        std::find(kSizes.begin(), kSizes.end(), state.range(0)) - kSizes.begin());
     swaps.Swap(size);
     swaps.Swap(size);  // warm: the world's lists and caches at their size for this level
     const int objects = swaps.ObjectsInPlay();
@@ -114,8 +117,10 @@ void BM_LevelSwap(benchmark::State& state) {
     state.counters["bullet_allocs_per_swap"] = static_cast<double>(made.bullet) / swapsDone;
 }
 BENCHMARK(BM_LevelSwap)
-    ->DenseRange(0, static_cast<int>(kSizes.size()) - 1)
-    ->ArgName("size")
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->ArgName("objects")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
