@@ -4,9 +4,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "game/GameFlow/GameManager.h"
+#include "game/Gameplay/EquipUpgrade.h"
 #include "game/Gameplay/Obstacle.h"
 #include "game/Gameplay/Pickable.h"
 #include "game/Gameplay/PlayerStatsInstance.h"
+#include "game/Gameplay/ToolsUpgrade.h"
 #include "game/WindowsManager/WindowManager.h"
 
 namespace bench {
@@ -76,10 +78,14 @@ void FrameCauses::LookAt(engine::SceneObject& level) {
     walls_.clear();
     for (Obstacle* wall : walls)
         walls_.push_back({wall, 0});
-    std::vector<Pickable*> pickups;
-    level.GetComponentsInChildren(pickups, true);
     pickups_.clear();
-    for (Pickable* pickup : pickups)
+    std::vector<EquipUpgrade*> clothing;
+    level.GetComponentsInChildren(clothing, true);
+    for (EquipUpgrade* pickup : clothing)
+        pickups_.push_back({pickup, 0});
+    std::vector<ToolsUpgrade*> tools;
+    level.GetComponentsInChildren(tools, true);
+    for (ToolsUpgrade* pickup : tools)
         pickups_.push_back({pickup, 0});
     for (Wall& w : walls_)
         w.stage = StageOf(w);

@@ -10,8 +10,8 @@
 //   - wall break: a wall took its final blow (its hit points reached 0), flew
 //     apart (its solid collider was switched off), spent the tool (the damage in
 //     hand fell) or disappeared (its object was deactivated);
-//   - pickup: a pickup was taken (its removal started), removed (its object is
-//     gone), or a bonus item was tapped ("Picked Up").
+//   - pickup: a pickup (clothing or a tool) was taken (its removal started),
+//     removed (its object is gone), or a bonus item was tapped ("Picked Up").
 // A frame with several is given the first in that order. The walls and pickups are
 // those of the level in play, looked up after each swap; watching them keeps no
 // handle of its own on anything the level check's recorder does not watch too.
