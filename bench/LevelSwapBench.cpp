@@ -149,7 +149,7 @@ void BM_LevelSwapScaling(benchmark::State& state) {
     state.counters["objects_large"] = largeObjects;
     state.counters["large_over_small"] = largePerObject / smallPerObject;
 }
-BENCHMARK(BM_LevelSwapScaling)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSwapScaling)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

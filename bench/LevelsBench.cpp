@@ -17,6 +17,7 @@
 // `--runs N` (before the benchmark flags) plays the levels N times and sums.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -87,11 +87,11 @@ def long_table(long_level):
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else "build/release/bench-results"
-    print("#### The shipped levels (bench_levels)\n")
+    print("### The shipped levels (bench_levels)\n")
     level_table(rows(folder, "bench_levels"))
-    print("\n#### Level swaps (bench_level_swap)\n")
+    print("\n### Level swaps (bench_level_swap)\n")
     swap_table(rows(folder, "bench_level_swap"))
-    print("\n#### A long level (bench_long_level)\n")
+    print("\n### A long level (bench_long_level)\n")
     long_table(rows(folder, "bench_long_level"))
 
 

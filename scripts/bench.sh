@@ -17,7 +17,7 @@ while [ $# -gt 0 ]; do
         *) echo "usage: scripts/bench.sh [--runs N] | --tables DIR" >&2; exit 2 ;;
     esac
 done
-scripts/build.sh release benchmarks >/dev/null
+scripts/build.sh release benchmarks >&2
 mkdir -p "$results"
 bin=build/release/bin
 run() {  # run NAME [ARGS...]: one benchmark binary, its JSON kept as NAME.json
