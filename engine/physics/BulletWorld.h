@@ -48,6 +48,7 @@
 
 #include "engine/math/Vec.h"
 #include "engine/physics/BodyProxy.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/PairRules.h"
 
 namespace engine {
@@ -123,6 +124,10 @@ private:
     void AddDynamic(BodyProxy& body);
     void RemoveDynamic(BodyProxy& body);
 
+    // First of all: Bullet allocates from our pool (BulletMemory.h) from the start.
+    struct MemoryInstalled {
+        MemoryInstalled() { InstallBulletMemory(); }
+    } memory_;
     Scene& scene_;
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_{&configuration_};

@@ -1,0 +1,64 @@
+// Bullet's pool: freed blocks are handed out again, cleared, so a world that has
+// held its bodies once builds, steps and clears them again without the system.
+#include <cstdint>
+#include <cstring>
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <gtest/gtest.h>
+
+#include "engine/physics/BulletMemory.h"
+#include "tests/engine/physics/PhysicsScene.h"
+#include "tests/support/ContentFixture.h"
+
+namespace {
+
+using engine::GetBulletMemoryStats;
+using engine::kLargestPooled;
+
+TEST(BulletMemoryTest, AFreedBlockComesBackClearedAndOnlyLargeOnesComeFromTheSystem) {
+    engine::InstallBulletMemory();
+    for (const std::size_t size : {std::size_t{1}, std::size_t{48}, std::size_t{250},
+                                   std::size_t{700}, kLargestPooled / 2, kLargestPooled + 1}) {
+        void* first = btAlignedAlloc(size, 16);
+        ASSERT_NE(first, nullptr) << size;
+        std::memset(first, 0xAB, size);
+        btAlignedFree(first);
+        const std::uint64_t before = GetBulletMemoryStats().systemAllocations;
+        auto* again = static_cast<unsigned char*>(btAlignedAlloc(size, 16));
+        const bool large = size + 64 > kLargestPooled;
+        EXPECT_EQ(GetBulletMemoryStats().systemAllocations - before, large ? 1u : 0u) << size;
+        if (!large) {
+            EXPECT_EQ(again, first) << size;
+        }
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(again) % 16, 0u) << size;
+        EXPECT_EQ(again[0], 0) << size;
+        EXPECT_EQ(again[size - 1], 0) << size;
+        btAlignedFree(again);
+    }
+}
+
+TEST(BulletMemoryTest, BodiesBuiltSteppedAndClearedAgainTakeNothingFromTheSystem) {
+    testing_support::World world;
+    physics_test::Box(world.scene, "Ground", {0.f, -0.5f, 0.f}, {40.f, 1.f, 40.f});
+    auto round = [&] {
+        engine::SceneObject& pile = world.scene.CreateObject("Pile");
+        for (int i = 0; i < 24; ++i) {
+            engine::SceneObject& crate = physics_test::Box(
+                world.scene, "Crate", {float(i % 6) * 1.5f, 0.5f + float(i / 6) * 1.1f, 0.f},
+                {1.f, 1.f, 1.f});
+            crate.SetParent(&pile);
+            physics_test::Body(crate);
+        }
+        world.Frames(60);
+        world.scene.Destroy(pile);
+        world.Frames(2);
+    };
+    round();
+    const engine::BulletMemoryStats after = GetBulletMemoryStats();
+    round();
+    round();
+    EXPECT_GT(GetBulletMemoryStats().requests, after.requests) << "Bullet allocates from the pool";
+    EXPECT_EQ(GetBulletMemoryStats().systemAllocations, after.systemAllocations);
+}
+
+}  // namespace
