@@ -21,6 +21,7 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/ValidationReport.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ class Scene;
 class Collider;
 struct Contact;
 
-class Component : public Object {
+class Component : public Object, public RoutineOwner {
 public:
     Component() = default;
     ~Component() override = default;
