@@ -144,7 +144,8 @@ void BulletWorld::AddBody(Rigidbody& rigidbody) {
     Watch(body);
 
     // Colliders below that now belong to this body move over to it.
-    std::vector<Collider*> colliders;
+    std::vector<Collider*>& colliders = adopted_;
+    colliders.clear();
     rigidbody.Owner().GetComponentsInChildren<Collider>(colliders);
     for (Collider* c : colliders) {
         ColliderProxy* proxy = c->proxy_.get();
@@ -170,17 +171,16 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
     body.compound.reset();
 
     // Its colliders fall to the next body up, or become static; those on their
-    // way out of the world wait for their own disable hooks.
-    std::vector<ColliderProxy*> parts = body.solids;
-    parts.insert(parts.end(), body.triggers.begin(), body.triggers.end());
-    body.solids.clear();
-    body.triggers.clear();
-    for (ColliderProxy* proxy : parts) {
-        proxy->body = nullptr;
-        Detach(*proxy);
-        const Collider& c = *proxy->collider;
-        if (!scene_.IsTearingDown() && c.IsActiveAndEnabled() && !c.IsDestroyQueued())
-            Attach(*proxy);
+    // way out of the world wait for their own disable hooks. Nothing below adds
+    // to this body's lists: it is out of the world and unknown to its rigidbody.
+    for (const auto* list : {&body.solids, &body.triggers}) {
+        for (ColliderProxy* proxy : *list) {
+            proxy->body = nullptr;
+            Detach(*proxy);
+            const Collider& c = *proxy->collider;
+            if (!scene_.IsTearingDown() && c.IsActiveAndEnabled() && !c.IsDestroyQueued())
+                Attach(*proxy);
+        }
     }
 }
 
@@ -429,19 +429,33 @@ void BulletWorld::WriteBack() {
 
 // ---- sleeping -----------------------------------------------------------------------
 
+bool BulletWorld::IsListedAwake(const btCollisionObject& object) const {
+    const int index = object.getUserIndex3();
+    return index >= 0 && static_cast<std::size_t>(index) < awake_.size() &&
+           awake_[static_cast<std::size_t>(index)] == &object;
+}
+
 void BulletWorld::Wake(btCollisionObject& object) {
     if (object.getActivationState() != ISLAND_SLEEPING)
         return;  // already listed, or a dynamic body
     object.forceActivationState(ACTIVE_TAG);
+    if (IsListedAwake(object))
+        return;  // put to sleep by hand since it was listed
+    object.setUserIndex3(static_cast<int>(awake_.size()));
     awake_.push_back(&object);
 }
 
 void BulletWorld::Unwake(btCollisionObject& object) {
-    EraseValue(awake_, &object);
+    if (IsListedAwake(object))
+        awake_[static_cast<std::size_t>(object.getUserIndex3())] = nullptr;
+    object.setUserIndex3(-1);
 }
 
 void BulletWorld::SleepAwake() {
     for (btCollisionObject* object : awake_) {
+        if (object == nullptr)
+            continue;  // left the world
+        object->setUserIndex3(-1);
         if (!object->isStaticOrKinematicObject())
             continue;  // turned dynamic since
         object->forceActivationState(ISLAND_SLEEPING);

@@ -44,11 +44,11 @@
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 #include "engine/math/Vec.h"
 #include "engine/physics/BodyProxy.h"
 #include "engine/physics/BulletMemory.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PairRules.h"
 
 namespace engine {
@@ -112,6 +112,7 @@ private:
     void ForgetContacts(const btCollisionObject& object);
     void Wake(btCollisionObject& object);
     void Unwake(btCollisionObject& object);
+    bool IsListedAwake(const btCollisionObject& object) const;
     void SleepAwake();
 
     std::size_t WatchOf(Transform& transform);
@@ -134,7 +135,7 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     PairFilter filter_;
-    btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    DynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     btSphereShape placeholder_{0.05f};
     Vec3 gravity_{};
 
@@ -142,7 +143,10 @@ private:
     std::vector<std::uint8_t> changed_;     // the watches' change flags, same order
     std::vector<ColliderProxy*> rescaled_;  // BodyMoved's list, kept for its capacity
     std::vector<Transform*> placing_;       // Place's list, kept for its capacity
+    std::vector<Collider*> adopted_;        // AddBody's list, kept for its capacity
     std::vector<BodyProxy*> dynamic_;
+    // Objects woken for the next step; each knows its entry (user index 3, -1 when
+    // unlisted), and one that leaves the world leaves a null entry.
     std::vector<btCollisionObject*> awake_;
 };
 

@@ -360,8 +360,7 @@ void Scene::Teardown(SceneObject& object) {
 }
 
 void Scene::DeleteTree(SceneObject& object) {
-    const std::vector<SceneObject*> children = object.children_;
-    for (SceneObject* child : children)
+    for (SceneObject* child : object.children_)  // deleting a child leaves this list alone
         DeleteTree(*child);
     const std::size_t index = object.storageIndex_;
     if (index != objects_.size() - 1) {
