@@ -31,6 +31,8 @@ class Transform;
 class Scene;
 class Collider;
 struct Contact;
+template <class T>
+class EnabledComponents;
 
 class Component : public Object, public RoutineOwner {
 public:
@@ -88,6 +90,8 @@ protected:
 private:
     friend class Scene;
     friend struct HookCaller;
+    template <class T>
+    friend class EnabledComponents;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -95,6 +99,7 @@ private:
     bool enabledState_ = false;  // OnEnable ran and OnDisable did not follow yet
     bool started_ = false;
     bool destroyQueued_ = false;
+    std::size_t enabledListIndex_ = 0;  // its place in its type's EnabledComponents list
 };
 
 // The engine's way into the hooks (physics reports and other engine systems).
