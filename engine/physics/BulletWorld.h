@@ -39,7 +39,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -47,6 +46,7 @@
 
 #include "engine/math/Vec.h"
 #include "engine/physics/BodyProxy.h"
+#include "engine/physics/Broadphase.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PairRules.h"
@@ -132,7 +132,7 @@ private:
     Scene& scene_;
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_{&configuration_};
-    btDbvtBroadphase broadphase_;
+    Broadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     PairFilter filter_;
     DynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
