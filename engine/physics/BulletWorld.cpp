@@ -54,14 +54,15 @@ BulletWorld::BulletWorld(Scene& scene)
 // ---- colliders ----------------------------------------------------------------
 
 void BulletWorld::AddCollider(Collider& collider) {
-    collider.proxy_ = std::make_unique<ColliderProxy>();
+    collider.proxy_ = TakeSpare(spareColliders_);
+    *collider.proxy_ = ColliderProxy{};
     collider.proxy_->collider = &collider;
     Attach(*collider.proxy_);
 }
 
 void BulletWorld::RemoveCollider(Collider& collider) {
     Detach(*collider.proxy_);
-    collider.proxy_.reset();
+    spareColliders_.push_back(std::move(collider.proxy_));
 }
 
 void BulletWorld::RebuildCollider(Collider& collider) {
@@ -126,10 +127,12 @@ void BulletWorld::Detach(ColliderProxy& proxy) {
 // ---- bodies -----------------------------------------------------------------------
 
 void BulletWorld::AddBody(Rigidbody& rigidbody) {
-    rigidbody.proxy_ = std::make_unique<BodyProxy>();
-    BodyProxy& body = *rigidbody.proxy_;
+    rigidbody.proxy_ = TakeSpare(spareBodies_);
+    BodyProxy& body = *rigidbody.proxy_;  // a spare's lists are empty, with their capacity
     body.rigidbody = &rigidbody;
     body.world = this;
+    body.dynamicIndex = kNotDynamic;
+    body.movedLastStep = false;
     btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass, nullptr, &placeholder_);
     body.body = std::make_unique<btRigidBody>(info);
     btRigidBody& b = *body.body;
@@ -158,7 +161,7 @@ void BulletWorld::AddBody(Rigidbody& rigidbody) {
 }
 
 void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
-    const std::unique_ptr<BodyProxy> owned = std::move(rigidbody.proxy_);
+    std::unique_ptr<BodyProxy> owned = std::move(rigidbody.proxy_);
     BodyProxy& body = *owned;
     btRigidBody& b = *body.body;
     rigidbody.velocity_ = FromBullet(b.getLinearVelocity());
@@ -182,6 +185,19 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
                 Attach(*proxy);
         }
     }
+    body.solids.clear();
+    body.triggers.clear();
+    body.body.reset();
+    spareBodies_.push_back(std::move(owned));
+}
+
+template <class Proxy>
+std::unique_ptr<Proxy> BulletWorld::TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares) {
+    if (spares.empty())
+        return std::make_unique<Proxy>();
+    std::unique_ptr<Proxy> proxy = std::move(spares.back());
+    spares.pop_back();
+    return proxy;
 }
 
 btTransform BulletWorld::LocalFrame(const BodyProxy& body, const Collider& collider) const {

@@ -8,7 +8,9 @@
 // solids[i]), or a small placeholder that pairs with nothing when it has none.
 // Static colliders and all triggers are standalone collision objects
 // (ColliderProxy); triggers have no contact response and follow their body.
-// Proxies belong to their components; this class keeps flat lists only.
+// Proxies belong to their components while they are in the world; those of
+// colliders and bodies that left wait here for the next to come (a body's lists
+// keep their capacity). Otherwise this class keeps flat lists only.
 //
 // Watches: every transform of a body, or of a collider not on its body's object,
 // has one watch entry with a change flag (Transform::SetChangeFlag) in a packed
@@ -37,6 +39,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -124,6 +127,8 @@ private:
     void ReleaseWatch(std::size_t index);
     void AddDynamic(BodyProxy& body);
     void RemoveDynamic(BodyProxy& body);
+    template <class Proxy>
+    static std::unique_ptr<Proxy> TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares);
 
     // First of all: Bullet allocates from our pool (BulletMemory.h) from the start.
     struct MemoryInstalled {
@@ -144,6 +149,10 @@ private:
     std::vector<ColliderProxy*> rescaled_;  // BodyMoved's list, kept for its capacity
     std::vector<Transform*> placing_;       // Place's list, kept for its capacity
     std::vector<Collider*> adopted_;        // AddBody's list, kept for its capacity
+    // The proxies of colliders and bodies that left the world, for the next to
+    // come: a body's lists keep their capacity, so one coming back allocates nothing.
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliders_;
+    std::vector<std::unique_ptr<BodyProxy>> spareBodies_;
     std::vector<BodyProxy*> dynamic_;
     // Objects woken for the next step; each knows its entry (user index 3, -1 when
     // unlisted), and one that leaves the world leaves a null entry.
