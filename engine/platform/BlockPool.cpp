@@ -22,6 +22,11 @@ std::size_t BlockPool::ClassSize(std::size_t sizeClass) {
     return base + (coarse % kPerDoubling + 1) * (base / kPerDoubling);
 }
 
+BlockPool::~BlockPool() {
+    for (const Chunk& chunk : chunks_)
+        std::free(reinterpret_cast<void*>(chunk.begin));
+}
+
 void* BlockPool::Allocate(std::size_t size) {
     ++stats_.requests;
     if (size > kLargestPooled)

@@ -9,9 +9,9 @@
 // system (kChunkBytes, or four blocks when those are larger); larger requests go
 // to the system one by one. Free finds a block's class by the chunk it lies in
 // (a sorted list of chunk ranges), so it also takes blocks that were never the
-// pool's (they go back to the system). Not thread-safe; pools live for the whole
-// process (blocks may be given back while statics are destroyed at exit), so
-// make them with `new` and keep them.
+// pool's (they go back to the system). A pool gives its chunks back when it is
+// destroyed; one whose blocks may be given back while statics are destroyed at
+// exit is made with `new` and kept. Not thread-safe.
 #pragma once
 
 #include <array>
@@ -32,6 +32,11 @@ class BlockPool {
 public:
     static constexpr std::size_t kLargestPooled = 64 * 1024;
     static constexpr std::size_t kChunkBytes = 64 * 1024;
+
+    BlockPool() = default;
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+    ~BlockPool();
 
     void* Allocate(std::size_t size);
     void Free(void* block);
