@@ -54,14 +54,15 @@ BulletWorld::BulletWorld(Scene& scene)
 // ---- colliders ----------------------------------------------------------------
 
 void BulletWorld::AddCollider(Collider& collider) {
-    collider.proxy_ = std::make_unique<ColliderProxy>();
+    collider.proxy_ = TakeSpare(spareColliders_);
+    *collider.proxy_ = ColliderProxy{};
     collider.proxy_->collider = &collider;
     Attach(*collider.proxy_);
 }
 
 void BulletWorld::RemoveCollider(Collider& collider) {
     Detach(*collider.proxy_);
-    collider.proxy_.reset();
+    spareColliders_.push_back(std::move(collider.proxy_));
 }
 
 void BulletWorld::RebuildCollider(Collider& collider) {
@@ -126,10 +127,12 @@ void BulletWorld::Detach(ColliderProxy& proxy) {
 // ---- bodies -----------------------------------------------------------------------
 
 void BulletWorld::AddBody(Rigidbody& rigidbody) {
-    rigidbody.proxy_ = std::make_unique<BodyProxy>();
-    BodyProxy& body = *rigidbody.proxy_;
+    rigidbody.proxy_ = TakeSpare(spareBodies_);
+    BodyProxy& body = *rigidbody.proxy_;  // a spare's lists are empty, with their capacity
     body.rigidbody = &rigidbody;
     body.world = this;
+    body.dynamicIndex = kNotDynamic;
+    body.movedLastStep = false;
     btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass, nullptr, &placeholder_);
     body.body = std::make_unique<btRigidBody>(info);
     btRigidBody& b = *body.body;
@@ -144,7 +147,8 @@ void BulletWorld::AddBody(Rigidbody& rigidbody) {
     Watch(body);
 
     // Colliders below that now belong to this body move over to it.
-    std::vector<Collider*> colliders;
+    std::vector<Collider*>& colliders = adopted_;
+    colliders.clear();
     rigidbody.Owner().GetComponentsInChildren<Collider>(colliders);
     for (Collider* c : colliders) {
         ColliderProxy* proxy = c->proxy_.get();
@@ -157,7 +161,7 @@ void BulletWorld::AddBody(Rigidbody& rigidbody) {
 }
 
 void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
-    const std::unique_ptr<BodyProxy> owned = std::move(rigidbody.proxy_);
+    std::unique_ptr<BodyProxy> owned = std::move(rigidbody.proxy_);
     BodyProxy& body = *owned;
     btRigidBody& b = *body.body;
     rigidbody.velocity_ = FromBullet(b.getLinearVelocity());
@@ -170,18 +174,30 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
     body.compound.reset();
 
     // Its colliders fall to the next body up, or become static; those on their
-    // way out of the world wait for their own disable hooks.
-    std::vector<ColliderProxy*> parts = body.solids;
-    parts.insert(parts.end(), body.triggers.begin(), body.triggers.end());
+    // way out of the world wait for their own disable hooks. Nothing below adds
+    // to this body's lists: it is out of the world and unknown to its rigidbody.
+    for (const auto* list : {&body.solids, &body.triggers}) {
+        for (ColliderProxy* proxy : *list) {
+            proxy->body = nullptr;
+            Detach(*proxy);
+            const Collider& c = *proxy->collider;
+            if (!scene_.IsTearingDown() && c.IsActiveAndEnabled() && !c.IsDestroyQueued())
+                Attach(*proxy);
+        }
+    }
     body.solids.clear();
     body.triggers.clear();
-    for (ColliderProxy* proxy : parts) {
-        proxy->body = nullptr;
-        Detach(*proxy);
-        const Collider& c = *proxy->collider;
-        if (!scene_.IsTearingDown() && c.IsActiveAndEnabled() && !c.IsDestroyQueued())
-            Attach(*proxy);
-    }
+    body.body.reset();
+    spareBodies_.push_back(std::move(owned));
+}
+
+template <class Proxy>
+std::unique_ptr<Proxy> BulletWorld::TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares) {
+    if (spares.empty())
+        return std::make_unique<Proxy>();
+    std::unique_ptr<Proxy> proxy = std::move(spares.back());
+    spares.pop_back();
+    return proxy;
 }
 
 btTransform BulletWorld::LocalFrame(const BodyProxy& body, const Collider& collider) const {
@@ -429,19 +445,33 @@ void BulletWorld::WriteBack() {
 
 // ---- sleeping -----------------------------------------------------------------------
 
+bool BulletWorld::IsListedAwake(const btCollisionObject& object) const {
+    const int index = object.getUserIndex3();
+    return index >= 0 && static_cast<std::size_t>(index) < awake_.size() &&
+           awake_[static_cast<std::size_t>(index)] == &object;
+}
+
 void BulletWorld::Wake(btCollisionObject& object) {
     if (object.getActivationState() != ISLAND_SLEEPING)
         return;  // already listed, or a dynamic body
     object.forceActivationState(ACTIVE_TAG);
+    if (IsListedAwake(object))
+        return;  // put to sleep by hand since it was listed
+    object.setUserIndex3(static_cast<int>(awake_.size()));
     awake_.push_back(&object);
 }
 
 void BulletWorld::Unwake(btCollisionObject& object) {
-    EraseValue(awake_, &object);
+    if (IsListedAwake(object))
+        awake_[static_cast<std::size_t>(object.getUserIndex3())] = nullptr;
+    object.setUserIndex3(-1);
 }
 
 void BulletWorld::SleepAwake() {
     for (btCollisionObject* object : awake_) {
+        if (object == nullptr)
+            continue;  // left the world
+        object->setUserIndex3(-1);
         if (!object->isStaticOrKinematicObject())
             continue;  // turned dynamic since
         object->forceActivationState(ISLAND_SLEEPING);

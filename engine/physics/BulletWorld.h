@@ -8,7 +8,9 @@
 // solids[i]), or a small placeholder that pairs with nothing when it has none.
 // Static colliders and all triggers are standalone collision objects
 // (ColliderProxy); triggers have no contact response and follow their body.
-// Proxies belong to their components; this class keeps flat lists only.
+// Proxies belong to their components while they are in the world; those of
+// colliders and bodies that left wait here for the next to come (a body's lists
+// keep their capacity). Otherwise this class keeps flat lists only.
 //
 // Watches: every transform of a body, or of a collider not on its body's object,
 // has one watch entry with a change flag (Transform::SetChangeFlag) in a packed
@@ -37,17 +39,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 #include "engine/math/Vec.h"
 #include "engine/physics/BodyProxy.h"
+#include "engine/physics/Broadphase.h"
+#include "engine/physics/BulletMemory.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PairRules.h"
 
 namespace engine {
@@ -111,6 +115,7 @@ private:
     void ForgetContacts(const btCollisionObject& object);
     void Wake(btCollisionObject& object);
     void Unwake(btCollisionObject& object);
+    bool IsListedAwake(const btCollisionObject& object) const;
     void SleepAwake();
 
     std::size_t WatchOf(Transform& transform);
@@ -122,14 +127,20 @@ private:
     void ReleaseWatch(std::size_t index);
     void AddDynamic(BodyProxy& body);
     void RemoveDynamic(BodyProxy& body);
+    template <class Proxy>
+    static std::unique_ptr<Proxy> TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares);
 
+    // First of all: Bullet allocates from our pool (BulletMemory.h) from the start.
+    struct MemoryInstalled {
+        MemoryInstalled() { InstallBulletMemory(); }
+    } memory_;
     Scene& scene_;
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_{&configuration_};
-    btDbvtBroadphase broadphase_;
+    Broadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     PairFilter filter_;
-    btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    DynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     btSphereShape placeholder_{0.05f};
     Vec3 gravity_{};
 
@@ -137,7 +148,14 @@ private:
     std::vector<std::uint8_t> changed_;     // the watches' change flags, same order
     std::vector<ColliderProxy*> rescaled_;  // BodyMoved's list, kept for its capacity
     std::vector<Transform*> placing_;       // Place's list, kept for its capacity
+    std::vector<Collider*> adopted_;        // AddBody's list, kept for its capacity
+    // The proxies of colliders and bodies that left the world, for the next to
+    // come: a body's lists keep their capacity, so one coming back allocates nothing.
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliders_;
+    std::vector<std::unique_ptr<BodyProxy>> spareBodies_;
     std::vector<BodyProxy*> dynamic_;
+    // Objects woken for the next step; each knows its entry (user index 3, -1 when
+    // unlisted), and one that leaves the world leaves a null entry.
     std::vector<btCollisionObject*> awake_;
 };
 

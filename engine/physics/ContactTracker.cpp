@@ -131,18 +131,22 @@ void ContactTracker::Deliver() {
 }
 
 void ContactTracker::Forget(Collider& collider) {
+    // Taken out while the reports go (a hook may end other pairs), then put back.
     std::vector<Pair> forgotten;
+    forgotten.swap(forgotten_);
+    forgotten.clear();
     auto involved = [&](const Pair& p) { return p.first == &collider || p.second == &collider; };
     std::copy_if(previous_.begin(), previous_.end(), std::back_inserter(forgotten), involved);
     previous_.erase(std::remove_if(previous_.begin(), previous_.end(), involved), previous_.end());
-    if (scene_.IsTearingDown())
-        return;
-    for (const Pair& p : forgotten) {
-        const bool firstGoes = p.first == &collider;
-        Collider& survivor = firstGoes ? *p.second : *p.first;
-        Notify(Report::End, p.trigger, survivor, collider, p.point,
-               firstGoes ? -p.normal : p.normal);
+    if (!scene_.IsTearingDown()) {
+        for (const Pair& p : forgotten) {
+            const bool firstGoes = p.first == &collider;
+            Collider& survivor = firstGoes ? *p.second : *p.first;
+            Notify(Report::End, p.trigger, survivor, collider, p.point,
+                   firstGoes ? -p.normal : p.normal);
+        }
     }
+    forgotten_.swap(forgotten);
 }
 
 }  // namespace engine

@@ -69,6 +69,7 @@ private:
     Scene& scene_;
     std::vector<Pair> previous_;
     std::vector<Pair> current_;
+    std::vector<Pair> forgotten_;  // Forget's list (the ends it reports), kept for its capacity
 };
 
 }  // namespace engine

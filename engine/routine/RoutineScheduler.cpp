@@ -90,10 +90,31 @@ RoutineEntry* RoutineScheduler::NewEntry() {
     return storage_.back().get();
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
+void RoutineScheduler::Link(RoutineEntry& e, RoutineOwner& owner) {
+    e.owner = &owner;
+    e.previousOfOwner = owner.lastRoutine_;
+    e.nextOfOwner = nullptr;
+    (owner.lastRoutine_ != nullptr ? owner.lastRoutine_->nextOfOwner : owner.firstRoutine_) = &e;
+    owner.lastRoutine_ = &e;
+    ++owner.routineCount_;
+}
+
+void RoutineScheduler::Unlink(RoutineEntry& e) {
+    RoutineOwner& owner = *e.owner;
+    (e.previousOfOwner != nullptr ? e.previousOfOwner->nextOfOwner : owner.firstRoutine_) =
+        e.nextOfOwner;
+    (e.nextOfOwner != nullptr ? e.nextOfOwner->previousOfOwner : owner.lastRoutine_) =
+        e.previousOfOwner;
+    --owner.routineCount_;
+    e.owner = nullptr;
+    e.previousOfOwner = nullptr;
+    e.nextOfOwner = nullptr;
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner* owner) {
     RoutineEntry* e = NewEntry();
     e->coroutine = routine.Release();
-    e->owner = owner;
+    Link(*e, *owner);
     e->id = nextId_++;
     e->scheduler = this;
     e->coroutine.promise().entry = e;
@@ -118,6 +139,7 @@ void RoutineScheduler::Finish(RoutineEntry& e) {
     Routine::Handle h = e.coroutine;
     e.id = 0;
     e.coroutine = {};
+    Unlink(e);
     needsCompact_ = true;
     h.destroy();
 }
@@ -133,16 +155,15 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
     }
 }
 
-void RoutineScheduler::StopAll(const void* owner) {
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        RoutineEntry& e = *order_[i];
-        if (e.id == 0 || e.owner != owner)
-            continue;
-        if (e.running) {
-            e.stopRequested = true;
+void RoutineScheduler::StopAll(RoutineOwner* owner) {
+    for (RoutineEntry* e = owner->firstRoutine_; e != nullptr;) {
+        RoutineEntry* next = e->nextOfOwner;  // Finish takes e off the chain
+        if (e->running) {
+            e->stopRequested = true;
         } else {
-            Finish(e);
+            Finish(*e);
         }
+        e = next;
     }
 }
 
@@ -196,12 +217,6 @@ void RoutineScheduler::Compact() {
 std::size_t RoutineScheduler::Count() const {
     return static_cast<std::size_t>(std::count_if(
         order_.begin(), order_.end(), [](const RoutineEntry* e) { return e->id != 0; }));
-}
-
-std::size_t RoutineScheduler::CountOf(const void* owner) const {
-    return static_cast<std::size_t>(
-        std::count_if(order_.begin(), order_.end(),
-                      [&](const RoutineEntry* e) { return e->id != 0 && e->owner == owner; }));
 }
 
 }  // namespace engine

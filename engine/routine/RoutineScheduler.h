@@ -3,9 +3,11 @@
 //
 // Data: a list of entries in start order; finished entries are compacted away
 // after each resume pass and their storage is reused, so a steady set of routines
-// allocates nothing. Stopping a routine while it runs (it stops itself, or a call
-// it makes stops it) takes effect when it next suspends: the current step runs
-// to its end, then the routine is gone. The owner is an opaque key (the component).
+// allocates nothing. Each owner (a RoutineOwner: the component) chains its own
+// live entries in start order, so stopping or counting an owner's routines costs
+// only what it has started, however many others run. Stopping a routine while it
+// runs (it stops itself, or a call it makes stops it) takes effect when it next
+// suspends: the current step runs to its end, then the routine is gone.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +18,13 @@
 
 namespace engine {
 
+class RoutineOwner;
+
 struct RoutineEntry {
     Routine::Handle coroutine;
-    const void* owner = nullptr;
+    RoutineOwner* owner = nullptr;
+    RoutineEntry* previousOfOwner = nullptr;  // the owner's chain, in start order
+    RoutineEntry* nextOfOwner = nullptr;
     std::uint64_t id = 0;  // 0 when the entry is free
     WaitKind wait = WaitKind::None;
     double resumeAt = 0.0;
@@ -28,6 +34,20 @@ struct RoutineEntry {
     bool running = false;
     bool stopRequested = false;
     class RoutineScheduler* scheduler = nullptr;
+};
+
+// What owns routines (a component): the chain of its live routines.
+class RoutineOwner {
+public:
+    RoutineOwner() = default;
+    RoutineOwner(const RoutineOwner&) = delete;
+    RoutineOwner& operator=(const RoutineOwner&) = delete;
+
+private:
+    friend class RoutineScheduler;
+    RoutineEntry* firstRoutine_ = nullptr;
+    RoutineEntry* lastRoutine_ = nullptr;
+    std::size_t routineCount_ = 0;
 };
 
 class RoutineScheduler {
@@ -44,14 +64,14 @@ public:
     }
     double Now() const { return now_; }
 
-    RoutineHandle Start(Routine routine, const void* owner);
+    RoutineHandle Start(Routine routine, RoutineOwner* owner);
     void Stop(const RoutineHandle& handle);
-    void StopAll(const void* owner);
+    void StopAll(RoutineOwner* owner);
     bool IsRunning(const RoutineHandle& handle) const;
     // Resumes every routine whose wait is over, in start order.
     void ResumeDue();
     std::size_t Count() const;
-    std::size_t CountOf(const void* owner) const;
+    std::size_t CountOf(const RoutineOwner* owner) const { return owner->routineCount_; }
 
 private:
     friend void BeginWait(RoutineEntry*, WaitKind, double, bool (*)(const void*), const void*);
@@ -59,6 +79,8 @@ private:
     RoutineEntry* NewEntry();
     void Step(RoutineEntry& entry);
     void Finish(RoutineEntry& entry);
+    static void Link(RoutineEntry& entry, RoutineOwner& owner);
+    static void Unlink(RoutineEntry& entry);
     bool IsDue(const RoutineEntry& entry) const;
     void Compact();
 

@@ -21,6 +21,7 @@
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/ValidationReport.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -30,8 +31,10 @@ class Transform;
 class Scene;
 class Collider;
 struct Contact;
+template <class T>
+class EnabledComponents;
 
-class Component : public Object {
+class Component : public Object, public RoutineOwner {
 public:
     Component() = default;
     ~Component() override = default;
@@ -87,6 +90,8 @@ protected:
 private:
     friend class Scene;
     friend struct HookCaller;
+    template <class T>
+    friend class EnabledComponents;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -94,6 +99,7 @@ private:
     bool enabledState_ = false;  // OnEnable ran and OnDisable did not follow yet
     bool started_ = false;
     bool destroyQueued_ = false;
+    std::size_t enabledListIndex_ = 0;  // its place in its type's EnabledComponents list
 };
 
 // The engine's way into the hooks (physics reports and other engine systems).

@@ -6,10 +6,12 @@
 // scene teardown), so the list never holds a dead component. Systems that visit
 // every component of a type each frame (drawing, audio, the main camera lookup)
 // walk this list instead of searching the scene. Adding allocates only when the
-// list outgrows its largest size so far; removal keeps the order.
+// list outgrows its largest size so far. Removal keeps the order and costs the
+// same however long the list: a component knows its place, leaves a hole there,
+// and the holes are closed up the next time the list is read.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/Scene.h"
@@ -23,14 +25,35 @@ public:
 
     static EnabledComponents& Of(Scene& scene) { return scene.Extension<EnabledComponents>(); }
 
-    void Add(T* component) { items_.push_back(component); }
-    void Remove(T* component) {
-        items_.erase(std::remove(items_.begin(), items_.end(), component), items_.end());
+    void Add(T* component) {
+        component->enabledListIndex_ = items_.size();
+        items_.push_back(component);
     }
-    const std::vector<T*>& Items() const { return items_; }
+    void Remove(T* component) {
+        items_[component->enabledListIndex_] = nullptr;
+        ++holes_;
+    }
+    const std::vector<T*>& Items() {
+        if (holes_ > 0)
+            CloseHoles();
+        return items_;
+    }
 
 private:
+    void CloseHoles() {
+        std::size_t kept = 0;
+        for (T* component : items_) {
+            if (component == nullptr)
+                continue;
+            component->enabledListIndex_ = kept;
+            items_[kept++] = component;
+        }
+        items_.resize(kept);
+        holes_ = 0;
+    }
+
     std::vector<T*> items_;
+    std::size_t holes_ = 0;
 };
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 // member function, or same free function); lambdas are removed by the token
 // Subscribe returned. A Raise calls the listener set that was current when it
 // started: listeners added or removed by a listener take effect from the next
-// Raise. The set is copied on change, never on Raise, so raising allocates nothing.
+// Raise. A change made while a Raise runs goes to a copy of the set; any other
+// change is made in place, in a list that keeps its capacity, so raising never
+// allocates and subscribing again after unsubscribing does not either.
 #pragma once
 
 #include <algorithm>
@@ -104,11 +106,15 @@ private:
     };
     using List = std::vector<Listener>;
 
-    void Add(Listener l) {
-        auto next = listeners_ ? std::make_shared<List>(*listeners_) : std::make_shared<List>();
-        next->push_back(std::move(l));
-        listeners_ = std::move(next);
+    // The list to change: the current one unless a Raise holds it, else a copy.
+    List& Editable() {
+        if (!listeners_)
+            listeners_ = std::make_shared<List>();
+        else if (listeners_.use_count() > 1)
+            listeners_ = std::make_shared<List>(*listeners_);
+        return *listeners_;
     }
+    void Add(Listener l) { Editable().push_back(std::move(l)); }
     void RemoveLast(const Listener& l) {
         if (!listeners_)
             return;
@@ -116,12 +122,12 @@ private:
                                      [&](const Listener& x) { return x.SameAs(l); });
         if (it == listeners_->rend())
             return;
-        auto next = std::make_shared<List>(*listeners_);
-        next->erase(next->begin() + (std::distance(it, listeners_->rend()) - 1));
-        listeners_ = std::move(next);
+        const auto index = std::distance(it, listeners_->rend()) - 1;
+        List& list = Editable();
+        list.erase(list.begin() + index);
     }
 
-    std::shared_ptr<const List> listeners_;
+    std::shared_ptr<List> listeners_;
     Token lastToken_ = 0;
 };
 

@@ -1,8 +1,39 @@
 #include "engine/scene/Object.h"
 
+#include <new>
+
 namespace engine {
 namespace {
 std::uint64_t g_nextInstanceId = 1;
+
+union FreeWeakBlock {
+    FreeWeakBlock* next;
+    alignas(WeakBlock) unsigned char block[sizeof(WeakBlock)];
+};
+constexpr std::size_t kWeakBlocksPerCarve = 256;
+// Blocks given back, for the next handles. Never destroyed: handles may be
+// released while statics are destroyed at exit.
+FreeWeakBlock* g_freeWeakBlocks = nullptr;
+}  // namespace
+
+void* WeakBlock::operator new(std::size_t) {
+    if (g_freeWeakBlocks == nullptr) {
+        auto* carved = static_cast<FreeWeakBlock*>(
+            ::operator new(kWeakBlocksPerCarve * sizeof(FreeWeakBlock)));
+        for (std::size_t i = 0; i < kWeakBlocksPerCarve; ++i) {
+            carved[i].next = g_freeWeakBlocks;
+            g_freeWeakBlocks = &carved[i];
+        }
+    }
+    FreeWeakBlock* block = g_freeWeakBlocks;
+    g_freeWeakBlocks = block->next;
+    return block;
+}
+
+void WeakBlock::operator delete(void* block, std::size_t) noexcept {
+    auto* freed = static_cast<FreeWeakBlock*>(block);
+    freed->next = g_freeWeakBlocks;
+    g_freeWeakBlocks = freed;
 }
 
 Object::Object() : id_(g_nextInstanceId++) {}

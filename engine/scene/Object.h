@@ -4,11 +4,15 @@
 // Guarantees: every object gets a process-wide creation number (InstanceId) that
 // only grows, so sorting by it is sorting by creation order. Weak handles
 // (Handle<T>) observe an object through a small shared block that the object
-// marks dead when it is destroyed; the block is allocated once, the first time a
-// handle to the object is made, and freed when the object and all its handles
-// are gone. Single-threaded.
+// marks dead when it is destroyed; the block is taken once, the first time a
+// handle to the object is made, and given back when the object and all its
+// handles are gone. Blocks come from a pool that keeps every block it was given
+// back for the next (carved 256 at a time, never returned), so handles to new
+// objects allocate nothing once as many blocks have been in use at once.
+// Single-threaded.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +24,9 @@ namespace engine {
 struct WeakBlock {
     int refs = 0;  // handles plus one for the living object
     bool alive = true;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 };
 
 class Object : public LogContext {

@@ -1,7 +1,6 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/reflect/FieldCopier.h"
 
@@ -248,6 +247,8 @@ SceneObject& Scene::CopyTree(const SceneObject& original, SceneObject* parent,
     copy.transform_.SetLocalScale(original.transform_.LocalScale());
     map.emplace_back(&original, &copy);
     map.emplace_back(&original.transform_, &copy.transform_);
+    copy.components_.reserve(original.components_.size());
+    copy.children_.reserve(original.children_.size());
     for (const auto& c : original.components_) {
         Component& cc = AttachDormant(copy, c->NewOfSameType());
         cc.enabled_ = c->enabled_;
@@ -271,10 +272,15 @@ SceneObject& Scene::InstantiateDormant(const SceneObject& original, SceneObject*
         to.SetRotation(from.Rotation());
     }
 
-    std::unordered_map<const Object*, Object*> map(pairs.begin(), pairs.end());
-    const ObjectRemap remap = [&map](Object* o) -> Object* {
-        const auto it = map.find(o);
-        return it != map.end() ? it->second : o;
+    // The copied objects in the order CopyTree met them, and sorted by original
+    // for the lookups of references into the copy.
+    std::vector<std::pair<const Object*, Object*>> byOriginal = pairs;
+    std::sort(byOriginal.begin(), byOriginal.end());
+    const ObjectRemap remap = [&byOriginal](Object* o) -> Object* {
+        const auto it =
+            std::lower_bound(byOriginal.begin(), byOriginal.end(), o,
+                             [](const auto& p, const Object* key) { return p.first < key; });
+        return it != byOriginal.end() && it->first == o ? it->second : o;
     };
     for (const auto& [source, target] : pairs) {
         const auto* sc = dynamic_cast<const Component*>(source);
@@ -360,8 +366,7 @@ void Scene::Teardown(SceneObject& object) {
 }
 
 void Scene::DeleteTree(SceneObject& object) {
-    const std::vector<SceneObject*> children = object.children_;
-    for (SceneObject* child : children)
+    for (SceneObject* child : object.children_)  // deleting a child leaves this list alone
         DeleteTree(*child);
     const std::size_t index = object.storageIndex_;
     if (index != objects_.size() - 1) {

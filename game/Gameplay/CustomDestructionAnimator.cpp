@@ -7,7 +7,9 @@
 
 void CustomDestructionAnimator::PlayDestruction() {
     onDestruction.Invoke();
-    std::vector<engine::Rigidbody*> pieces;
+    // One list for every wall, kept with its capacity: a break allocates nothing.
+    static std::vector<engine::Rigidbody*> pieces;
+    pieces.clear();
     Owner().GetComponentsInChildren(pieces);
     const engine::Vec3 centre = GetTransform().Position() + engine::Vec3{0.f, kCentreHeight, 0.f};
     for (engine::Rigidbody* body : pieces) {

@@ -58,11 +58,10 @@ void EndOfLevelController::StartEndOfLevel() {
     if (engine::Transform* tool = _tool.Get())
         tool->Owner().SetActive(true);
     if (fire != nullptr) {
-        std::vector<engine::Collider*> near;
         engine::Physics::OverlapSphere(GetScene(), fire->GetTransform().Position(),
                                        kWallClearRadius, kWallLayerMask,
-                                       engine::QueryTriggers::Ignore, near);
-        for (engine::Collider* c : near) {
+                                       engine::QueryTriggers::Ignore, nearFire_);
+        for (engine::Collider* c : nearFire_) {
             if (c->Owner().GetComponent<Obstacle>() != nullptr)
                 c->Owner().SetActive(false);
         }

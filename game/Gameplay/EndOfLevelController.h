@@ -4,12 +4,15 @@
 // fire one step, and after NumOfTaps steps the level is won.
 #pragma once
 
+#include <vector>
+
 #include "engine/platform/Hash.h"
 #include "engine/routine/Routine.h"
 #include "game/Common/SceneSingleton.h"
 
 namespace engine {
 class AnimationController;
+class Collider;
 class ParticleEffect;
 }  // namespace engine
 class FollowingFire;
@@ -44,4 +47,5 @@ private:
     std::int32_t NumOfTaps = 10;
     bool isEndOfLevel_ = false;
     bool started = false;
+    std::vector<engine::Collider*> nearFire_;  // the walls beside the fire, kept for its capacity
 };

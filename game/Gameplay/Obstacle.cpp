@@ -19,7 +19,9 @@ PlayerController* Player() {
 }
 }  // namespace
 
-void Obstacle::OnCreate() { StartRoutine(SetUp()); }
+void Obstacle::OnCreate() {
+    StartRoutine(SetUp());
+}
 
 engine::Routine Obstacle::SetUp() {
     co_await engine::NextFrame{};
@@ -38,48 +40,60 @@ void Obstacle::SetUp(const ObstacleSet& set) {
 }
 
 void Obstacle::ShowHp(const std::string& text) const {
-    if (engine::TextLabel* label = _text.Get()) label->SetText(text);
+    if (engine::TextLabel* label = _text.Get())
+        label->SetText(text);
 }
 
 void Obstacle::EnsureSetUp() {
-    if (_set != nullptr) return;
+    if (_set != nullptr)
+        return;
     StopAllRoutines();
-    if (ObstaclesManager* manager = ObstaclesManager::Instance()) manager->SetUp(*this);
+    if (ObstaclesManager* manager = ObstaclesManager::Instance())
+        manager->SetUp(*this);
 }
 
 void Obstacle::OnContactBegin(const engine::Contact& contact) {
     EnsureSetUp();
-    if (!contact.OtherObject().CompareTag(Pickable::kPlayerTag) || _set == nullptr) return;
+    if (!contact.OtherObject().CompareTag(Pickable::kPlayerTag) || _set == nullptr)
+        return;
     if (_set->_destroysEquip) {
         if (PlayerStatsInstance* loadout = PlayerStatsInstance::Instance()) {
             loadout->RemoveEquip(_set->_eqip, false);
         }
     }
-    if (!_hitting.IsRunning()) _hitting = StartRoutine(StartHitting());
+    if (!_hitting.IsRunning())
+        _hitting = StartRoutine(StartHitting());
 }
 
 void Obstacle::OnTriggerEnter(engine::Collider& other) {
     EnsureSetUp();
-    if (!other.Owner().CompareTag(Pickable::kPlayerTag) || _set == nullptr) return;
-    if (!_set->_destroysEquip) return;
+    if (!other.Owner().CompareTag(Pickable::kPlayerTag) || _set == nullptr)
+        return;
+    if (!_set->_destroysEquip)
+        return;
     if (PlayerStatsInstance* loadout = PlayerStatsInstance::Instance()) {
         loadout->RemoveEquip(_set->_eqip, false);
     }
 }
 
 void Obstacle::OnContactEnd(const engine::Contact& contact) {
-    if (!contact.OtherObject().CompareTag(Pickable::kPlayerTag)) return;
-    if (_hitting) StopRoutine(_hitting);
+    if (!contact.OtherObject().CompareTag(Pickable::kPlayerTag))
+        return;
+    if (_hitting)
+        StopRoutine(_hitting);
 }
 
 engine::Routine Obstacle::StartHitting() {
     PlayerStatsInstance* loadout = PlayerStatsInstance::Instance();
-    if (loadout == nullptr) co_return;
-    if (PlayerController* player = Player()) player->Hit(false);
+    if (loadout == nullptr)
+        co_return;
+    if (PlayerController* player = Player())
+        player->Hit(false);
     co_await engine::WaitSeconds{loadout->hitDelay()};
     for (;;) {
         DamageWall(loadout->damagePS());
-        if (PlayerController* player = Player()) player->Hit(false);
+        if (PlayerController* player = Player())
+            player->Hit(false);
         co_await engine::WaitSeconds{loadout->hitDelay()};
     }
 }
@@ -87,7 +101,8 @@ engine::Routine Obstacle::StartHitting() {
 void Obstacle::DamageWall(int damage) {
     _curHp -= damage;
     ShowHp(std::to_string(_curHp));
-    if (_curHp > 0) return;
+    if (_curHp > 0)
+        return;
     ShowHp("");
     if (_hitting) {
         StopAllRoutines();
@@ -97,18 +112,23 @@ void Obstacle::DamageWall(int damage) {
 }
 
 void Obstacle::DestroyObstacle() {
-    if (_hitting) StopRoutine(_hitting);
+    if (_hitting)
+        StopRoutine(_hitting);
     StartRoutine(WaitdestTime());
 }
 
 engine::Routine Obstacle::WaitdestTime() {
     CustomDestructionAnimator* animator = GetComponentInChildren<CustomDestructionAnimator>();
-    if (PlayerController* player = Player()) player->Hit(true);
+    if (PlayerController* player = Player())
+        player->Hit(true);
     PlayerStatsInstance* loadout = PlayerStatsInstance::Instance();
     co_await engine::WaitSeconds{loadout != nullptr ? loadout->DestructionTime() : 0.5f};
 
-    if (animator != nullptr) animator->PlayDestruction();
-    std::vector<engine::Collider*> colliders;
+    if (animator != nullptr)
+        animator->PlayDestruction();
+    // One list for every wall, kept with its capacity (read before the next wait).
+    static std::vector<engine::Collider*> colliders;
+    colliders.clear();
     Owner().GetComponents(colliders);
     engine::Collider* solid = nullptr;
     for (engine::Collider* c : colliders) {
@@ -117,11 +137,14 @@ engine::Routine Obstacle::WaitdestTime() {
             break;
         }
     }
-    if (solid == nullptr && !colliders.empty()) solid = colliders.front();
-    if (solid != nullptr) solid->SetEnabled(false);
+    if (solid == nullptr && !colliders.empty())
+        solid = colliders.front();
+    if (solid != nullptr)
+        solid->SetEnabled(false);
     co_await engine::WaitSeconds{0.25f};
 
-    if (PlayerStatsInstance* l = PlayerStatsInstance::Instance()) l->DestroyTool();
+    if (PlayerStatsInstance* l = PlayerStatsInstance::Instance())
+        l->DestroyTool();
     co_await engine::WaitSeconds{1.75f};
 
     Owner().SetActive(false);

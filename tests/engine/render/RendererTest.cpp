@@ -56,6 +56,19 @@ TEST(RendererTest, TheEnabledListsFollowEnablingActivityAndDestruction) {
     EXPECT_EQ(MeshRenderer::AllEnabled(scene).size(), 2u) << "destruction waits for the frame end";
     scene.FlushDestroyed();
     EXPECT_EQ(MeshRenderer::AllEnabled(scene), (List{&b}));
+
+    // Several leave and come back between two looks at the list.
+    auto& c = scene.CreateObject("C").AddComponent<MeshRenderer>();
+    auto& d = scene.CreateObject("D").AddComponent<MeshRenderer>();
+    auto& e = scene.CreateObject("E").AddComponent<MeshRenderer>();
+    c.SetEnabled(false);
+    b.SetEnabled(false);
+    d.SetEnabled(false);
+    b.SetEnabled(true);
+    EXPECT_EQ(MeshRenderer::AllEnabled(scene), (List{&e, &b}));
+    e.SetEnabled(false);
+    c.SetEnabled(true);
+    EXPECT_EQ(MeshRenderer::AllEnabled(scene), (List{&b, &c}));
 }
 
 }  // namespace

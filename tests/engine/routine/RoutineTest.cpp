@@ -177,3 +177,30 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
 }
 
 }  // namespace
+
+TEST(RoutineOwnerTest, StoppingOneComponentsRoutinesLeavesAnothersInStartOrder) {
+    World world;
+    std::vector<std::string> trace;
+    Runner& first = world.scene.CreateObject("First").AddComponent<Runner>();
+    Runner& second = world.scene.CreateObject("Second").AddComponent<Runner>();
+    first.trace = second.trace = &trace;
+    first.StartRoutine(first.Steps("a", 100));
+    second.StartRoutine(second.Steps("x", 100));
+    engine::RoutineHandle middle = first.StartRoutine(first.Steps("b", 100));
+    second.StartRoutine(second.Steps("y", 100));
+    first.StartRoutine(first.Steps("c", 100));
+    first.StopRoutine(middle);  // out of the middle of its owner's chain
+    engine::RoutineScheduler& routines = world.scene.Routines();
+    EXPECT_EQ(routines.CountOf(&first), 2u);
+    EXPECT_EQ(routines.CountOf(&second), 2u);
+    first.StopAllRoutines();
+    EXPECT_EQ(routines.CountOf(&first), 0u);
+    trace.clear();
+    world.Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"x1", "y1"}));
+    first.StartRoutine(first.Steps("d", 100));
+    second.StopAllRoutines();
+    world.Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"x1", "y1", "d0", "d1"}));
+    EXPECT_EQ(routines.Count(), 1u);
+}

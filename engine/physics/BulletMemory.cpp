@@ -1,0 +1,35 @@
+#include "engine/physics/BulletMemory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+namespace engine {
+namespace {
+
+BlockPool& ThePool() {
+    static BlockPool* pool = new BlockPool();
+    return *pool;
+}
+
+void* Allocate(std::size_t size) {
+    return ThePool().Allocate(size);
+}
+
+void Free(void* p) {
+    ThePool().Free(p);
+}
+
+}  // namespace
+
+void InstallBulletMemory() {
+    static const bool installed = [] {
+        btAlignedAllocSetCustom(&Allocate, &Free);
+        return true;
+    }();
+    (void)installed;
+}
+
+const BlockPoolStats& GetBulletMemoryStats() {
+    return ThePool().Stats();
+}
+
+}  // namespace engine
