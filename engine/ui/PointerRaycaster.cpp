@@ -24,12 +24,12 @@ void PointerRaycaster::Refresh() {
     const std::vector<Component*>& order = scene_.ComponentsInOrder();
     for (std::size_t i = 0; i < order.size(); ++i) {
         Component* c = order[i];
-        if (auto* box = dynamic_cast<BoxCollider2D*>(c)) {
+        if (auto* box = ComponentCast<BoxCollider2D>(c)) {
             boxes_.push_back(box);
             continue;
         }
-        const auto* graphic = dynamic_cast<const Graphic*>(c);
-        if (graphic == nullptr && dynamic_cast<const Selectable*>(c) == nullptr)
+        const auto* graphic = ComponentCast<Graphic>(c);
+        if (graphic == nullptr && ComponentCast<Selectable>(c) == nullptr)
             continue;
         const auto* rect = c->GetComponent<RectTransform>();
         const auto* canvas = c->GetComponentInParent<Canvas>(true);

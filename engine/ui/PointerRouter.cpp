@@ -14,7 +14,7 @@ namespace {
 template <class H>
 bool Takes(const SceneObject& object) {
     for (const auto& c : object.Components()) {
-        if (HookCaller::Receives(*c) && dynamic_cast<H*>(c.get()) != nullptr)
+        if (HookCaller::Receives(*c) && ComponentCast<H>(c.get()) != nullptr)
             return true;
     }
     return false;
@@ -42,7 +42,7 @@ void Send(SceneObject* object, Notify notify) {
         Component& c = *components[i];
         if (!HookCaller::Receives(c))
             continue;
-        if (H* handler = dynamic_cast<H*>(&c))
+        if (H* handler = ComponentCast<H>(&c))
             notify(*handler);
     }
 }
