@@ -213,8 +213,7 @@ bool Autoplayer::BonusPoint(const engine::SceneObject& item, engine::Vec2& at) {
         p.x > static_cast<float>(engine::Screen::Width()) - margin || p.y < margin ||
         p.y > static_cast<float>(engine::Screen::Height()) - margin)
         return false;
-    scene.Extension<engine::PointerRouter>().Raycast({p.x, p.y}, hits_);
-    if (!hits_.empty() && hits_.front().interface)
+    if (scene.Extension<engine::PointerRouter>().RaycastFirst({p.x, p.y}).interface)
         return false;  // a button or a label lies over it
     at = {p.x, p.y};
     return true;

@@ -28,7 +28,6 @@
 #include "engine/math/Vec.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Handle.h"
-#include "engine/ui/PointerHit.h"
 
 namespace engine {
 class SceneObject;
@@ -94,7 +93,6 @@ private:
     engine::Vec2 steerFinger_{};  // where the finger steered before the tap
     const engine::SceneObject* bonusLevel_ = nullptr;
     std::vector<const engine::SceneObject*> tapped_;  // bonus items of this level already tapped
-    std::vector<engine::PointerHit> hits_;
 };
 
 }  // namespace app

@@ -34,8 +34,13 @@
 // A kinematic body put back to sleep gets zero velocity. Dynamic bodies sleep
 // by Bullet's own rule (at rest for 2 seconds) and wake on any write, force or
 // velocity change.
+//
+// Layers: the solid colliders in the world are counted per layer (each under the
+// layer it had when counted; all are counted again after any object's layer
+// changed), so a query can tell at once that nothing solid lies on its layers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +81,8 @@ public:
     void Reinsert(BodyProxy& body);
 
     void SyncIn();
+    // The layers that hold at least one solid collider in the world, as a mask.
+    std::uint32_t SolidLayers();
     // The transform and those below it were placed, not moved: no sweep.
     void Place(Transform& transform);
     void Simulate(float step);
@@ -122,6 +129,8 @@ private:
     void ReleaseWatch(std::size_t index);
     void AddDynamic(BodyProxy& body);
     void RemoveDynamic(BodyProxy& body);
+    void Count(ColliderProxy& proxy);
+    void Uncount(ColliderProxy& proxy);
 
     Scene& scene_;
     btDefaultCollisionConfiguration configuration_;
@@ -139,6 +148,8 @@ private:
     std::vector<Transform*> placing_;       // Place's list, kept for its capacity
     std::vector<BodyProxy*> dynamic_;
     std::vector<btCollisionObject*> awake_;
+    std::array<int, 32> solidsOnLayer_{};
+    std::uint64_t countedLayers_ = 0;  // the scene's layers version of the counts
 };
 
 }  // namespace engine

@@ -135,6 +135,10 @@ public:
     void SetActive(SceneObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
     void MarkStructureChanged() { orderDirty_ = true; }
+    // Changes whenever an object's layer changes, so systems that count what is
+    // on each layer know when to count again.
+    std::uint64_t LayersVersion() const { return layersVersion_; }
+    void MarkLayersChanged() { ++layersVersion_; }
 
 private:
     static std::size_t NextServiceIndex();
@@ -195,6 +199,7 @@ private:
     // A component that has not started was enabled since the last start pass.
     bool startsDue_ = false;
     std::uint64_t orderVersion_ = 0;
+    std::uint64_t layersVersion_ = 0;
     bool tearingDown_ = false;
 };
 

@@ -68,8 +68,7 @@ void PointerRouter::Advance(float) {
         return;
     }
 
-    raycaster_.Raycast(data_.position, hits_);
-    data_.pointerCurrentRaycast = hits_.empty() ? PointerHit{} : hits_.front();
+    data_.pointerCurrentRaycast = raycaster_.RaycastFirst(data_.position);
     SceneObject* over = data_.pointerCurrentRaycast.object;
 
     if (wentDown && wentUp && held) {
