@@ -53,6 +53,10 @@ public:
     static constexpr float kTapClearBehind = 1.f;
     static constexpr float kTapClearAhead = 3.f;
     static constexpr float kTapClearSide = 0.6f;
+    // The stretch it looks at: what a plan or a tap could meet (the planner's
+    // sight and the character's reach), with room to spare.
+    static constexpr float kLookBehind = 2.f;
+    static constexpr float kLookBeyond = 2.f;
 
 private:
     enum class Screen { Menu, Playing, Foam, Result };
@@ -75,6 +79,7 @@ private:
     bool StepBonusTap();
 
     engine::Pcg32 random_;
+    LevelIndex level_;
     RoutePlanner planner_;
     RouteRules rules_;
     std::array<bool, 3> toolKnown_{};
