@@ -17,6 +17,7 @@
 #include "apps/common/GameSession.h"
 #include "apps/desktop/DesktopWindow.h"
 #include "bench/AllocationCounter.h"
+#include "bench/BenchMain.h"
 #include "engine/platform/Log.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -101,4 +102,4 @@ BENCHMARK(BM_DesktopFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RUNNER_BENCHMARK_MAIN()

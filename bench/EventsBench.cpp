@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/BenchMain.h"
 #include "bench/MeasureFrames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLoader.h"
@@ -75,4 +76,4 @@ BENCHMARK(BM_AuthoredEvents)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RUNNER_BENCHMARK_MAIN()

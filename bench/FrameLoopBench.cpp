@@ -2,6 +2,7 @@
 // half a second at a time: time per frame and heap allocations per frame once warm.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
 #include "bench/MeasureFrames.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -42,4 +43,4 @@ BENCHMARK(BM_FrameLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RUNNER_BENCHMARK_MAIN()

@@ -5,17 +5,15 @@
 // object. Our step (sync in, swept move, Bullet step, write-back, report diffing
 // and delivery) is timed against Bullet's bare stepSimulation of the very same
 // world in the same run (the character moved by setting its Bullet pose).
-// Counters: heap allocations per step once warm, through operator new and
-// through Bullet's own allocator, and reports delivered per step.
-#include <atomic>
+// Counters: heap allocations per step once warm (every path, AllocationCounter.h),
+// of them those made by Bullet's own allocator, and reports delivered per step.
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchMain.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -25,13 +23,6 @@
 #include "engine/scene/Scene.h"
 
 namespace {
-
-std::atomic<std::uint64_t> g_bulletAllocations{0};
-
-void* CountedBulletAlloc(std::size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
 
 constexpr float kStep = 0.02f;
 constexpr float kSpeed = 3.f;
@@ -142,15 +133,15 @@ Level& TheLevel() {
     return level;
 }
 
-// Allocations per step since the counts `allocations` and `bulletAllocations`.
-void CountAllocations(benchmark::State& state, std::uint64_t allocations,
-                      std::uint64_t bulletAllocations, std::uint64_t steps) {
+// Allocations per step since the counts `before`.
+void CountAllocations(benchmark::State& state, const bench::AllocationCounts& before,
+                      std::uint64_t steps) {
+    const bench::AllocationCounts made = bench::CountAllocations() - before;
     const auto perStep = [&](std::uint64_t n) {
         return static_cast<double>(n) / static_cast<double>(steps);
     };
-    state.counters["allocs_per_step"] = perStep(bench::AllocationCount() - allocations);
-    state.counters["bullet_allocs_per_step"] =
-        perStep(g_bulletAllocations.load() - bulletAllocations);
+    state.counters["allocs_per_step"] = perStep(made.Total());
+    state.counters["bullet_allocs_per_step"] = perStep(made.bullet);
 }
 
 template <void (Level::*Step)()>
@@ -158,15 +149,14 @@ void RunSteps(benchmark::State& state) {
     Level& level = TheLevel();
     for (int i = 0; i < 200; ++i)
         (level.*Step)();  // warm for this kind of step
-    const std::uint64_t allocations = bench::AllocationCount();
-    const std::uint64_t bulletAllocations = g_bulletAllocations.load();
+    const bench::AllocationCounts allocations = bench::CountAllocations();
     const std::uint64_t reports = Listener::reports;
     std::uint64_t steps = 0;
     for (auto _ : state) {
         (level.*Step)();
         ++steps;
     }
-    CountAllocations(state, allocations, bulletAllocations, steps);
+    CountAllocations(state, allocations, steps);
     state.counters["reports_per_step"] =
         static_cast<double>(Listener::reports - reports) / static_cast<double>(steps);
     state.counters["objects"] = level.physics.Bullet().Dynamics().getNumCollisionObjects();
@@ -221,14 +211,13 @@ void BM_ScaledTriggerStep(benchmark::State& state) {
     };
     for (int i = 0; i < 200; ++i)
         scaledStep();
-    const std::uint64_t allocations = bench::AllocationCount();
-    const std::uint64_t bulletAllocations = g_bulletAllocations.load();
+    const bench::AllocationCounts allocations = bench::CountAllocations();
     std::uint64_t steps = 0;
     for (auto _ : state) {
         scaledStep();
         ++steps;
     }
-    CountAllocations(state, allocations, bulletAllocations, steps);
+    CountAllocations(state, allocations, steps);
 }
 
 BENCHMARK(BM_BareStepSimulation)->Unit(benchmark::kMicrosecond);
@@ -238,12 +227,4 @@ BENCHMARK(BM_ScaledTriggerStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(CountedBulletAlloc, std::free);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+RUNNER_BENCHMARK_MAIN()

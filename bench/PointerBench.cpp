@@ -3,6 +3,7 @@
 // them: time per frame and heap allocations per frame once warm.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
 #include "bench/MeasureFrames.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
@@ -56,4 +57,4 @@ BENCHMARK(BM_PointerHeld)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RUNNER_BENCHMARK_MAIN()

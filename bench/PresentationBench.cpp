@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/BenchMain.h"
 #include "bench/MeasureFrames.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/AnimationController.h"
@@ -103,4 +104,4 @@ BENCHMARK(BM_ParticleEffects)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RUNNER_BENCHMARK_MAIN()

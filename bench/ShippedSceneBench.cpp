@@ -15,6 +15,7 @@
 #include "apps/common/LevelView.h"
 #include "apps/common/RoutePlanner.h"
 #include "bench/AllocationCounter.h"
+#include "bench/BenchMain.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleEffect.h"
@@ -120,4 +121,4 @@ BENCHMARK(BM_AutoplayerRoutePlan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RUNNER_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 // once warm.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
 #include "bench/MeasureFrames.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -86,4 +87,4 @@ BENCHMARK(BM_TweenChurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RUNNER_BENCHMARK_MAIN()

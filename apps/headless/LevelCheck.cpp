@@ -45,10 +45,17 @@ bool RunLevelCheck(GameSession& session, const LevelCheckOptions& options,
     const double limitPerLevel = kAttemptLimit * kMaxAttempts + 60.0;
     const int levelCount = options.lastLevel - PlayerStatistics::Level() + 1;
     const double giveUpAt = session.GetRuntime().Now() + limitPerLevel * std::max(levelCount, 1);
+    LevelCheckObserver* observer = options.observer;
     while (session.GetRuntime().Now() < giveUpAt) {
+        if (observer != nullptr)
+            observer->BeforeInput();
         const double now = session.GetRuntime().Now();
         player.QueueInput(now + options.dt, options.dt);
+        if (observer != nullptr)
+            observer->BeforeFrame();
         session.Frame(options.dt);
+        if (observer != nullptr)
+            observer->AfterFrame();
         recorder.AfterFrame(session.GetRuntime().Now());
 
         const auto& attempts = recorder.Attempts();
@@ -60,6 +67,8 @@ bool RunLevelCheck(GameSession& session, const LevelCheckOptions& options,
             if (GameManager* manager = GameManager::Instance())
                 manager->GoToResult(false, 1);
         }
+        if (observer != nullptr)
+            observer->AfterRecord(recorder);
         if (seen == attempts.size() || !attempts.back().finished)
             continue;
         seen = attempts.size();

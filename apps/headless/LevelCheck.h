@@ -15,6 +15,19 @@
 
 namespace app {
 
+class LevelRecorder;
+
+// Looks on while the check plays (benchmarks time and count the parts of each
+// frame through it); the check plays the same with or without one.
+class LevelCheckObserver {
+public:
+    virtual ~LevelCheckObserver() = default;
+    virtual void BeforeInput() {}  // the autoplayer is about to look and queue the input
+    virtual void BeforeFrame() {}  // the game frame is about to run
+    virtual void AfterFrame() {}   // the game frame ran; the recorder is about to look
+    virtual void AfterRecord(const LevelRecorder&) {}  // the frame's bookkeeping is done
+};
+
 struct LevelCheckOptions {
     int firstLevel = 0;
     int lastLevel = 0;
@@ -22,6 +35,7 @@ struct LevelCheckOptions {
     std::uint64_t seed = 1;
     std::string reportFile;
     std::string mapsDir;
+    LevelCheckObserver* observer = nullptr;
 };
 
 // Runs the check on a started session. False with the reason in `error` when the

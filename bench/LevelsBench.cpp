@@ -1,0 +1,124 @@
+// The twenty shipped levels played as `runner-sim --autoplay --levels 0-19` plays
+// them: the same session (shipped content, fresh saves in memory, seed 1, a
+// 1080 x 1920 screen, 1/60 s frames, particles not simulated, as without a
+// drawing backend) and the same level check (LevelCheck.h: the autoplayer with
+// its finger, the pointer, contacts and loose bodies, retries, the recorder),
+// measured frame by frame (PlayMeter.h) with Bullet's world steps timed inside
+// the same frames (BulletStepClock.h). One row per level and one for all:
+//   Time                 the game frame, per frame (manual time)
+//   frame_over_bullet    the game frames' time over the Bullet steps they ran
+//   bullet_us            Bullet's steps per frame: the physics floor of this world
+//   autoplayer_us, record_us   the simulator's own parts, per frame
+//   sim_x_realtime       game seconds over the simulator's seconds (one thread)
+//   allocs_<cause>       heap allocations of the game frames of each cause
+//                        (FrameCauses.h); allocs_other should be 0
+//   frames_<cause>       the frames of each cause
+//   tool_allocs          the autoplayer's and the recorder's (not the game's)
+// `--runs N` (before the benchmark flags) plays the levels N times and sums.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "apps/common/GameSession.h"
+#include "apps/headless/LevelCheck.h"
+#include "bench/BenchMain.h"
+#include "bench/PlayReport.h"
+#include "engine/platform/Device.h"
+#include "game/PlayerStats/PlayerStatistics.h"
+
+namespace {
+
+constexpr int kLevels = 20;
+int g_runs = 1;
+
+struct Played {
+    std::vector<bench::PlayFigures> levels;
+    int won = 0;
+};
+
+Played PlayOnce() {
+    engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
+    app::GameSession session;
+    app::SessionOptions options;
+    options.contentDir = app::DefaultContentDirectory();
+    options.startLevel = 0;
+    std::vector<std::string> errors;
+    bench::PlayMeter meter(1.f / 60.f, [] {
+        return std::min(TELO::PlayerStats::PlayerStatistics::Level(), kLevels - 1);
+    });
+    if (!session.Start(options, errors)) {
+        std::fprintf(stderr, "the shipped scene did not start: %s\n",
+                     errors.empty() ? "?" : errors.front().c_str());
+        std::exit(1);
+    }
+    app::LevelCheckOptions check;
+    check.firstLevel = 0;
+    check.lastLevel = kLevels - 1;
+    check.observer = &meter;
+    std::vector<app::LevelOutcome> outcomes;
+    std::string error;
+    if (!app::RunLevelCheck(session, check, outcomes, error)) {
+        std::fprintf(stderr, "the level check failed: %s\n", error.c_str());
+        std::exit(1);
+    }
+    Played played;
+    played.levels = meter.ByKey();
+    played.levels.resize(kLevels);
+    for (const app::LevelOutcome& o : outcomes)
+        played.won += o.last.won ? 1 : 0;
+    return played;
+}
+
+const Played& Play() {
+    static const Played all = [] {
+        Played sum;
+        sum.levels.resize(kLevels);
+        for (int run = 0; run < g_runs; ++run) {
+            const Played once = PlayOnce();
+            for (int i = 0; i < kLevels; ++i)
+                sum.levels[static_cast<std::size_t>(i)] += once.levels[static_cast<std::size_t>(i)];
+            sum.won += once.won;
+        }
+        bench::RequireBulletSteps(bench::Sum(sum.levels));
+        return sum;
+    }();
+    return all;
+}
+
+void BM_ShippedLevel(benchmark::State& state) {
+    const bench::PlayFigures& level = Play().levels[static_cast<std::size_t>(state.range(0))];
+    bench::Report(state, level);
+}
+
+void BM_ShippedLevels(benchmark::State& state) {
+    bench::Report(state, bench::Sum(Play().levels));
+    state.counters["won"] = static_cast<double>(Play().won) / g_runs;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ShippedLevel)
+    ->DenseRange(0, kLevels - 1)
+    ->ArgName("level")
+    ->UseManualTime()
+    ->Iterations(1);
+BENCHMARK(BM_ShippedLevels)->UseManualTime()->Iterations(1);
+
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+        if (std::strcmp(args[i], "--runs") == 0) {
+            g_runs = std::max(1, std::atoi(args[i + 1]));
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            break;
+        }
+    }
+    int count = static_cast<int>(args.size());
+    return bench::RunBenchmarks(count, args.data());
+}

@@ -1,0 +1,143 @@
+#include "bench/PlayMeter.h"
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace bench {
+namespace {
+
+// Stacks of the allocations of the frame running now, when tracing.
+constexpr int kDepth = 40;
+constexpr int kKept = 16;
+struct Stack {
+    void* pcs[kDepth];
+    int depth = 0;
+};
+Stack g_stacks[kKept];
+int g_kept = 0;
+bool g_capturing = false;
+long g_traceLeft = 0;
+
+void KeepStack(AllocPath) {
+    if (g_capturing && g_kept < kKept) {
+        g_stacks[g_kept].depth = backtrace(g_stacks[g_kept].pcs, kDepth);
+        ++g_kept;
+    }
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+}  // namespace
+
+PlayFigures& PlayFigures::operator+=(const PlayFigures& o) {
+    frames += o.frames;
+    gameSeconds += o.gameSeconds;
+    inputSeconds += o.inputSeconds;
+    frameSeconds += o.frameSeconds;
+    bulletSeconds += o.bulletSeconds;
+    recordSeconds += o.recordSeconds;
+    bulletSteps += o.bulletSteps;
+    for (std::size_t i = 0; i < kCauses; ++i) {
+        framesBy[i] += o.framesBy[i];
+        allocationsBy[i] += o.allocationsBy[i];
+        allocatingFramesBy[i] += o.allocatingFramesBy[i];
+    }
+    bulletAllocations += o.bulletAllocations;
+    toolAllocations += o.toolAllocations;
+    return *this;
+}
+
+std::uint64_t PlayFigures::Allocations() const {
+    std::uint64_t n = 0;
+    for (std::uint64_t a : allocationsBy)
+        n += a;
+    return n;
+}
+
+double PlayFigures::SpeedOverRealTime() const {
+    return SimSeconds() > 0.0 ? gameSeconds / SimSeconds() : 0.0;
+}
+
+double PlayFigures::FrameOverBullet() const {
+    return bulletSeconds > 0.0 ? frameSeconds / bulletSeconds : 0.0;
+}
+
+PlayMeter::PlayMeter(float dt, std::function<int()> key) : dt_(dt), key_(std::move(key)) {
+    if (const char* trace = std::getenv("BENCH_ALLOC_TRACE")) {
+        g_traceLeft = std::strtol(trace, nullptr, 10);
+        void* warm[1];
+        backtrace(warm, 1);  // loads the unwinder now, not inside a measured frame
+        SetAllocationListener(KeepStack);
+    }
+}
+
+PlayMeter::~PlayMeter() {
+    SetAllocationListener(nullptr);
+}
+
+void PlayMeter::BeforeInput() {
+    current_ = key_();
+    a0_ = CountAllocations();
+    t0_ = Clock::now();
+}
+
+void PlayMeter::BeforeFrame() {
+    causes_.BeforeFrame();
+    g_kept = 0;
+    g_capturing = g_traceLeft > 0;
+    b1_ = BulletStepTotals();
+    a1_ = CountAllocations();
+    t1_ = Clock::now();
+}
+
+void PlayMeter::AfterFrame() {
+    t2_ = Clock::now();
+    a2_ = CountAllocations();
+    b2_ = BulletStepTotals();
+    g_capturing = false;
+    cause_ = causes_.AfterFrame();
+    if (cause_ == Cause::Other && g_kept > 0 && g_traceLeft > 0) {
+        std::fprintf(stderr, "-- %d allocation(s) in an 'other' frame (key %d):\n", g_kept,
+                     current_);
+        for (int i = 0; i < g_kept && g_traceLeft > 0; ++i, --g_traceLeft) {
+            std::fprintf(stderr, "allocation %d:\n", i + 1);
+            std::fflush(stderr);
+            // Past the counter's own two frames; the game's frame lies well within 24.
+            const int skip = std::min(2, g_stacks[i].depth);
+            backtrace_symbols_fd(g_stacks[i].pcs + skip, std::min(24, g_stacks[i].depth - skip),
+                                 STDERR_FILENO);
+        }
+    }
+    a3_ = CountAllocations();  // the bookkeeping's count starts here
+    t3_ = Clock::now();
+}
+
+void PlayMeter::FrameDone() {
+    const Clock::time_point t4 = Clock::now();
+    const AllocationCounts a4 = CountAllocations();
+    if (static_cast<std::size_t>(current_) >= byKey_.size())
+        byKey_.resize(static_cast<std::size_t>(current_) + 1);
+    PlayFigures& f = byKey_[static_cast<std::size_t>(current_)];
+    const auto cause = static_cast<std::size_t>(cause_);
+    const AllocationCounts game = a2_ - a1_;
+    ++f.frames;
+    f.gameSeconds += dt_;
+    f.inputSeconds += Seconds(t1_ - t0_);
+    f.frameSeconds += Seconds(t2_ - t1_);
+    f.recordSeconds += Seconds(t4 - t3_);
+    f.bulletSeconds += static_cast<double>(b2_.nanoseconds - b1_.nanoseconds) * 1e-9;
+    f.bulletSteps += b2_.steps - b1_.steps;
+    ++f.framesBy[cause];
+    f.allocationsBy[cause] += game.Total();
+    f.allocatingFramesBy[cause] += game.Total() > 0 ? 1 : 0;
+    f.bulletAllocations += game.bullet;
+    f.toolAllocations += (a1_ - a0_).Total() + (a4 - a3_).Total();
+}
+
+}  // namespace bench
