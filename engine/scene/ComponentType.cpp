@@ -3,23 +3,30 @@
 namespace engine::detail {
 namespace {
 
-// The class of each type id, by id.
-std::vector<const std::type_info*>& TypesById() {
-    static std::vector<const std::type_info*> types{nullptr};  // kNoComponentType
+// The class of each type id, by id; the first entry is kNoComponentType's.
+struct TypesById {
+    std::array<const std::type_info*, kMaxComponentTypes> types{};
+    std::size_t count = 1;
+};
+
+TypesById& Types() {
+    static TypesById types;
     return types;
 }
 
 }  // namespace
 
 ComponentTypeId NextComponentTypeId(const std::type_info& type) {
-    std::vector<const std::type_info*>& types = TypesById();
-    types.push_back(&type);
-    return static_cast<ComponentTypeId>(types.size() - 1);
+    TypesById& t = Types();
+    if (t.count == kMaxComponentTypes)
+        return kNoComponentType;
+    t.types[t.count] = &type;
+    return static_cast<ComponentTypeId>(t.count++);
 }
 
 bool IsTypeIdOf(ComponentTypeId id, const std::type_info& type) {
-    const std::vector<const std::type_info*>& types = TypesById();
-    return id != kNoComponentType && id < types.size() && *types[id] == type;
+    const TypesById& t = Types();
+    return id != kNoComponentType && id < t.count && *t.types[id] == type;
 }
 
 }  // namespace engine::detail

@@ -12,17 +12,19 @@
 // for any class or interface T. The answer depends on the concrete class only,
 // so it is worked out once per pair (concrete class, T) with the language's own
 // cast and kept as a pointer offset in a table of T indexed by type id; later
-// casts are one table read. Components without a type id (not attached, or of a
-// class derived from a concrete component without its own ENGINE_COMPONENT,
-// which the scene detects when it attaches them) are cast the slow way every
-// time. Single-threaded, like the scene.
+// casts are one table read. The tables have a fixed size (kMaxComponentTypes
+// entries, made when T is first asked for), so no cast allocates. Components
+// without a type id (not attached, of a class derived from a concrete component
+// without its own ENGINE_COMPONENT, which the scene detects when it attaches
+// them, or of a class beyond the first kMaxComponentTypes) are cast the slow way
+// every time. Single-threaded, like the scene.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
 #include <typeinfo>
-#include <vector>
 
 namespace engine {
 
@@ -30,6 +32,7 @@ class Component;
 
 using ComponentTypeId = std::uint32_t;
 inline constexpr ComponentTypeId kNoComponentType = 0;
+inline constexpr std::size_t kMaxComponentTypes = 512;
 
 // The hooks a component class overrides, one bit each.
 using HookSet = std::uint16_t;
@@ -62,9 +65,14 @@ inline constexpr std::int32_t kCastUnknown = std::numeric_limits<std::int32_t>::
 inline constexpr std::int32_t kCastNone = kCastUnknown + 1;
 
 // Offsets of the T part from the Component part, by concrete type id.
+using CastTable = std::array<std::int32_t, kMaxComponentTypes>;
 template <class T>
-std::vector<std::int32_t>& CastOffsets() {
-    static std::vector<std::int32_t> offsets;
+CastTable& CastOffsets() {
+    static CastTable offsets = [] {
+        CastTable unknown;
+        unknown.fill(kCastUnknown);
+        return unknown;
+    }();
     return offsets;
 }
 
@@ -77,12 +85,8 @@ std::int32_t ResolveCast(Component& component, ComponentTypeId id) {
         typed == nullptr ? kCastNone
                          : static_cast<std::int32_t>(reinterpret_cast<char*>(typed) -
                                                      reinterpret_cast<char*>(&component));
-    if (id != kNoComponentType) {
-        std::vector<std::int32_t>& offsets = CastOffsets<T>();
-        if (offsets.size() <= id)
-            offsets.resize(id + 1, kCastUnknown);
-        offsets[id] = offset;
-    }
+    if (id != kNoComponentType)
+        CastOffsets<T>()[id] = offset;
     return offset;
 }
 
@@ -98,8 +102,7 @@ T* ComponentCast(Component* component) {
         if (component == nullptr)
             return nullptr;
         const ComponentTypeId id = detail::TypeIdOf(*component);
-        const std::vector<std::int32_t>& offsets = detail::CastOffsets<Plain>();
-        std::int32_t offset = id < offsets.size() ? offsets[id] : detail::kCastUnknown;
+        std::int32_t offset = detail::CastOffsets<Plain>()[id];
         if (offset == detail::kCastUnknown)
             offset = detail::ResolveCast<Plain>(*component, id);
         if (offset == detail::kCastNone)

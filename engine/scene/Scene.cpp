@@ -433,8 +433,12 @@ const std::vector<Component*>& Scene::ComponentsInOrder() {
         order_.clear();
         for (SceneObject* root : roots_)
             AppendOrder(*root, order_);
+        // The hook lists and the frame steps' copies grow with the order, so that
+        // only a scene larger than ever allocates, not a later frame.
         ticking_.clear();
         stepping_.clear();
+        for (auto* list : {&ticking_, &stepping_, &frameSnapshot_, &tickSnapshot_})
+            list->reserve(order_.capacity());
         for (Component* c : order_) {
             if (HookCaller::Overrides(*c, kHookTick))
                 ticking_.push_back(c);
