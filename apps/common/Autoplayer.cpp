@@ -144,7 +144,7 @@ void Autoplayer::QueueInput(double frameTime, float dt) {
         return band.x + std::clamp(lane / span, 0.f, 1.f) * (band.y - band.x);
     };
     if (targetLane_ < 0.f || frameTime >= nextPlanAt_) {
-        const LevelView view = LookAtLevel();
+        const LevelView view = level_.LookAround(kLookBehind, RoutePlanner::kSight + kLookBeyond);
         if (!view.playing)
             return;
         Carried carried;
@@ -213,8 +213,7 @@ bool Autoplayer::BonusPoint(const engine::SceneObject& item, engine::Vec2& at) {
         p.x > static_cast<float>(engine::Screen::Width()) - margin || p.y < margin ||
         p.y > static_cast<float>(engine::Screen::Height()) - margin)
         return false;
-    scene.Extension<engine::PointerRouter>().Raycast({p.x, p.y}, hits_);
-    if (!hits_.empty() && hits_.front().interface)
+    if (scene.Extension<engine::PointerRouter>().RaycastFirst({p.x, p.y}).interface)
         return false;  // a button or a label lies over it
     at = {p.x, p.y};
     return true;
@@ -228,9 +227,10 @@ engine::SceneObject* Autoplayer::BonusToTap(const LevelView& view, float span, e
         bonusLevel_ = level;
         tapped_.clear();
     }
-    std::vector<PickAbleIngredient*> items;
-    level->GetComponentsInChildren(items);
-    for (PickAbleIngredient* item : items) {
+    for (const engine::Handle<PickAbleIngredient>& handle : level_.BonusItems()) {
+        PickAbleIngredient* item = handle.Get();
+        if (item == nullptr || !item->Owner().ActiveInHierarchy())
+            continue;
         engine::SceneObject& object = item->Owner();
         engine::Vec2 at;
         if (std::find(tapped_.begin(), tapped_.end(), &object) != tapped_.end() ||

@@ -28,7 +28,6 @@
 #include "engine/math/Vec.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Handle.h"
-#include "engine/ui/PointerHit.h"
 
 namespace engine {
 class SceneObject;
@@ -54,6 +53,10 @@ public:
     static constexpr float kTapClearBehind = 1.f;
     static constexpr float kTapClearAhead = 3.f;
     static constexpr float kTapClearSide = 0.6f;
+    // The stretch it looks at: what a plan or a tap could meet (the planner's
+    // sight and the character's reach), with room to spare.
+    static constexpr float kLookBehind = 2.f;
+    static constexpr float kLookBeyond = 2.f;
 
 private:
     enum class Screen { Menu, Playing, Foam, Result };
@@ -76,6 +79,7 @@ private:
     bool StepBonusTap();
 
     engine::Pcg32 random_;
+    LevelIndex level_;
     RoutePlanner planner_;
     RouteRules rules_;
     std::array<bool, 3> toolKnown_{};
@@ -94,7 +98,6 @@ private:
     engine::Vec2 steerFinger_{};  // where the finger steered before the tap
     const engine::SceneObject* bonusLevel_ = nullptr;
     std::vector<const engine::SceneObject*> tapped_;  // bonus items of this level already tapped
-    std::vector<engine::PointerHit> hits_;
 };
 
 }  // namespace app

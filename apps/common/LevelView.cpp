@@ -1,6 +1,8 @@
 #include "apps/common/LevelView.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -15,6 +17,7 @@
 #include "game/Gameplay/FollowingFire.h"
 #include "game/Gameplay/ForceField.h"
 #include "game/Gameplay/Obstacle.h"
+#include "game/Gameplay/PickAbleIngredient.h"
 #include "game/Gameplay/PlayerController.h"
 #include "game/Gameplay/PlayerStatsInstance.h"
 #include "game/Gameplay/ToolsUpgrade.h"
@@ -47,25 +50,6 @@ int LabelNumber(const engine::SceneObject& wall) {
     const long value = std::strtol(label->Text().c_str(), &end, 10);
     return end != label->Text().c_str() ? static_cast<int>(value) : -1;
 }
-
-// Every component of type T in the level that `fill` keeps (it returns false for
-// the ones a player would not count).
-template <class T, class Fill>
-void Collect(engine::SceneObject& level, SeenKind kind, std::vector<SeenThing>& out, Fill fill) {
-    std::vector<T*> found;
-    level.GetComponentsInChildren(found);
-    for (T* component : found) {
-        if (component->IsDestroyQueued())
-            continue;
-        SeenThing thing;
-        thing.kind = kind;
-        Footprint(component->Owner(), thing);
-        if (fill(*component, thing))
-            out.push_back(thing);
-    }
-}
-
-constexpr auto kKeep = [](auto&, SeenThing&) { return true; };
 
 // A pickup that has acted (its sparkle plays, it goes in a moment) is no longer there
 // to take.
@@ -117,35 +101,137 @@ LevelView LookAtCharacterAndFire() {
 }
 
 LevelView LookAtLevel() {
+    LevelIndex index;
+    return index.LookAround(LevelIndex::kEverything, LevelIndex::kEverything);
+}
+
+engine::SceneObject* LevelIndex::Refresh() {
+    engine::SceneObject* level = CurrentLevel();
+    if (level != nullptr && level != level_.Get())
+        List(*level);
+    return level;
+}
+
+template <class T>
+void LevelIndex::ListAll(engine::SceneObject& level, Source source, std::uint32_t& order) {
+    std::vector<T*> found;
+    level.GetComponentsInChildren(found, true);
+    for (T* component : found) {
+        if constexpr (std::is_same_v<T, engine::Rigidbody>) {
+            // The pieces of a wall are the wall's, standing or flying apart (they go
+            // with it).
+            if (component->Owner().template GetComponentInParent<Obstacle>(true) != nullptr)
+                continue;
+        }
+        Entry entry;
+        entry.component = component;
+        entry.source = source;
+        entry.order = order++;
+        SeenThing place;
+        Footprint(component->Owner(), place);
+        entry.zMin = place.zMin;
+        entry.zMax = place.zMax;
+        if constexpr (std::is_same_v<T, engine::Rigidbody>) {
+            loose_.push_back(entry);
+        } else {
+            standing_.push_back(entry);
+            longest_ = std::max(longest_, entry.zMax - entry.zMin);
+        }
+    }
+}
+
+void LevelIndex::List(engine::SceneObject& level) {
+    level_ = &level;
+    standing_.clear();
+    loose_.clear();
+    bonus_.clear();
+    longest_ = 0.f;
+    window_.Reset();
+    std::uint32_t order = 0;
+    ListAll<Obstacle>(level, Source::Wall, order);
+    ListAll<ToolsUpgrade>(level, Source::Tool, order);
+    ListAll<EquipUpgrade>(level, Source::Clothing, order);
+    ListAll<BuoyancyFIeld>(level, Source::Buoyancy, order);
+    ListAll<ForceField>(level, Source::Force, order);
+    ListAll<engine::Rigidbody>(level, Source::Body, order);
+    ListAll<FinalBlock>(level, Source::Final, order);
+    std::vector<PickAbleIngredient*> items;
+    level.GetComponentsInChildren(items, true);
+    bonus_.assign(items.begin(), items.end());
+    std::stable_sort(standing_.begin(), standing_.end(),
+                     [](const Entry& a, const Entry& b) { return a.zMin < b.zMin; });
+}
+
+bool LevelIndex::See(const Entry& entry, SeenThing& out) {
+    engine::Component* component = entry.component.Get();
+    if (component == nullptr || component->IsDestroyQueued() ||
+        !component->Owner().ActiveInHierarchy())
+        return false;
+    out = SeenThing{};
+    Footprint(component->Owner(), out);
+    switch (entry.source) {
+        case Source::Wall: {
+            const auto& wall = static_cast<const Obstacle&>(*component);
+            out.kind = SeenKind::Wall;
+            out.hitPoints = LabelNumber(wall.Owner());
+            out.takesClothing = wall.Set() != nullptr && wall.Set()->_destroysEquip;
+            return true;
+        }
+        case Source::Tool: {
+            const auto& pickup = static_cast<const ToolsUpgrade&>(*component);
+            out.kind = SeenKind::Tool;
+            out.tool = pickup.Type();
+            return !Taken(pickup);
+        }
+        case Source::Clothing: {
+            const auto& pickup = static_cast<const EquipUpgrade&>(*component);
+            out.kind = SeenKind::Clothing;
+            out.slot = pickup.Type();
+            return !Taken(pickup);
+        }
+        case Source::Buoyancy:
+        case Source::Force:
+            out.kind = SeenKind::Field;
+            return true;
+        case Source::Body:
+            out.kind = SeenKind::Body;
+            return !static_cast<const engine::Rigidbody&>(*component).IsKinematic();
+        case Source::Final:
+            out.kind = SeenKind::FinalBlock;
+            return true;
+    }
+    return false;
+}
+
+LevelView LevelIndex::LookAround(float behind, float ahead) {
     LevelView view = LookAtCharacterAndFire();
-    engine::SceneObject* current = view.playing ? CurrentLevel() : nullptr;
-    if (current == nullptr)
+    if (!view.playing || Refresh() == nullptr)
         return view;
-    engine::SceneObject& level = *current;
-    Collect<Obstacle>(level, SeenKind::Wall, view.things, [](Obstacle& wall, SeenThing& t) {
-        t.hitPoints = LabelNumber(wall.Owner());
-        t.takesClothing = wall.Set() != nullptr && wall.Set()->_destroysEquip;
-        return true;
-    });
-    Collect<ToolsUpgrade>(level, SeenKind::Tool, view.things, [](ToolsUpgrade& p, SeenThing& t) {
-        t.tool = p.Type();
-        return !Taken(p);
-    });
-    Collect<EquipUpgrade>(level, SeenKind::Clothing, view.things,
-                          [](EquipUpgrade& p, SeenThing& t) {
-                              t.slot = p.Type();
-                              return !Taken(p);
-                          });
-    Collect<BuoyancyFIeld>(level, SeenKind::Field, view.things, kKeep);
-    Collect<ForceField>(level, SeenKind::Field, view.things, kKeep);
-    // Loose bodies: crates and barrels. The pieces of a wall are the wall's, standing
-    // or flying apart (they go with it).
-    Collect<engine::Rigidbody>(
-        level, SeenKind::Body, view.things, [](engine::Rigidbody& body, SeenThing&) {
-            return !body.IsKinematic() && body.Owner().GetComponentInParent<Obstacle>() == nullptr;
-        });
-    Collect<FinalBlock>(level, SeenKind::FinalBlock, view.things, kKeep);
+    const float zFrom = view.character.z - behind;
+    const float zTo = view.character.z + ahead;
+    const auto [first, last] = window_.Range(
+        standing_, [](const Entry& e) { return e.zMin; }, zFrom, zTo, longest_);
+    near_.clear();
+    for (std::size_t i = first; i < last; ++i) {
+        if (!(standing_[i].zMax < zFrom))
+            near_.push_back(&standing_[i]);
+    }
+    for (const Entry& body : loose_)
+        near_.push_back(&body);
+    std::sort(near_.begin(), near_.end(),
+              [](const Entry* a, const Entry* b) { return a->order < b->order; });
+    for (const Entry* entry : near_) {
+        SeenThing thing;
+        if (See(*entry, thing))
+            view.things.push_back(thing);
+    }
     return view;
+}
+
+const std::vector<engine::Handle<PickAbleIngredient>>& LevelIndex::BonusItems() {
+    if (Refresh() == nullptr)
+        bonus_.clear();
+    return bonus_;
 }
 
 }  // namespace app

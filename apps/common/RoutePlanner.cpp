@@ -25,6 +25,12 @@ void RoutePlanner::Gather(const LevelView& view, float span) {
     }
     slices_ = std::clamp(static_cast<int>(std::ceil((end - z) / kSlice)), 1, kSlices);
     placeStep_ = span / static_cast<float>(kPlaces - 1);
+    for (int a = 0; a < kPlaces; ++a) {
+        for (int b = 0; b < kPlaces; ++b) {
+            gaps_[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+                std::fabs(static_cast<float>(b) * placeStep_ - static_cast<float>(a) * placeStep_);
+        }
+    }
     fireGap_.reset();
     if (view.fire && view.fire->z < z)
         fireGap_ = z - view.fire->z;
@@ -156,12 +162,16 @@ void RoutePlanner::Enter(Node& node, int slice, float from, float to,
     }
 }
 
+float RoutePlanner::SidewaysRate(int slice) {
+    return kSidewaysCost * (1.f + kLateness * static_cast<float>(slice));
+}
+
 void RoutePlanner::Advance(Node& node, int slice, float from, int place,
                            const RouteRules& rules) const {
     const float x = static_cast<float>(place) * placeStep_;
-    node.cost +=
-        kSidewaysCost * (1.f + kLateness * static_cast<float>(slice)) * std::fabs(x - from);
-    node.places[static_cast<std::size_t>(slice)] = static_cast<std::int8_t>(place);
+    node.cost += SidewaysRate(slice) * std::fabs(x - from);
+    if (slice == 0)
+        node.first = static_cast<std::int8_t>(place);
     Enter(node, slice, from, x, rules);
 }
 
@@ -204,6 +214,28 @@ float RoutePlanner::Plan(const LevelView& view, const RouteRules& rules, const C
         const Stage& prev = stages_[(k - 1) % 2];
         Stage& cur = stages_[k % 2];
         clear(cur);
+        // In a slice where nothing is met a move costs only its sideways part, so
+        // a route is copied only where it is the cheapest so far.
+        if (bySlice_[static_cast<std::size_t>(k)].empty()) {
+            const float rate = SidewaysRate(k);
+            for (int a = 0; a < kPlaces; ++a) {
+                const auto& gaps = gaps_[static_cast<std::size_t>(a)];
+                for (const Node& from : prev[static_cast<std::size_t>(a)]) {
+                    if (!from.reached)
+                        continue;
+                    for (int b = 0; b < kPlaces; ++b) {
+                        const float cost = from.cost + rate * gaps[static_cast<std::size_t>(b)];
+                        Node& slot =
+                            cur[static_cast<std::size_t>(b)][static_cast<std::size_t>(from.tool)];
+                        if (!slot.reached || cost < slot.cost) {
+                            slot = from;
+                            slot.cost = cost;
+                        }
+                    }
+                }
+            }
+            continue;
+        }
         for (int a = 0; a < kPlaces; ++a) {
             for (const Node& from : prev[static_cast<std::size_t>(a)]) {
                 if (!from.reached)
@@ -223,7 +255,7 @@ float RoutePlanner::Plan(const LevelView& view, const RouteRules& rules, const C
                 best = &n;
         }
     }
-    return static_cast<float>(best->places[0]) * placeStep_;
+    return static_cast<float>(best->first) * placeStep_;
 }
 
 }  // namespace app

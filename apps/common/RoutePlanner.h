@@ -22,7 +22,9 @@
 // the place the cheapest route holds in the first slice; every plan starts afresh
 // from what is seen, and ties go to the lower place, so that the same view always
 // gives the same answer. Buffers are kept between plans: a plan allocates nothing
-// once they have grown.
+// once they have grown. A route is carried as its cost, its state and the place
+// of its first slice, the one answer asked for, so that relaxing a node copies
+// little.
 #pragma once
 
 #include <array>
@@ -99,7 +101,7 @@ private:
         std::array<std::int16_t, 4> clothing{};
         std::int8_t tool = kHeldNow;
         bool reached = false;
-        std::array<std::int8_t, kSlices> places{};
+        std::int8_t first = 0;  // the place the route holds in the first slice
     };
     // A thing met on the way, with the slices in which the character meets it.
     struct Met {
@@ -112,6 +114,8 @@ private:
     using Stage = std::array<std::array<Node, kToolStates>, kPlaces>;
 
     void Gather(const LevelView& view, float span);
+    // What moving one unit sideways costs in slice `slice`.
+    static float SidewaysRate(int slice);
     // The route goes to place `place` in slice `slice`, coming from x `from`.
     void Advance(Node& node, int slice, float from, int place, const RouteRules& rules) const;
     // Applies everything met in `slice` along a sweep from x `from` to x `to`.
@@ -123,6 +127,7 @@ private:
     std::vector<std::vector<int>> bySlice_;
     int slices_ = 0;
     float placeStep_ = 0.f;
+    std::array<std::array<float, kPlaces>, kPlaces> gaps_{};  // |x(b) - x(a)| by a, b
     std::optional<float> fireGap_;  // character z - fire z when the fire is behind
     ToolStrength heldNow_;
     Stage stages_[2];

@@ -19,15 +19,12 @@ namespace {
 
 constexpr Equip kSlots[] = {Equip::hat, Equip::shirt, Equip::pants, Equip::shoes};
 
-template <class T>
-void Track(engine::SceneObject& level, std::vector<engine::Handle<engine::Component>>& handles,
-           std::vector<bool>& counted) {
+template <class T, class Watched>
+void Track(engine::SceneObject& level, std::vector<Watched>& out) {
     std::vector<T*> found;
     level.GetComponentsInChildren(found, true);
-    for (T* c : found) {
-        handles.emplace_back(c);
-        counted.push_back(false);
-    }
+    for (T* c : found)
+        out.push_back({c, c->GetTransform().Position().z, false});
 }
 
 // Solid boxes whose top lies at ground level: the track the character runs on.
@@ -76,15 +73,11 @@ void LevelRecorder::OnLevelStarted(int level) {
     LevelAttempt a;
     a.level = level;
     a.startedAt = engine::Time::Now();
-    pickups_.clear();
-    pickupCounted_.clear();
-    walls_.clear();
-    wallCounted_.clear();
-    if (engine::SceneObject* root = CurrentLevel()) {
+    engine::SceneObject* root = CurrentLevel();
+    pickups_.Start(root, false);
+    walls_.Start(root, true);
+    if (root != nullptr) {
         a.name = root->Name();
-        Track<EquipUpgrade>(*root, pickups_, pickupCounted_);
-        Track<ToolsUpgrade>(*root, pickups_, pickupCounted_);
-        Track<Obstacle>(*root, walls_, wallCounted_);
         a.floor = FloorOf(*root);
     }
     a.layout = LookAtLevel().things;
@@ -103,7 +96,7 @@ void LevelRecorder::OnLevelFinished(bool win, int, int) {
     if (!InAttempt())
         return;
     LevelAttempt& a = attempts_.back();
-    Poll(a, engine::Time::Now());
+    Poll(a, engine::Time::Now(), true);
     a.finished = true;
     a.won = win;
     if (win && finalBlockAt_ >= 0.0)
@@ -112,10 +105,32 @@ void LevelRecorder::OnLevelFinished(bool win, int, int) {
 
 void LevelRecorder::AfterFrame(double now) {
     if (InAttempt())
-        Poll(attempts_.back(), now);
+        Poll(attempts_.back(), now, false);
 }
 
-void LevelRecorder::Poll(LevelAttempt& a, double now) {
+void LevelRecorder::WatchList::Start(engine::SceneObject* level, bool walls) {
+    entries.clear();
+    window.Reset();
+    if (level == nullptr)
+        return;
+    if (walls) {
+        Track<Obstacle>(*level, entries);
+    } else {
+        Track<EquipUpgrade>(*level, entries);
+        Track<ToolsUpgrade>(*level, entries);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Watched& a, const Watched& b) { return a.z < b.z; });
+}
+
+std::pair<std::size_t, std::size_t> LevelRecorder::WatchList::Near(float z, bool all) {
+    if (all)
+        return {0, entries.size()};
+    return window.Range(
+        entries, [](const Watched& w) { return w.z; }, z - kPollReach, z + kPollReach, 0.f);
+}
+
+void LevelRecorder::Poll(LevelAttempt& a, double now, bool all) {
     const LevelView view = LookAtCharacterAndFire();
     const EndOfLevelController* end = EndOfLevelController::Instance();
     const bool foam = end != nullptr && end->isEndOfLevel();
@@ -132,20 +147,23 @@ void LevelRecorder::Poll(LevelAttempt& a, double now) {
         a.path.push_back({view.character.x, view.character.z});
         lastSample_ = now;
     }
-    for (std::size_t i = 0; i < walls_.size(); ++i) {
-        const auto* wall = static_cast<const Obstacle*>(walls_[i].Get());
-        if (!wallCounted_[i] && wall != nullptr && wall->Set() != nullptr &&
-            wall->CurrentHp() <= 0) {
-            wallCounted_[i] = true;
+    const auto [wallsFrom, wallsTo] = walls_.Near(view.character.z, all);
+    for (std::size_t i = wallsFrom; i < wallsTo; ++i) {
+        Watched& w = walls_.entries[i];
+        const auto* wall = static_cast<const Obstacle*>(w.component.Get());
+        if (!w.counted && wall != nullptr && wall->Set() != nullptr && wall->CurrentHp() <= 0) {
+            w.counted = true;
             ++a.wallsBroken;
         }
     }
-    for (std::size_t i = 0; i < pickups_.size(); ++i) {
-        engine::Component* pickup = pickups_[i].Get();
+    const auto [pickupsFrom, pickupsTo] = pickups_.Near(view.character.z, all);
+    for (std::size_t i = pickupsFrom; i < pickupsTo; ++i) {
+        Watched& w = pickups_.entries[i];
+        engine::Component* pickup = w.component.Get();
         const bool taken = pickup == nullptr || pickup->IsDestroyQueued() ||
                            pickup->GetScene().Routines().CountOf(pickup) > 0;
-        if (!pickupCounted_[i] && taken) {
-            pickupCounted_[i] = true;
+        if (!w.counted && taken) {
+            w.counted = true;
             ++a.pickupsTaken;
         }
     }

@@ -8,6 +8,9 @@
 // through), clothing sets completed and lost, tap-to-pick items picked, and the
 // character's path. At the
 // start it notes the level's layout as the player sees it, and the track.
+// Walls break and pickups are taken where the character is, so a poll looks
+// only at those within kPollReach of it along the track (TrackWindow.h); the
+// last poll of an attempt looks at them all.
 #pragma once
 
 #include <limits>
@@ -15,12 +18,14 @@
 #include <vector>
 
 #include "apps/common/LevelView.h"
+#include "apps/common/TrackWindow.h"
 #include "engine/math/Vec.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
 class Component;
-}
+class SceneObject;
+}  // namespace engine
 
 namespace app {
 
@@ -57,17 +62,31 @@ public:
     bool InAttempt() const { return !attempts_.empty() && !attempts_.back().finished; }
 
     static constexpr double kPathInterval = 0.1;
+    static constexpr float kPollReach = 10.f;
 
 private:
+    // A wall or pickup of the attempt's level, by where it stood at the start.
+    struct Watched {
+        engine::Handle<engine::Component> component;
+        float z = 0.f;
+        bool counted = false;
+    };
+    struct WatchList {
+        std::vector<Watched> entries;  // by z
+        TrackWindow window;
+        void Start(engine::SceneObject* level, bool walls);
+        // The entries within reach of z, or all of them.
+        std::pair<std::size_t, std::size_t> Near(float z, bool all);
+    };
+
     void OnLevelStarted(int level);
     void OnLevelFinished(bool win, int place, int level);
-    void Poll(LevelAttempt& a, double now);
+    // `all`: every wall and pickup, not only those near the character.
+    void Poll(LevelAttempt& a, double now, bool all);
 
     std::vector<LevelAttempt> attempts_;
-    std::vector<engine::Handle<engine::Component>> pickups_;
-    std::vector<bool> pickupCounted_;
-    std::vector<engine::Handle<engine::Component>> walls_;
-    std::vector<bool> wallCounted_;
+    WatchList pickups_;
+    WatchList walls_;
     int lastCounts_[4] = {0, 0, 0, 0};  // clothing pieces per slot at the last poll
     bool wasFoam_ = false;
     double lastSample_ = -1.0;

@@ -105,9 +105,12 @@ void BulletWorld::Attach(ColliderProxy& proxy) {
     }
     if (proxy.body == nullptr || !OnBodyObject(proxy, *proxy.body))
         Watch(proxy);
+    if (!collider.IsTrigger())
+        Count(proxy);
 }
 
 void BulletWorld::Detach(ColliderProxy& proxy) {
+    Uncount(proxy);
     Unwatch(proxy);
     BodyProxy* body = std::exchange(proxy.body, nullptr);
     if (proxy.object != nullptr) {
@@ -441,6 +444,45 @@ void BulletWorld::WriteBack() {
         *t.ChangeFlag() = 0;  // the physics' own write
         FollowBody(*body);
     }
+}
+
+// ---- layers -------------------------------------------------------------------------
+
+void BulletWorld::Count(ColliderProxy& proxy) {
+    proxy.countedLayer = proxy.collider->Owner().Layer();
+    ++solidsOnLayer_[static_cast<std::size_t>(proxy.countedLayer)];
+}
+
+void BulletWorld::Uncount(ColliderProxy& proxy) {
+    if (proxy.countedLayer < 0)
+        return;
+    --solidsOnLayer_[static_cast<std::size_t>(std::exchange(proxy.countedLayer, -1))];
+}
+
+std::uint32_t BulletWorld::SolidLayers() {
+    if (countedLayers_ != scene_.LayersVersion()) {
+        countedLayers_ = scene_.LayersVersion();
+        solidsOnLayer_.fill(0);
+        const btCollisionObjectArray& objects = dynamics_.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            const btCollisionObject& object = *objects[i];
+            if (object.getUserIndex() == kColliderObject) {
+                auto& proxy = *static_cast<ColliderProxy*>(object.getUserPointer());
+                if (proxy.countedLayer >= 0)
+                    Count(proxy);
+            } else if (object.getUserIndex() == kBodyObject) {
+                for (ColliderProxy* proxy :
+                     static_cast<BodyProxy*>(object.getUserPointer())->solids)
+                    Count(*proxy);
+            }
+        }
+    }
+    std::uint32_t layers = 0;
+    for (std::size_t i = 0; i < solidsOnLayer_.size(); ++i) {
+        if (solidsOnLayer_[i] > 0)
+            layers |= 1u << i;
+    }
+    return layers;
 }
 
 // ---- sleeping -----------------------------------------------------------------------

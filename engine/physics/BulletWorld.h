@@ -36,8 +36,13 @@
 // A kinematic body put back to sleep gets zero velocity. Dynamic bodies sleep
 // by Bullet's own rule (at rest for 2 seconds) and wake on any write, force or
 // velocity change.
+//
+// Layers: the solid colliders in the world are counted per layer (each under the
+// layer it had when counted; all are counted again after any object's layer
+// changed), so a query can tell at once that nothing solid lies on its layers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -80,6 +85,8 @@ public:
     void Reinsert(BodyProxy& body);
 
     void SyncIn();
+    // The layers that hold at least one solid collider in the world, as a mask.
+    std::uint32_t SolidLayers();
     // The transform and those below it were placed, not moved: no sweep.
     void Place(Transform& transform);
     void Simulate(float step);
@@ -129,6 +136,8 @@ private:
     void RemoveDynamic(BodyProxy& body);
     template <class Proxy>
     static std::unique_ptr<Proxy> TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares);
+    void Count(ColliderProxy& proxy);
+    void Uncount(ColliderProxy& proxy);
 
     // First of all: Bullet allocates from our pool (BulletMemory.h) from the start.
     struct MemoryInstalled {
@@ -157,6 +166,8 @@ private:
     // Objects woken for the next step; each knows its entry (user index 3, -1 when
     // unlisted), and one that leaves the world leaves a null entry.
     std::vector<btCollisionObject*> awake_;
+    std::array<int, 32> solidsOnLayer_{};
+    std::uint64_t countedLayers_ = 0;  // the scene's layers version of the counts
 };
 
 }  // namespace engine

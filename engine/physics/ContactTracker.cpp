@@ -80,12 +80,22 @@ void ContactTracker::Notify(Report report, bool trigger, Collider& self, Collide
     contact.otherCollider = &other;
     contact.point = point;
     contact.normal = towardsSelf;
+    HookSet hook = 0;
+    if (trigger) {
+        hook = report == Report::Begin  ? kHookTriggerEnter
+               : report == Report::Stay ? kHookTriggerStay
+                                        : kHookTriggerExit;
+    } else {
+        hook = report == Report::Begin ? kHookContactBegin
+               : report == Report::End ? kHookContactEnd
+                                       : 0;
+    }
     const auto& components = self.Owner().Components();
     const std::size_t count =
         components.size();  // components added by a hook wait for the next report
     for (std::size_t i = 0; i < count && i < components.size(); ++i) {
         Component& c = *components[i];
-        if (!HookCaller::Receives(c))
+        if (!HookCaller::Overrides(c, hook) || !HookCaller::Receives(c))
             continue;
         if (trigger) {
             switch (report) {

@@ -4,6 +4,7 @@
 
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
+#include "engine/physics/BodyProxy.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
@@ -21,7 +22,37 @@ struct QueryFilter {
         return ((layerMask >> c.Owner().Layer()) & 1u) != 0 &&
                (triggers == QueryTriggers::Include || !c.IsTrigger());
     }
+    // Whether any collider the object stands for may be accepted: asked of the
+    // broadphase's candidates, so that the others never reach the shape test.
+    bool MayAccept(const btCollisionObject& object) const {
+        switch (object.getUserIndex()) {
+            case kColliderObject:
+                return Accepts(
+                    *static_cast<const ColliderProxy*>(object.getUserPointer())->collider);
+            case kBodyObject: {
+                const auto& body = *static_cast<const BodyProxy*>(object.getUserPointer());
+                return std::any_of(body.solids.begin(), body.solids.end(),
+                                   [&](const ColliderProxy* p) { return Accepts(*p->collider); });
+            }
+            default:
+                return false;
+        }
+    }
+    bool MayAccept(const btBroadphaseProxy& proxy) const {
+        return MayAccept(*static_cast<const btCollisionObject*>(proxy.m_clientObject));
+    }
 };
+
+// The order of hits: nearer first, then the older object, then the older collider.
+bool HitBefore(const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance)
+        return a.distance < b.distance;
+    const std::uint64_t objectA = a.collider->Owner().InstanceId();
+    const std::uint64_t objectB = b.collider->Owner().InstanceId();
+    if (objectA != objectB)
+        return objectA < objectB;
+    return a.collider->InstanceId() < b.collider->InstanceId();
+}
 
 BulletWorld& SyncedWorld(Scene& scene) {
     BulletWorld& world = scene.Extension<PhysicsWorld>().Bullet();
@@ -36,6 +67,10 @@ public:
         : probe_(probe), filter_(filter), out_(out) {
         m_collisionFilterGroup = kQueryGroup;
         m_collisionFilterMask = kObjectGroup;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ContactResultCallback::needsCollision(proxy) && filter_.MayAccept(*proxy);
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
@@ -55,7 +90,9 @@ private:
     std::vector<Collider*>& out_;
 };
 
-// Collects every accepted hit (all != null) or keeps the nearest (nearest != null).
+// Collects every accepted hit (all != null) or keeps the first in hit order
+// (nearest != null). Bullet is not told of a nearer hit, so it reports every one
+// and ties are decided here, as RaycastAll's sort decides them.
 class RayCollector final : public btCollisionWorld::RayResultCallback {
 public:
     RayCollector(const btVector3& from, const btVector3& to, float length, QueryFilter filter,
@@ -63,6 +100,10 @@ public:
         : from_(from), to_(to), length_(length), filter_(filter), all_(all), nearest_(nearest) {
         m_collisionFilterGroup = kQueryGroup;
         m_collisionFilterMask = kObjectGroup;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return RayResultCallback::needsCollision(proxy) && filter_.MayAccept(*proxy);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
@@ -83,11 +124,10 @@ public:
         hit.distance = result.m_hitFraction * length_;
         if (all_ != nullptr) {
             all_->push_back(hit);
-            return m_closestHitFraction;
+        } else if (m_collisionObject == nullptr || HitBefore(hit, *nearest_)) {
+            *nearest_ = hit;
+            m_collisionObject = result.m_collisionObject;
         }
-        *nearest_ = hit;
-        m_collisionObject = result.m_collisionObject;
-        m_closestHitFraction = result.m_hitFraction;
         return m_closestHitFraction;
     }
 
@@ -136,11 +176,7 @@ void Physics::RaycastAll(Scene& scene, const Ray& ray, float maxDistance, std::u
                          std::vector<RaycastHit>& out, QueryTriggers triggers) {
     out.clear();
     CastRay(scene, ray, maxDistance, QueryFilter{layerMask, triggers}, &out, nullptr);
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
-        return a.collider->InstanceId() < b.collider->InstanceId();
-    });
+    std::sort(out.begin(), out.end(), HitBefore);
 }
 
 bool Physics::Raycast(Scene& scene, const Ray& ray, float maxDistance, std::uint32_t layerMask,

@@ -2,9 +2,12 @@
 //
 // Queries see the colliders that are in the world now (enabled, on active
 // objects), placed where game code last put their transforms (moved transforms
-// are synchronised first). Layer mask bit i selects layer i. Results are
-// deterministic: OverlapSphere lists colliders in creation order, RaycastAll
-// lists hits nearest first (ties in creation order).
+// are synchronised first). Layer mask bit i selects layer i; the layer mask and
+// the trigger choice are applied to the broadphase's candidates, so colliders
+// they leave out never reach a shape test. Results are deterministic:
+// OverlapSphere lists colliders in creation order, RaycastAll lists hits
+// nearest first (ties: the older object first, then the older collider), and
+// Raycast gives RaycastAll's first hit without collecting the others.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +43,7 @@ public:
     static void RaycastAll(Scene& scene, const Ray& ray, float maxDistance, std::uint32_t layerMask,
                            std::vector<RaycastHit>& out,
                            QueryTriggers triggers = QueryTriggers::Include);
-    // The nearest of those hits; false (and `hit` untouched) when there is none.
+    // The first of those hits; false (and `hit` untouched) when there is none.
     static bool Raycast(Scene& scene, const Ray& ray, float maxDistance, std::uint32_t layerMask,
                         RaycastHit& hit, QueryTriggers triggers = QueryTriggers::Include);
 

@@ -14,7 +14,11 @@
 // however it slides, and leaves it once it stops pressing. Surfaces
 // the move does not press into (within about 6 degrees of parallel, like the
 // floor under a run) are not obstacles, nor are dynamic bodies (the solver
-// pushes those), triggers or the body itself. Bodies whose shape is a compound
+// pushes those), triggers or the body itself. Those are left out before the
+// shape test: by the pair rules, and, for a sphere or capsule riding on top of a
+// box (its core above the box's flat top face all along the cast, a move that
+// does not run down into it), by that placement alone, since such a test could
+// only find the face it rides on. Bodies whose shape is a compound
 // (or that have no collider) are placed without a sweep. A move is swept however
 // long it is, so a sideways jump of the whole track stops at the wall between;
 // placements that must not be swept, such as putting the character back at the

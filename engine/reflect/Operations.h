@@ -231,7 +231,7 @@ const OperationList& OperationsOf() {
         ops.target = detail::HandleSlotFor<T>();
         ops.findInScene = [](Scene& scene) -> Component* {
             for (Component* c : scene.ComponentsInOrder()) {
-                if (auto* typed = dynamic_cast<T*>(c); typed != nullptr && !c->IsDestroyQueued())
+                if (T* typed = ComponentCast<T>(c); typed != nullptr && !c->IsDestroyQueued())
                     return typed;
             }
             return nullptr;

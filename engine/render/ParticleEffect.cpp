@@ -18,7 +18,7 @@ constexpr std::int32_t kParticleLimit = 100000;  // caps an authored maxParticle
 template <class Fn>
 void ForEachEffectBelow(SceneObject& object, const ParticleEffect& self, Fn fn) {
     for (const auto& c : object.Components()) {
-        if (auto* effect = dynamic_cast<ParticleEffect*>(c.get()); effect && effect != &self)
+        if (auto* effect = ComponentCast<ParticleEffect>(c.get()); effect && effect != &self)
             fn(*effect);
     }
     for (SceneObject* child : object.Children())

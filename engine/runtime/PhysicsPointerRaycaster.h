@@ -2,6 +2,12 @@
 // every solid collider on the asked layers that the camera ray hits, each reported on the
 // collider's own object. Trigger volumes are not pointer targets (a pickup's volume
 // would otherwise swallow taps meant for what lies behind it).
+//
+// Like every physics query it first brings the world up to date with the
+// transforms game code moved, whether or not a ray is cast, so the frame's
+// sweeps happen at the same point of the frame either way. No ray is cast when
+// the world holds no solid collider on the asked layers; the first hit alone is
+// found without collecting the others (Physics::Raycast).
 #pragma once
 
 #include <vector>
@@ -17,10 +23,14 @@ class PhysicsPointerRaycaster final : public WorldPointerRaycaster {
 public:
     explicit PhysicsPointerRaycaster(Scene& scene) : scene_(scene) {}
     void Raycast(const Ray& ray, std::uint32_t layerMask, std::vector<PointerHit>& hits) override;
+    bool RaycastFirst(const Ray& ray, std::uint32_t layerMask, PointerHit& hit) override;
 
     static constexpr float kMaxDistance = 10000.f;
 
 private:
+    // Synchronises the world; false when nothing solid lies on the layers.
+    bool MayHit(std::uint32_t layerMask);
+
     Scene& scene_;
     std::vector<RaycastHit> found_;  // reused between frames
 };

@@ -24,10 +24,6 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_->ActiveInHierarchy();
 }
 
-bool Component::IsDestroyQueued() const {
-    return destroyQueued_ || owner_->IsDestroyQueued();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     Scene& scene = owner_->GetScene();
     if (!scene.IsLive() || !owner_->ActiveInHierarchy()) {

@@ -12,16 +12,20 @@
 // A component whose destruction is queued receives no further enable, start,
 // tick or physics hooks; it stays in the scene (and in queries) until the end of
 // the frame. Timed routines run on the component only while it is enabled on an
-// active object (see engine/routine/Routine.h).
+// active object (see engine/routine/Routine.h). The start, tick, physics-step,
+// contact and trigger hooks reach only the classes that override them
+// (ComponentType.h); a hook left alone is never called.
 #pragma once
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/ValidationReport.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -42,6 +46,9 @@ public:
 
     virtual std::string_view TypeName() const = 0;
     virtual std::unique_ptr<Component> NewOfSameType() const = 0;
+    // The concrete class's type id and the hooks it overrides (ENGINE_COMPONENT).
+    virtual ComponentTypeId TypeId() const = 0;
+    virtual HookSet OverriddenHooks() const = 0;
     // Lists the authored fields (see FieldVisitor.h).
     virtual void Reflect(FieldVisitor&) {}
     // Reports authored values the component cannot work with; called once after loading.
@@ -56,7 +63,7 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
-    bool IsDestroyQueued() const;
+    inline bool IsDestroyQueued() const;
     bool HasStarted() const { return started_; }
 
     // Runs the routine's first step at once; later steps run in the routine phase of
@@ -92,8 +99,11 @@ private:
     friend struct HookCaller;
     template <class T>
     friend class EnabledComponents;
+    friend ComponentTypeId detail::TypeIdOf(const Component&);
 
     SceneObject* owner_ = nullptr;
+    ComponentTypeId typeId_ = kNoComponentType;  // stamped by the scene on attach
+    HookSet hooks_ = kAllHooks;                  // likewise
     bool enabled_ = true;
     bool created_ = false;       // OnCreate ran
     bool enabledState_ = false;  // OnEnable ran and OnDisable did not follow yet
@@ -112,25 +122,61 @@ struct HookCaller {
     static void PhysicsStep(Component& c, float step) { c.OnPhysicsStep(step); }
     // Whether the component takes hooks now: created, enabled, active, not being destroyed.
     static bool Receives(const Component& c) { return c.enabledState_ && !c.IsDestroyQueued(); }
+    // Whether its class overrides one of `hooks`.
+    static bool Overrides(const Component& c, HookSet hooks) { return (c.hooks_ & hooks) != 0; }
 };
+
+inline ComponentTypeId detail::TypeIdOf(const Component& component) {
+    return component.typeId_;
+}
+
+namespace detail {
+// The member function pointer types of the hooks as Component declares them; a
+// class whose &Type::OnTick has another type overrides OnTick.
+using StartHook = void (Component::*)();
+using TickHook = void (Component::*)(float);
+using ContactHook = void (Component::*)(const Contact&);
+using TriggerHook = void (Component::*)(Collider&);
+}  // namespace detail
 
 }  // namespace engine
 
+#define ENGINE_HOOK_BIT(Type, Hook, Declared, Bit) \
+    (std::is_same_v<decltype(&Type::Hook), ::engine::detail::Declared> ? 0u : unsigned{Bit})
+
 // Declares a concrete component type; put it first in the class body. It names
-// the type for content files and lets the scene make copies of it.
-#define ENGINE_COMPONENT(Type)                                            \
-public:                                                                   \
-    static constexpr std::string_view kTypeName = #Type;                  \
-    std::string_view TypeName() const override {                          \
-        return kTypeName;                                                 \
-    }                                                                     \
-    std::unique_ptr<::engine::Component> NewOfSameType() const override { \
-        return std::make_unique<Type>();                                  \
+// the type for content files, lets the scene make copies of it and gives it its
+// type id and the set of hooks it overrides.
+#define ENGINE_COMPONENT(Type)                                                                \
+public:                                                                                       \
+    static constexpr std::string_view kTypeName = #Type;                                      \
+    std::string_view TypeName() const override {                                              \
+        return kTypeName;                                                                     \
+    }                                                                                         \
+    std::unique_ptr<::engine::Component> NewOfSameType() const override {                     \
+        return std::make_unique<Type>();                                                      \
+    }                                                                                         \
+    ::engine::ComponentTypeId TypeId() const override {                                       \
+        return ::engine::detail::ComponentTypeIdOf<Type>();                                   \
+    }                                                                                         \
+    ::engine::HookSet OverriddenHooks() const override {                                      \
+        return static_cast<::engine::HookSet>(                                                \
+            ENGINE_HOOK_BIT(Type, OnStart, StartHook, ::engine::kHookStart) |                 \
+            ENGINE_HOOK_BIT(Type, OnTick, TickHook, ::engine::kHookTick) |                    \
+            ENGINE_HOOK_BIT(Type, OnPhysicsStep, TickHook, ::engine::kHookPhysicsStep) |      \
+            ENGINE_HOOK_BIT(Type, OnContactBegin, ContactHook, ::engine::kHookContactBegin) | \
+            ENGINE_HOOK_BIT(Type, OnContactEnd, ContactHook, ::engine::kHookContactEnd) |     \
+            ENGINE_HOOK_BIT(Type, OnTriggerEnter, TriggerHook, ::engine::kHookTriggerEnter) | \
+            ENGINE_HOOK_BIT(Type, OnTriggerStay, TriggerHook, ::engine::kHookTriggerStay) |   \
+            ENGINE_HOOK_BIT(Type, OnTriggerExit, TriggerHook, ::engine::kHookTriggerExit));   \
     }
 
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+bool Component::IsDestroyQueued() const {
+    return destroyQueued_ || owner_->IsDestroyQueued();
+}
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

@@ -69,10 +69,21 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 Component& Scene::AttachDormant(SceneObject& object, std::unique_ptr<Component> component) {
-    component->owner_ = &object;
+    Component& added = *component;
+    added.owner_ = &object;
+    const ComponentTypeId id = added.TypeId();
+    if (detail::IsTypeIdOf(id, typeid(added))) {
+        added.typeId_ = id;
+        added.hooks_ = added.OverriddenHooks();
+    } else {
+        // A class derived from a concrete component without ENGINE_COMPONENT of its
+        // own: its id and hook set are its base's, so neither is trusted.
+        added.typeId_ = kNoComponentType;
+        added.hooks_ = kAllHooks;
+    }
     object.components_.push_back(std::move(component));
     orderDirty_ = true;
-    return *object.components_.back();
+    return added;
 }
 
 void Scene::AddComponent(SceneObject& object, std::unique_ptr<Component> component) {
@@ -96,6 +107,7 @@ void Scene::WakeBatch(const std::vector<Component*>& batch) {
         if (c->created_ && c->enabled_ && !c->enabledState_ && !c->IsDestroyQueued() &&
             c->owner_->activeInHierarchy_) {
             c->enabledState_ = true;
+            startsDue_ = startsDue_ || !c->started_;
             c->OnEnable();
         }
     }
@@ -187,6 +199,7 @@ void Scene::SetEnabled(Component& c, bool enabled) {
         if (c.created_ && !c.enabledState_ && c.owner_->activeInHierarchy_ &&
             !c.IsDestroyQueued()) {
             c.enabledState_ = true;
+            startsDue_ = startsDue_ || !c.started_;
             c.OnEnable();
         }
     } else {
@@ -425,6 +438,18 @@ const std::vector<Component*>& Scene::ComponentsInOrder() {
         order_.clear();
         for (SceneObject* root : roots_)
             AppendOrder(*root, order_);
+        // The hook lists and the frame steps' copies grow with the order, so that
+        // only a scene larger than ever allocates, not a later frame.
+        ticking_.clear();
+        stepping_.clear();
+        for (auto* list : {&ticking_, &stepping_, &frameSnapshot_, &tickSnapshot_})
+            list->reserve(order_.capacity());
+        for (Component* c : order_) {
+            if (HookCaller::Overrides(*c, kHookTick))
+                ticking_.push_back(c);
+            if (HookCaller::Overrides(*c, kHookPhysicsStep))
+                stepping_.push_back(c);
+        }
         orderDirty_ = false;
         ++orderVersion_;
     }
@@ -448,22 +473,30 @@ SceneObject* Scene::FindObject(std::string_view path) const {
 }
 
 void Scene::RunStartsAndTicks(float dt) {
-    frameSnapshot_ = ComponentsInOrder();
-    for (Component* c : frameSnapshot_) {
-        if (!c->started_ && HookCaller::Receives(*c)) {
-            c->started_ = true;
-            c->OnStart();
+    // What is in the scene now starts and ticks; what the hooks add waits a frame.
+    const std::vector<Component*>& order = ComponentsInOrder();
+    tickSnapshot_ = ticking_;
+    if (startsDue_) {
+        startsDue_ = false;
+        frameSnapshot_ = order;
+        for (Component* c : frameSnapshot_) {
+            if (!c->started_ && HookCaller::Receives(*c)) {
+                c->started_ = true;
+                if (HookCaller::Overrides(*c, kHookStart))
+                    c->OnStart();
+            }
         }
     }
-    for (Component* c : frameSnapshot_) {
+    for (Component* c : tickSnapshot_) {
         if (c->started_ && HookCaller::Receives(*c))
             c->OnTick(dt);
     }
 }
 
 void Scene::RunPhysicsStepHooks(float step) {
-    frameSnapshot_ = ComponentsInOrder();
-    for (Component* c : frameSnapshot_) {
+    ComponentsInOrder();
+    tickSnapshot_ = stepping_;
+    for (Component* c : tickSnapshot_) {
         if (HookCaller::Receives(*c))
             c->OnPhysicsStep(step);
     }

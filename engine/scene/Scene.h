@@ -9,6 +9,11 @@
 // scene order, then every enable hook. Destruction is queued and carried out by
 // FlushDestroyed at the end of the frame: disable hooks, destroy hooks, routines
 // stopped, memory freed; until then objects stay in the scene and in queries.
+// Hook dispatch: with the scene order the scene keeps the lists of components
+// whose classes override the tick and the physics-step hooks (ComponentType.h),
+// and the frame steps walk those; the start pass walks the scene order only in
+// frames after a component that never started was enabled. Component queries
+// compare our own type ids (ComponentCast), never type names.
 #pragma once
 
 #include <cstdint>
@@ -130,6 +135,10 @@ public:
     void SetActive(SceneObject& object, bool active);
     void SetEnabled(Component& component, bool enabled);
     void MarkStructureChanged() { orderDirty_ = true; }
+    // Changes whenever an object's layer changes, so systems that count what is
+    // on each layer know when to count again.
+    std::uint64_t LayersVersion() const { return layersVersion_; }
+    void MarkLayersChanged() { ++layersVersion_; }
 
 private:
     static std::size_t NextServiceIndex();
@@ -163,7 +172,10 @@ private:
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<Component*> order_;
+    std::vector<Component*> ticking_;   // in scene order: classes that override OnTick
+    std::vector<Component*> stepping_;  // likewise OnPhysicsStep
     std::vector<Component*> frameSnapshot_;
+    std::vector<Component*> tickSnapshot_;
     std::vector<void*> services_;
     struct ExtensionBase {
         virtual ~ExtensionBase() = default;
@@ -184,7 +196,10 @@ private:
     std::deque<ActivityBuffers> activityBuffers_;
     std::size_t activityDepth_ = 0;
     bool orderDirty_ = true;
+    // A component that has not started was enabled since the last start pass.
+    bool startsDue_ = false;
     std::uint64_t orderVersion_ = 0;
+    std::uint64_t layersVersion_ = 0;
     bool tearingDown_ = false;
 };
 
@@ -193,7 +208,7 @@ void Scene::FindComponents(std::vector<T*>& out, bool includeInactive) {
     for (Component* c : ComponentsInOrder()) {
         if (!includeInactive && !c->Owner().ActiveInHierarchy())
             continue;
-        if (auto* typed = dynamic_cast<T*>(c))
+        if (T* typed = ComponentCast<T>(c))
             out.push_back(typed);
     }
 }
@@ -203,7 +218,7 @@ T* Scene::FindComponent(bool includeInactive) {
     for (Component* c : ComponentsInOrder()) {
         if (!includeInactive && !c->Owner().ActiveInHierarchy())
             continue;
-        if (auto* typed = dynamic_cast<T*>(c))
+        if (T* typed = ComponentCast<T>(c))
             return typed;
     }
     return nullptr;

@@ -20,7 +20,11 @@ void SceneObject::SetTag(std::string tag) {
 }
 
 void SceneObject::SetLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    layer = std::clamp(layer, 0, 31);
+    if (layer == layer_)
+        return;
+    layer_ = layer;
+    scene_->MarkLayersChanged();
 }
 
 void SceneObject::KeepAcrossLoads() {

@@ -15,7 +15,7 @@ T& SceneObject::AddComponent(A&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get()))
+        if (T* typed = ComponentCast<T>(c.get()))
             return typed;
     }
     return nullptr;
@@ -24,7 +24,7 @@ T* SceneObject::GetComponent() const {
 template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-        if (auto* typed = dynamic_cast<T*>(c.get()))
+        if (T* typed = ComponentCast<T>(c.get()))
             out.push_back(typed);
     }
 }

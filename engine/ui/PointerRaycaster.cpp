@@ -13,6 +13,24 @@
 
 namespace engine {
 
+namespace {
+
+PointerHit InterfaceHit(SceneObject& object, Vec2 screenPoint) {
+    PointerHit hit;
+    hit.object = &object;
+    hit.point = {screenPoint.x, screenPoint.y, 0.f};
+    hit.interface = true;
+    return hit;
+}
+
+bool Before(const PointerHit& a, const PointerHit& b) {
+    if (a.distance != b.distance)
+        return a.distance < b.distance;
+    return a.object->InstanceId() < b.object->InstanceId();
+}
+
+}  // namespace
+
 void PointerRaycaster::Refresh() {
     const std::uint64_t version = scene_.OrderVersion();
     if (listed_ && version == version_)
@@ -24,12 +42,12 @@ void PointerRaycaster::Refresh() {
     const std::vector<Component*>& order = scene_.ComponentsInOrder();
     for (std::size_t i = 0; i < order.size(); ++i) {
         Component* c = order[i];
-        if (auto* box = dynamic_cast<BoxCollider2D*>(c)) {
+        if (auto* box = ComponentCast<BoxCollider2D>(c)) {
             boxes_.push_back(box);
             continue;
         }
-        const auto* graphic = dynamic_cast<const Graphic*>(c);
-        if (graphic == nullptr && dynamic_cast<const Selectable*>(c) == nullptr)
+        const auto* graphic = ComponentCast<Graphic>(c);
+        if (graphic == nullptr && ComponentCast<Selectable>(c) == nullptr)
             continue;
         const auto* rect = c->GetComponent<RectTransform>();
         const auto* canvas = c->GetComponentInParent<Canvas>(true);
@@ -46,28 +64,61 @@ void PointerRaycaster::Raycast(Vec2 screenPoint, std::vector<PointerHit>& hits) 
     RaycastWorld(screenPoint, hits);
 }
 
-void PointerRaycaster::RaycastInterface(Vec2 screenPoint, std::vector<PointerHit>& hits) {
+PointerHit PointerRaycaster::RaycastFirst(Vec2 screenPoint) {
+    Refresh();
+    SortElements();
+    for (const Element& e : elements_) {
+        if (ElementHit(e, screenPoint))
+            return InterfaceHit(e.component->Owner(), screenPoint);
+    }
+    PointerHit first;
+    const Camera* camera = Camera::Main(scene_);
+    if (camera == nullptr)
+        return first;
+    const Ray ray = camera->ScreenPointToRay(screenPoint);
+    const std::uint32_t mask = camera->EventMask();
+    if (WorldPointerRaycaster* world = scene_.Service<WorldPointerRaycaster>())
+        world->RaycastFirst(ray, mask, first);
+    for (BoxCollider2D* box : boxes_) {
+        float distance = 0.f;
+        if (!HookCaller::Receives(*box) || ((mask >> box->Owner().Layer()) & 1u) == 0 ||
+            !box->Raycast(ray, distance))
+            continue;
+        PointerHit hit;
+        hit.object = &box->Owner();
+        hit.distance = distance;
+        hit.point = ray.GetPoint(distance);
+        if (first.object == nullptr || Before(hit, first))
+            first = hit;
+    }
+    return first;
+}
+
+void PointerRaycaster::SortElements() {
     // Topmost first: higher sorting order, then later in scene order.
-    std::sort(elements_.begin(), elements_.end(), [](const Element& a, const Element& b) {
+    auto above = [](const Element& a, const Element& b) {
         const int oa = a.canvas->SortingOrder();
         const int ob = b.canvas->SortingOrder();
         return oa != ob ? oa > ob : a.order > b.order;
-    });
+    };
+    if (!std::is_sorted(elements_.begin(), elements_.end(), above))
+        std::sort(elements_.begin(), elements_.end(), above);
+}
+
+bool PointerRaycaster::ElementHit(const Element& e, Vec2 screenPoint) const {
+    return HookCaller::Receives(*e.component) && e.canvas->IsShown() &&
+           (e.graphic == nullptr || e.graphic->RaycastTarget()) &&
+           e.rect->ScreenRect().Contains(screenPoint);
+}
+
+void PointerRaycaster::RaycastInterface(Vec2 screenPoint, std::vector<PointerHit>& hits) {
+    SortElements();
     for (const Element& e : elements_) {
         SceneObject& object = e.component->Owner();
         if (!hits.empty() && hits.back().object == &object)
             continue;
-        if (!HookCaller::Receives(*e.component) || !e.canvas->IsShown())
-            continue;
-        if (e.graphic != nullptr && !e.graphic->RaycastTarget())
-            continue;
-        if (!e.rect->ScreenRect().Contains(screenPoint))
-            continue;
-        PointerHit hit;
-        hit.object = &object;
-        hit.point = {screenPoint.x, screenPoint.y, 0.f};
-        hit.interface = true;
-        hits.push_back(hit);
+        if (ElementHit(e, screenPoint))
+            hits.push_back(InterfaceHit(object, screenPoint));
     }
 }
 
@@ -91,12 +142,7 @@ void PointerRaycaster::RaycastWorld(Vec2 screenPoint, std::vector<PointerHit>& h
         hit.point = ray.GetPoint(distance);
         hits.push_back(hit);
     }
-    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
-              [](const PointerHit& a, const PointerHit& b) {
-                  if (a.distance != b.distance)
-                      return a.distance < b.distance;
-                  return a.object->InstanceId() < b.object->InstanceId();
-              });
+    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(), Before);
 }
 
 }  // namespace engine

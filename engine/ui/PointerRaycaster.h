@@ -12,7 +12,10 @@
 // under a shown canvas, hit inside its drawn rectangle.
 // Data: the candidates (elements with their rectangle and canvas, box colliders)
 // are listed once per change of scene order and filtered for activity at each
-// test, so a test allocates nothing once the lists have their size.
+// test, so a test allocates nothing once the lists have their size; they are
+// sorted again only when a canvas's sorting order moved them. RaycastFirst finds
+// the first hit alone: the topmost element, else the nearest collider, with no
+// camera ray at all when an element is hit.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,8 @@ public:
 
     // Replaces `hits` with everything under the point.
     void Raycast(Vec2 screenPoint, std::vector<PointerHit>& hits);
+    // The first of those hits; a hit without an object when there is none.
+    PointerHit RaycastFirst(Vec2 screenPoint);
 
 private:
     struct Element {
@@ -47,6 +52,8 @@ private:
     };
 
     void Refresh();
+    void SortElements();
+    bool ElementHit(const Element& e, Vec2 screenPoint) const;
     void RaycastInterface(Vec2 screenPoint, std::vector<PointerHit>& hits);
     void RaycastWorld(Vec2 screenPoint, std::vector<PointerHit>& hits);
 

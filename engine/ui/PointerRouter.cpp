@@ -14,7 +14,7 @@ namespace {
 template <class H>
 bool Takes(const SceneObject& object) {
     for (const auto& c : object.Components()) {
-        if (HookCaller::Receives(*c) && dynamic_cast<H*>(c.get()) != nullptr)
+        if (HookCaller::Receives(*c) && ComponentCast<H>(c.get()) != nullptr)
             return true;
     }
     return false;
@@ -42,7 +42,7 @@ void Send(SceneObject* object, Notify notify) {
         Component& c = *components[i];
         if (!HookCaller::Receives(c))
             continue;
-        if (H* handler = dynamic_cast<H*>(&c))
+        if (H* handler = ComponentCast<H>(&c))
             notify(*handler);
     }
 }
@@ -68,8 +68,7 @@ void PointerRouter::Advance(float) {
         return;
     }
 
-    raycaster_.Raycast(data_.position, hits_);
-    data_.pointerCurrentRaycast = hits_.empty() ? PointerHit{} : hits_.front();
+    data_.pointerCurrentRaycast = raycaster_.RaycastFirst(data_.position);
     SceneObject* over = data_.pointerCurrentRaycast.object;
 
     if (wentDown && wentUp && held) {

@@ -49,6 +49,8 @@ public:
     void Raycast(Vec2 screenPoint, std::vector<PointerHit>& hits) {
         raycaster_.Raycast(screenPoint, hits);
     }
+    // Its first hit alone, the one the routing goes by.
+    PointerHit RaycastFirst(Vec2 screenPoint) { return raycaster_.RaycastFirst(screenPoint); }
 
 private:
     void Press(SceneObject* over);
@@ -58,7 +60,6 @@ private:
 
     PointerRaycaster raycaster_;
     PointerEventData data_;
-    std::vector<PointerHit> hits_;
     Handle<SceneObject> lastPress_;  // the pressed object of the last release, for click counts
     std::vector<Handle<SceneObject>> hovered_;  // the hit object and its ancestors
     std::vector<SceneObject*> chain_;

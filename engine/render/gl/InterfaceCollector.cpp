@@ -19,8 +19,8 @@ void InterfaceCollector::Refresh(Scene& scene) {
     labels_.clear();
     const std::vector<Component*>& order = scene.ComponentsInOrder();
     for (std::size_t i = 0; i < order.size(); ++i) {
-        const auto* image = dynamic_cast<const Image*>(order[i]);
-        const auto* label = dynamic_cast<const TextLabel*>(order[i]);
+        const auto* image = ComponentCast<Image>(order[i]);
+        const auto* label = ComponentCast<TextLabel>(order[i]);
         if (image == nullptr && label == nullptr)
             continue;
         const auto* rect = order[i]->GetComponent<RectTransform>();

@@ -123,4 +123,43 @@ TEST_F(PhysicsQueryTest, HitsOnABodyNameTheColliderOnTheChildThatWasHit) {
     EXPECT_EQ(NamesOf(found), (Names{"Flag"}));
 }
 
+TEST_F(PhysicsQueryTest, EqualDistancesGoToTheOlderObjectThenTheOlderCollider) {
+    // Objects made first, their colliders afterwards in the other order, all in one
+    // place, so that the ray meets them at one distance.
+    engine::SceneObject& older = world.scene.CreateObject("Older");
+    engine::SceneObject& younger = world.scene.CreateObject("Younger");
+    older.GetTransform().SetPosition({0.f, 0.f, 5.f});
+    younger.GetTransform().SetPosition({0.f, 0.f, 5.f});
+    younger.AddComponent<engine::BoxCollider>();
+    older.AddComponent<engine::BoxCollider>();
+    older.AddComponent<engine::BoxCollider>();
+    const engine::Ray ray{{0.f, 0.f, 0.f}, Vec3::Forward()};
+    std::vector<RaycastHit> hits;
+    Physics::RaycastAll(world.scene, ray, 10.f, engine::kAllLayers, hits);
+    ASSERT_EQ(NamesOf(hits), (Names{"Older", "Older", "Younger"}));
+    ASSERT_FLOAT_EQ(hits[0].distance, hits[2].distance);
+    EXPECT_LT(hits[0].collider->InstanceId(), hits[1].collider->InstanceId());
+    RaycastHit first;
+    ASSERT_TRUE(Physics::Raycast(world.scene, ray, 10.f, engine::kAllLayers, first));
+    EXPECT_EQ(first.collider, hits[0].collider) << "Raycast gives RaycastAll's first hit";
+}
+
+TEST_F(PhysicsQueryTest, ABodyIsHitThroughThePartOnTheAskedLayerWhateverTheLayerOfTheBody) {
+    engine::SceneObject& cart = On(3, world.scene.CreateObject("Cart"));
+    cart.AddComponent<engine::BoxCollider>();
+    engine::SceneObject& flag = On(8, world.scene.CreateObject("Flag", &cart));
+    flag.GetTransform().SetLocalPosition({0.f, 3.f, 0.f});
+    flag.AddComponent<engine::BoxCollider>();
+    Body(cart, 1.f, false, true);
+    std::vector<RaycastHit> hits;
+    Physics::RaycastAll(world.scene, {{0.f, 3.f, -5.f}, Vec3::Forward()}, 10.f, Layer(8), hits);
+    EXPECT_EQ(NamesOf(hits), (Names{"Flag"}));
+    Physics::RaycastAll(world.scene, {{0.f, 0.f, -5.f}, Vec3::Forward()}, 10.f, Layer(8), hits);
+    EXPECT_TRUE(hits.empty()) << "the cart's own part is on layer 3";
+    std::vector<engine::Collider*> found;
+    Physics::OverlapSphere(world.scene, {0.f, 1.5f, 0.f}, 2.f, Layer(8), QueryTriggers::Include,
+                           found);
+    EXPECT_EQ(NamesOf(found), (Names{"Flag"}));
+}
+
 }  // namespace

@@ -169,6 +169,37 @@ TEST(RigidbodyTest, ASidewaysJumpAcrossTheTrackInOneFrameStopsAtTheBlockBetween)
         EXPECT_NEAR(player.GetTransform().Position().x, body.Position().x, 1e-5f);
     }
 }
+// Written moves of a capsule on a floor box: the floor under a run never holds
+// it back, but what it runs or drops into does, however low.
+TEST(RigidbodyTest, AWrittenMoveRidesOverTheFloorAndStopsAtAKerbOrOnTheFloorBelow) {
+    // Moves a capsule (radius 0.4, its rounded bottom's centre 0.6 under its
+    // centre) from `start` to `goal` in one write; where the physics puts it.
+    auto move = [](Vec3 start, Vec3 goal) {
+        World world;
+        Box(world.scene, "Floor", {0.f, -0.5f, 0.f}, {20.f, 1.f, 40.f});
+        Box(world.scene, "Kerb", {0.f, 0.15f, 3.f}, {4.f, 0.3f, 1.f});
+        engine::SceneObject& player = world.scene.CreateObject("Player");
+        player.GetTransform().SetPosition(start);
+        auto& capsule = player.AddComponent<engine::CapsuleCollider>();
+        capsule.SetRadius(0.4f);
+        capsule.SetHeight(2.f);
+        engine::Rigidbody& body = Body(player, 1.f, false);
+        body.SetFreezeRotation(Vec3::One());
+        world.runtime.Frame(kStep);
+        player.GetTransform().SetPosition(goal);
+        world.runtime.Frame(kStep);
+        return body.Position();
+    };
+    const Vec3 run = move({0.f, 1.f, 0.f}, {1.5f, 1.f, 1.5f});
+    EXPECT_NEAR(run.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(run.z, 1.5f, 1e-4f) << "the floor is not in the way";
+    // The kerb's top (y 0.3) lies under the rounded bottom's centre (y 0.4): the
+    // capsule slides up its edge but not through it.
+    EXPECT_LT(move({0.f, 1.f, 0.f}, {0.f, 1.f, 6.f}).z, 3.f);
+    const Vec3 drop = move({0.f, 4.f, 0.f}, {0.f, -2.f, 0.f});
+    EXPECT_NEAR(drop.y, 1.f, 0.01f) << "set down on the floor, not in it";
+}
+
 TEST(RigidbodyTest, FrozenAxesKeepTheirVelocityAtZero) {
     World world;
     engine::SceneObject& ball = physics_test::Ball(world.scene, "Ball", {0.f, 5.f, 0.f}, 0.5f);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/WorldPointerRaycaster.h"
 #include "tests/support/ContentFixture.h"
 
 namespace {
@@ -35,6 +38,48 @@ TEST(EngineSystemsTest, PointerTapsReachSolidCollidersThroughThePhysicsWorld) {
     EXPECT_EQ(world.scene.FindObject("Box")->GetComponent<Clicked>()->clicks, 1);
     EXPECT_EQ(world.scene.FindObject("Volume")->GetComponent<Clicked>()->clicks, 0);
     engine::Input::Reset();
+}
+
+// The pointer's world part: only solid colliders on the camera's event layers can
+// be hit, counted afresh when layers change; the world is brought up to date
+// even when nothing can be hit, so moved bodies are swept at the same point.
+TEST(EngineSystemsTest, ThePointersWorldPartSeesSolidsOnTheAskedLayersAndSyncsEitherWay) {
+    testing_support::World world;
+    engine::WorldPointerRaycaster& raycaster =
+        *world.scene.Service<engine::WorldPointerRaycaster>();
+    engine::SceneObject& box = world.scene.CreateObject("Box");
+    box.GetTransform().SetPosition({0.f, 0.f, 10.f});
+    box.AddComponent<engine::BoxCollider>();
+    const engine::Ray ray{{}, engine::Vec3::Forward()};
+    const std::uint32_t mask = 1u << 8;
+    auto firstHit = [&]() -> const engine::SceneObject* {
+        std::vector<engine::PointerHit> all;
+        raycaster.Raycast(ray, mask, all);
+        engine::PointerHit first;
+        if (!raycaster.RaycastFirst(ray, mask, first)) {
+            EXPECT_TRUE(all.empty());
+            return nullptr;
+        }
+        EXPECT_EQ(all.size(), 1u);
+        return first.object;
+    };
+    EXPECT_EQ(firstHit(), nullptr) << "a solid on layer 0 only";
+    box.SetLayer(8);
+    EXPECT_EQ(firstHit(), &box);
+    box.GetComponent<engine::BoxCollider>()->SetTrigger(true);
+    EXPECT_EQ(firstHit(), nullptr) << "triggers are no pointer targets";
+    box.GetComponent<engine::BoxCollider>()->SetTrigger(false);
+    EXPECT_EQ(firstHit(), &box);
+    box.SetActive(false);
+    EXPECT_EQ(firstHit(), nullptr);
+
+    engine::SceneObject& crate = world.scene.CreateObject("Crate");
+    crate.AddComponent<engine::BoxCollider>();
+    engine::Rigidbody& body = crate.AddComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    crate.GetTransform().SetPosition({3.f, 0.f, 0.f});
+    EXPECT_EQ(firstHit(), nullptr);
+    EXPECT_FLOAT_EQ(body.Position().x, 3.f) << "moved by the query's sync, without a step";
 }
 
 }  // namespace

@@ -99,6 +99,18 @@ public:
                 hits.push_back(h);
         }
     }
+    bool RaycastFirst(const engine::Ray& ray, std::uint32_t layerMask,
+                      engine::PointerHit& hit) override {
+        std::vector<engine::PointerHit> hits;
+        Raycast(ray, layerMask, hits);
+        const auto first =
+            std::min_element(hits.begin(), hits.end(),
+                             [](const auto& a, const auto& b) { return a.distance < b.distance; });
+        if (first == hits.end())
+            return false;
+        hit = *first;
+        return true;
+    }
     std::vector<engine::PointerHit> answers;
 };
 
@@ -111,6 +123,9 @@ protected:
         std::vector<SceneObject*> out;
         for (const auto& h : hits)
             out.push_back(h.object);
+        EXPECT_EQ(world.scene.Extension<engine::PointerRouter>().RaycastFirst(p).object,
+                  out.empty() ? nullptr : out.front())
+            << "the first hit alone is the first of them all";
         return out;
     }
     engine::Camera& MainCamera() {
