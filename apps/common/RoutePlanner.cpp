@@ -193,10 +193,18 @@ float RoutePlanner::Plan(const LevelView& view, const RouteRules& rules, const C
                 n.reached = false;
         }
     };
+    // Copied field by field: a route was just changed field by field, and reading
+    // it back in wider pieces than it was written stalls.
     auto relax = [](Stage& stage, int place, const Node& n) {
         Node& slot = stage[static_cast<std::size_t>(place)][static_cast<std::size_t>(n.tool)];
-        if (!slot.reached || n.cost < slot.cost)
-            slot = n;
+        if (slot.reached && !(n.cost < slot.cost))
+            return;
+        slot.cost = n.cost;
+        slot.held = n.held;
+        slot.clothing = n.clothing;
+        slot.tool = n.tool;
+        slot.reached = true;
+        slot.first = n.first;
     };
 
     Node origin;
