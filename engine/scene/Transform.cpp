@@ -40,6 +40,12 @@ Vec3 Transform::LossyScale() const {
 
 const Mat4& Transform::LocalToWorld() const {
     UpdateWorld();
+    if (matrixStale_) {
+        const Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+        const Transform* parent = Parent();
+        localToWorld_ = parent != nullptr ? parent->LocalToWorld() * local : local;
+        matrixStale_ = false;
+    }
     return localToWorld_;
 }
 
@@ -110,15 +116,14 @@ void Transform::UpdateWorld() const {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         lossyScale_ = localScale_;
-        localToWorld_ = Mat4::TRS(localPosition_, localRotation_, localScale_);
     } else {
         const Mat4& pm = parent->LocalToWorld();
         worldPosition_ = pm.TransformPoint(localPosition_);
         worldRotation_ = (parent->worldRotation_ * localRotation_).Normalized();
         lossyScale_ = Scale(parent->lossyScale_, localScale_);
-        localToWorld_ = pm * Mat4::TRS(localPosition_, localRotation_, localScale_);
     }
     dirty_ = false;
+    matrixStale_ = true;
 }
 
 }  // namespace engine

@@ -3,10 +3,13 @@
 //
 // World values are computed on demand and cached; a local change marks the
 // transform and its descendants dirty. Invariant: a dirty transform has only
-// dirty descendants, so marking stops early. WorldVersion() changes whenever the
-// world placement may have changed, which lets systems such as physics notice
-// writes by game code without callbacks. The world scale is the "lossy" product
-// of local scales (exact without rotated non-uniform scales).
+// dirty descendants, so marking stops early. The world matrix waits until it is
+// asked for (a parent's is, by its children's world values): most transforms
+// that move each frame are read for their position and rotation alone.
+// WorldVersion() changes whenever the world placement may have changed, which
+// lets systems such as physics notice writes by game code without callbacks.
+// The world scale is the "lossy" product of local scales (exact without rotated
+// non-uniform scales).
 #pragma once
 
 #include <cstdint>
@@ -89,6 +92,7 @@ private:
     mutable Quat worldRotation_{};
     mutable Vec3 lossyScale_ = Vec3::One();
     mutable Mat4 localToWorld_{};
+    mutable bool matrixStale_ = true;  // the world values are newer than localToWorld_
     std::uint32_t version_ = 1;
     std::uint8_t* changeFlag_ = nullptr;
 };

@@ -25,6 +25,25 @@ TEST(TransformTest, WorldPlacementComposesParentPositionRotationAndScale) {
     ExpectNear(child.GetTransform().LocalPosition(), {-1, 0, 0});
 }
 
+TEST(TransformTest, WorldMatrixAskedLateFollowsWhatMovedSinceThePositionWasRead) {
+    engine::Scene scene;
+    engine::SceneObject& parent = scene.CreateObject("P");
+    engine::SceneObject& child = scene.CreateObject("C", &parent);
+    engine::SceneObject& other = scene.CreateObject("O");
+    other.GetTransform().SetLocalPosition({0, 5, 0});
+    engine::Transform& t = child.GetTransform();
+    t.SetLocalPosition({0, 0, 1});
+    ExpectNear(t.Position(), {0, 0, 1});  // the matrix is not asked for yet
+    parent.GetTransform().SetLocalPosition({1, 2, 3});
+    ExpectNear(t.LocalToWorld().TransformPoint({}), {1, 2, 4});
+    ExpectNear(t.Position(), {1, 2, 4});
+    parent.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(t.Position(), {2, 2, 3});
+    child.SetParent(&other, false);  // the local values stay
+    ExpectNear(t.LocalToWorld().TransformPoint({0, 0, 1}), {0, 5, 2});
+    ExpectNear(t.TransformPoint({0, 0, 1}), {0, 5, 2});
+}
+
 TEST(TransformTest, ReparentingKeepsWorldPlacementOrLocalValues) {
     engine::Scene scene;
     engine::SceneObject& pivot = scene.CreateObject("Pivot");
