@@ -21,7 +21,7 @@ struct DesktopOptions : PlayerOptions {
     // The Java VM's class path for the plug-ins (the haptics plug-in and, on the
     // desktop, the stand-in phone); empty: no Java bridge.
     std::string javaClassPath;
-    bool watch = false;      // --watch: reload the content when its files change
+    bool watch = false;  // --watch: reload the content when its files change
 };
 
 // Parses argv; on failure returns nullopt with the reason in `error`.

@@ -77,7 +77,8 @@ std::optional<std::string> DirectorySource::Read(const std::string& path,
 std::optional<std::string> LayeredSource::Read(const std::string& path, std::string& error) const {
     for (const ContentSource* layer : layers_) {
         std::string layerError;
-        if (auto bytes = layer->Read(path, layerError)) return bytes;
+        if (auto bytes = layer->Read(path, layerError))
+            return bytes;
         if (layerError != kFileNotFound) {
             error = layerError;
             return std::nullopt;

@@ -15,7 +15,8 @@ public:
     // Reports `field` when the reference is empty.
     template <class R>
     void Require(std::string_view field, const R& reference) {
-        if (!reference) Error(field, "must refer to something");
+        if (!reference)
+            Error(field, "must refer to something");
     }
 
 protected:

@@ -21,11 +21,13 @@ Vec3 FollowTarget::Wanted() const {
 }
 
 void FollowTarget::Snap() {
-    if (target_) GetTransform().SetPosition(Wanted());
+    if (target_)
+        GetTransform().SetPosition(Wanted());
 }
 
 void FollowTarget::OnTick(float dt) {
-    if (!target_) return;
+    if (!target_)
+        return;
     const Vec3 own = GetTransform().Position();
     const float alpha = smoothing_ > 0.f ? 1.f - std::exp(-dt / smoothing_) : 1.f;
     GetTransform().SetPosition(own + (Wanted() - own) * alpha);

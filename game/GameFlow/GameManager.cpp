@@ -18,7 +18,8 @@ using TELO::WindowsManager::Windows;
 
 namespace {
 void Report(publisher::ProgressionStatus status, int level) {
-    publisher::PublisherSdk::Instance().TrackProgressionEvent(status, "Level_" + std::to_string(level), 0);
+    publisher::PublisherSdk::Instance().TrackProgressionEvent(status,
+                                                              "Level_" + std::to_string(level), 0);
 }
 }  // namespace
 
@@ -44,7 +45,8 @@ void GameManager::SetUp() {
     if (LevelController* levels = LevelController::Instance()) {
         levels->SetUpLevel(settings);
     } else {
-        engine::Log::Error("no LevelController in the scene to build level " + std::to_string(n), this);
+        engine::Log::Error("no LevelController in the scene to build level " + std::to_string(n),
+                           this);
     }
 
     bool showMenu = false;
@@ -63,14 +65,17 @@ void GameManager::SetUp() {
     }
 }
 
-void GameManager::MenuHided() { Play(); }
+void GameManager::MenuHided() {
+    Play();
+}
 
 void GameManager::Play() {
     const int n = PlayerStatistics::Level();
     LevelStarted.Raise(n);
     Report(publisher::ProgressionStatus::Start, n);
     PlayerStatsInstance* loadout = PlayerStatsInstance::Instance();
-    if (loadout != nullptr && loadout->Player() != nullptr) loadout->Player()->StartMoving();
+    if (loadout != nullptr && loadout->Player() != nullptr)
+        loadout->Player()->StartMoving();
     FollowingFire* fire = nullptr;
     if (LevelController* levels = LevelController::Instance()) {
         fire = levels->Owner().GetComponentInChildren<FollowingFire>();
@@ -94,10 +99,12 @@ void GameManager::GoToResult(bool win, int place) {
     Report(win ? publisher::ProgressionStatus::Complete : publisher::ProgressionStatus::Fail, n);
     if (!win) {
         PlayerStatsInstance* loadout = PlayerStatsInstance::Instance();
-        if (loadout != nullptr && loadout->Player() != nullptr) loadout->Player()->Die();
+        if (loadout != nullptr && loadout->Player() != nullptr)
+            loadout->Player()->Die();
     }
     StartRoutine(DelayedResult());
-    if (!_restartOnLose || win) NextLevel();
+    if (!_restartOnLose || win)
+        NextLevel();
 }
 
 void GameManager::NextLevel() {
@@ -114,6 +121,7 @@ engine::Routine GameManager::DelayedResult() {
 }
 
 void GameManager::GoToGamePlay() {
-    if (WindowManager* windows = WindowManager::Instance()) windows->Show(Windows::Gameplay, false);
+    if (WindowManager* windows = WindowManager::Instance())
+        windows->Show(Windows::Gameplay, false);
     SetUp();
 }

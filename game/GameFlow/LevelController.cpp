@@ -20,25 +20,29 @@ void LevelController::SetUpLevel(TELO::Core::Levels::LevelsSetting* levelSetting
 void LevelController::ClearLvl() {
     engine::Log::Info("Lvl cleared");
     engine::Transform* pivot = _levelPivot.Get();
-    if (pivot != nullptr && pivot->ChildCount() > 0) GetScene().Destroy(pivot->GetChild(0).Owner());
+    if (pivot != nullptr && pivot->ChildCount() > 0)
+        GetScene().Destroy(pivot->GetChild(0).Owner());
     std::vector<IClearable*> clearables;
     GetScene().FindComponents(clearables);
-    for (IClearable* c : clearables) c->Clear();
+    for (IClearable* c : clearables)
+        c->Clear();
 }
 
 void LevelController::ResetObjects() {
     engine::Log::Info("Lvl objects reset");
     std::vector<IResetable*> resetables;
     GetScene().FindComponents(resetables);
-    for (IResetable* r : resetables) r->ResetObj();
+    for (IResetable* r : resetables)
+        r->ResetObj();
 }
 
 void LevelController::BuildLevel(TELO::Core::Levels::LevelsSetting* levelSettings) {
     engine::Transform* pivot = _levelPivot.Get();
     engine::SceneObject* prefab = levelSettings != nullptr ? levelSettings->LevelPrefab() : nullptr;
     if (prefab == nullptr || pivot == nullptr) {
-        engine::Log::Error(prefab == nullptr ? "no level template to build" : "no level pivot to build under",
-                           this);
+        engine::Log::Error(
+            prefab == nullptr ? "no level template to build" : "no level pivot to build under",
+            this);
         return;
     }
     GetScene().Instantiate(*prefab, &pivot->Owner());

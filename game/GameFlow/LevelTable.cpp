@@ -12,7 +12,9 @@ void LevelTable::SortByLevelType() {
 const LevelTable::Level* LevelTable::GetLevel(Temp levelType) const {
     const int n = static_cast<int>(_level.size());
     const int t = static_cast<int>(levelType);
-    auto typeAt = [&](int i) { return static_cast<int>(_level[static_cast<std::size_t>(i)].levelType); };
+    auto typeAt = [&](int i) {
+        return static_cast<int>(_level[static_cast<std::size_t>(i)].levelType);
+    };
     int candidate = -1;
     if (n == 0) {
         candidate = -1;  // an empty table has no candidate at all
@@ -37,7 +39,8 @@ const LevelTable::Level* LevelTable::GetLevel(Temp levelType) const {
             }
         }
     }
-    if (candidate >= 0 && typeAt(candidate) == t) return &_level[static_cast<std::size_t>(candidate)];
+    if (candidate >= 0 && typeAt(candidate) == t)
+        return &_level[static_cast<std::size_t>(candidate)];
     engine::Log::Error("No such categorie");
     return nullptr;
 }

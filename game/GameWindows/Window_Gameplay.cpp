@@ -47,13 +47,16 @@ void Window_Gameplay::Hide() {
 }
 
 void Window_Gameplay::ShowTap(bool value) {
-    if (engine::SceneObject* tap = _tapText.Get()) tap->SetActive(value);
+    if (engine::SceneObject* tap = _tapText.Get())
+        tap->SetActive(value);
 }
 
 void Window_Gameplay::GoToResultWin() {
-    if (GameManager* manager = GameManager::Instance()) manager->GoToResult(true, 1);
+    if (GameManager* manager = GameManager::Instance())
+        manager->GoToResult(true, 1);
 }
 
 void Window_Gameplay::GoToResultFail() {
-    if (GameManager* manager = GameManager::Instance()) manager->GoToResult(false, 1);
+    if (GameManager* manager = GameManager::Instance())
+        manager->GoToResult(false, 1);
 }

@@ -12,7 +12,8 @@ void Window_Menu::Reflect(engine::FieldVisitor& v) {
 
 void Window_Menu::Show() {
     WindowBase::Show();
-    if (_hideByTap) StartRoutine(WaitForTap());
+    if (_hideByTap)
+        StartRoutine(WaitForTap());
     engine::Log::Info("[WindowSystem] Show");
 }
 
@@ -26,5 +27,6 @@ engine::Routine Window_Menu::WaitForTap() {
     if (auto* windows = TELO::WindowsManager::WindowManager::Instance()) {
         windows->Hide(TELO::WindowsManager::Windows::Menu);
     }
-    if (GameManager* manager = GameManager::Instance()) manager->MenuHided();
+    if (GameManager* manager = GameManager::Instance())
+        manager->MenuHided();
 }

@@ -34,7 +34,8 @@ void Window_Result::Validate(engine::ValidationReport& report) const {
 void Window_Result::OnStart() {
     CameraManager* cameras = CameraManager::Instance();
     if (hideGameplay && cameras != nullptr) {
-        if (engine::Camera* data = cameras->GameplayCameraData()) data->Stack().clear();
+        if (engine::Camera* data = cameras->GameplayCameraData())
+            data->Stack().clear();
         if (engine::Camera* data = cameras->ResultCameraData()) {
             data->SetRenderType(engine::CameraRenderType::Base);
         }
@@ -45,35 +46,43 @@ void Window_Result::OnStart() {
 void Window_Result::Show() {
     CameraManager* cameras = CameraManager::Instance();
     if (cameras != nullptr) {
-        if (engine::Camera* result = cameras->ResultCamera()) result->SetEnabled(true);
+        if (engine::Camera* result = cameras->ResultCamera())
+            result->SetEnabled(true);
         if (hideGameplay) {
-            if (engine::Camera* gameplay = cameras->GameplayCamera()) gameplay->SetEnabled(false);
+            if (engine::Camera* gameplay = cameras->GameplayCamera())
+                gameplay->SetEnabled(false);
         }
     }
     WindowBase::Show();
     GameManager* manager = GameManager::Instance();
     const bool won = manager != nullptr && manager->Won();
-    if (engine::SceneObject* holder = _winHolder.Get()) holder->SetActive(won);
-    if (engine::SceneObject* holder = _loseHolder.Get()) holder->SetActive(!won);
+    if (engine::SceneObject* holder = _winHolder.Get())
+        holder->SetActive(won);
+    if (engine::SceneObject* holder = _loseHolder.Get())
+        holder->SetActive(!won);
     engine::Button* button = won ? _winButton.Get() : _loseButton.Get();
     if (button != nullptr) {
         button->OnClick().Subscribe<&Window_Result::GoToGamePlay>(this);
         _buttonWithHandler = button;
     }
     for (const auto& effect : won ? winParticles : loseParticles) {
-        if (engine::ParticleEffect* ps = effect.Get()) ps->Play(true);
+        if (engine::ParticleEffect* ps = effect.Get())
+            ps->Play(true);
     }
     if (engine::TextLabel* label = _scoreTextHolder.Get()) {
-        label->SetText(_scoreText + " " + std::to_string(manager != nullptr ? manager->Place() : 0));
+        label->SetText(_scoreText + " " +
+                       std::to_string(manager != nullptr ? manager->Place() : 0));
     }
 }
 
 void Window_Result::Hide() {
     CameraManager* cameras = CameraManager::Instance();
     if (cameras != nullptr) {
-        if (engine::Camera* result = cameras->ResultCamera()) result->SetEnabled(false);
+        if (engine::Camera* result = cameras->ResultCamera())
+            result->SetEnabled(false);
         if (hideGameplay) {
-            if (engine::Camera* gameplay = cameras->GameplayCamera()) gameplay->SetEnabled(true);
+            if (engine::Camera* gameplay = cameras->GameplayCamera())
+                gameplay->SetEnabled(true);
         }
     }
     WindowBase::Hide();
@@ -84,5 +93,6 @@ void Window_Result::Hide() {
 }
 
 void Window_Result::GoToGamePlay() {
-    if (GameManager* manager = GameManager::Instance()) manager->GoToGamePlay();
+    if (GameManager* manager = GameManager::Instance())
+        manager->GoToGamePlay();
 }

@@ -16,12 +16,15 @@ void BuoyancyFIeld::Lift(engine::Collider& other) {
     _time += engine::Time::FixedDeltaTime() / 3.f;
     const float a = std::fabs(std::exp(_time));
     engine::Rigidbody* body = other.AttachedRigidbody();
-    if (body == nullptr) return;
+    if (body == nullptr)
+        return;
     const float gravityY = engine::Physics::Gravity(GetScene()).y;
-    body->AddForce(_buoyancyVector * a * (_buoyancyForce - gravityY), engine::ForceMode::Acceleration);
+    body->AddForce(_buoyancyVector * a * (_buoyancyForce - gravityY),
+                   engine::ForceMode::Acceleration);
 }
 
 void BuoyancyFIeld::OnTriggerExit(engine::Collider& other) {
     _time = kTimeAfterExit;
-    if (engine::Rigidbody* body = other.AttachedRigidbody()) body->SetVelocity(body->Velocity() / 3.f);
+    if (engine::Rigidbody* body = other.AttachedRigidbody())
+        body->SetVelocity(body->Velocity() / 3.f);
 }

@@ -9,7 +9,9 @@ void EquipUpgrade::Reflect(engine::FieldVisitor& v) {
 }
 
 void EquipUpgrade::PickUp() {
-    if (PlayerStatsInstance* loadout = PlayerStatsInstance::Instance()) loadout->AddToEquip(_type);
-    if (engine::SceneObject* vfx = _VFX.Get()) vfx->SetActive(true);
+    if (PlayerStatsInstance* loadout = PlayerStatsInstance::Instance())
+        loadout->AddToEquip(_type);
+    if (engine::SceneObject* vfx = _VFX.Get())
+        vfx->SetActive(true);
     Pickable::PickUp();
 }

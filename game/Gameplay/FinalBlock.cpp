@@ -3,6 +3,7 @@
 #include "game/Gameplay/EndOfLevelController.h"
 
 void FinalBlock::PickUp() {
-    if (EndOfLevelController* end = EndOfLevelController::Instance()) end->StartEndOfLevel();
+    if (EndOfLevelController* end = EndOfLevelController::Instance())
+        end->StartEndOfLevel();
     Pickable::PickUp();
 }

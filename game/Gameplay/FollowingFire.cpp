@@ -5,22 +5,30 @@
 #include "engine/tween/Tweens.h"
 #include "game/GameFlow/GameManager.h"
 
-void FollowingFire::OnCreate() { _transfrom = &GetTransform(); }
+void FollowingFire::OnCreate() {
+    _transfrom = &GetTransform();
+}
 
-void FollowingFire::OnEnable() { GameManager::LevelFinished.Subscribe<&FollowingFire::OnLevelFinished>(this); }
+void FollowingFire::OnEnable() {
+    GameManager::LevelFinished.Subscribe<&FollowingFire::OnLevelFinished>(this);
+}
 
 void FollowingFire::OnDisable() {
     GameManager::LevelFinished.Unsubscribe<&FollowingFire::OnLevelFinished>(this);
 }
 
-void FollowingFire::OnLevelFinished(bool, int, int) { _levelEnded = true; }
+void FollowingFire::OnLevelFinished(bool, int, int) {
+    _levelEnded = true;
+}
 
 void FollowingFire::StartMoving(float fireSpeed) {
     _levelEnded = false;
     StartRoutine(UpdateFire(fireSpeed));
 }
 
-void FollowingFire::StopMoving() { StopAllRoutines(); }
+void FollowingFire::StopMoving() {
+    StopAllRoutines();
+}
 
 engine::Routine FollowingFire::UpdateFire(float fireSpeed) {
     for (;;) {
@@ -31,9 +39,11 @@ engine::Routine FollowingFire::UpdateFire(float fireSpeed) {
 }
 
 void FollowingFire::PickUp() {
-    if (_levelEnded) return;
+    if (_levelEnded)
+        return;
     StopMoving();
-    if (GameManager* manager = GameManager::Instance()) manager->GoToResult(false, 1);
+    if (GameManager* manager = GameManager::Instance())
+        manager->GoToResult(false, 1);
 }
 
 void FollowingFire::ScaleDown(int curClicks, int numofClicks) {
@@ -43,7 +53,8 @@ void FollowingFire::ScaleDown(int curClicks, int numofClicks) {
         engine::Tweens::Kill(part);
         engine::Tweens::Scale(part, target, 0.25f).SetEase(engine::Ease::InSine);
     };
-    for (std::size_t i = 0; i < _transfrom->ChildCount(); ++i) shrink(_transfrom->GetChild(i));
+    for (std::size_t i = 0; i < _transfrom->ChildCount(); ++i)
+        shrink(_transfrom->GetChild(i));
     shrink(*_transfrom);
 }
 

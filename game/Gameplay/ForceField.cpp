@@ -7,7 +7,8 @@
 
 void ForceField::Pull(engine::Collider& other) {
     engine::Rigidbody* body = other.AttachedRigidbody();
-    if (body == nullptr) return;
+    if (body == nullptr)
+        return;
     const engine::Vec3 p = _transform->Position();
     const engine::Vec3 q = other.Owner().GetTransform().Position();
     body->SetVelocity({0.f, body->Velocity().y, 0.f});

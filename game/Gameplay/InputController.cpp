@@ -15,13 +15,17 @@ void InputController::OnCreate() {
 
 void InputController::OnTick(float) {
     const EndOfLevelController* end = EndOfLevelController::Instance();
-    if (end != nullptr && end->isEndOfLevel()) return;
-    if (!engine::Input::PointerHeld() || _player == nullptr) return;
+    if (end != nullptr && end->isEndOfLevel())
+        return;
+    if (!engine::Input::PointerHeld() || _player == nullptr)
+        return;
     const float px = engine::Input::PointerPosition().x;
     int d = static_cast<int>(std::trunc(px)) - static_cast<int>(std::trunc(_ofsset.x));
-    if (d < 0) d = 0;
+    if (d < 0)
+        d = 0;
     float t = static_cast<float>(d) / (_ofsset.y - _ofsset.x);
-    if (t > 1.f) t = 1.f;
+    if (t > 1.f)
+        t = 1.f;
     moveVector = engine::Vec3::Right() * (_minMaxX.y - _minMaxX.x) * t;
     _player->SetX(moveVector.x);
 }

@@ -4,10 +4,13 @@
 #include "engine/scene/Scene.h"
 
 void Pickable::OnTriggerEnter(engine::Collider& other) {
-    if (other.Owner().CompareTag(kPlayerTag)) PickUp();
+    if (other.Owner().CompareTag(kPlayerTag))
+        PickUp();
 }
 
-void Pickable::PickUp() { StartRoutine(Destruction(_destrTime)); }
+void Pickable::PickUp() {
+    StartRoutine(Destruction(_destrTime));
+}
 
 engine::Routine Pickable::Destruction(float time) {
     co_await engine::WaitSeconds{time};

@@ -17,18 +17,22 @@ void PlayerController::Validate(engine::ValidationReport& report) const {
     report.Require("_ram", _ram);
 }
 
-void PlayerController::OnCreate() { _transform = &GetTransform(); }
+void PlayerController::OnCreate() {
+    _transform = &GetTransform();
+}
 
 engine::AnimationController* PlayerController::Animator() const {
     return GetComponentInChildren<engine::AnimationController>();
 }
 
 void PlayerController::SetTrigger(int id) const {
-    if (engine::AnimationController* animator = Animator()) animator->SetTrigger(id);
+    if (engine::AnimationController* animator = Animator())
+        animator->SetTrigger(id);
 }
 
 void PlayerController::SetInteger(int id, int value) const {
-    if (engine::AnimationController* animator = Animator()) animator->SetInteger(id, value);
+    if (engine::AnimationController* animator = Animator())
+        animator->SetInteger(id, value);
 }
 
 void PlayerController::StartMoving() {
@@ -47,34 +51,46 @@ void PlayerController::Die() {
     SetTrigger(_deathHash);
 }
 
-void PlayerController::Hit(bool final) { SetTrigger(final ? _hitHash : _defaultHitHash); }
+void PlayerController::Hit(bool final) {
+    SetTrigger(final ? _hitHash : _defaultHitHash);
+}
 
 int PlayerController::ToolAnimationValue(ToolTypes type) {
     switch (type) {
-        case ToolTypes::Axe: return 1;
-        case ToolTypes::Ram: return 3;
-        case ToolTypes::Sledge: return 2;
-        case ToolTypes::Hand: return 0;
+        case ToolTypes::Axe:
+            return 1;
+        case ToolTypes::Ram:
+            return 3;
+        case ToolTypes::Sledge:
+            return 2;
+        case ToolTypes::Hand:
+            return 0;
     }
     return 0;
 }
 
 engine::SceneObject* PlayerController::ModelOf(ToolTypes type) const {
     switch (type) {
-        case ToolTypes::Axe: return _axe.Get();
-        case ToolTypes::Ram: return _ram.Get();
-        case ToolTypes::Sledge: return _hammer.Get();
-        case ToolTypes::Hand: return nullptr;
+        case ToolTypes::Axe:
+            return _axe.Get();
+        case ToolTypes::Ram:
+            return _ram.Get();
+        case ToolTypes::Sledge:
+            return _hammer.Get();
+        case ToolTypes::Hand:
+            return nullptr;
     }
     return nullptr;
 }
 
 void PlayerController::ActivateTool(ToolTypes type, bool value) {
-    if (type != _curType) ActivateTool(_curType, false);
+    if (type != _curType)
+        ActivateTool(_curType, false);
     const bool known = type == ToolTypes::Axe || type == ToolTypes::Ram ||
                        type == ToolTypes::Sledge || type == ToolTypes::Hand;
     if (known) {
-        if (engine::SceneObject* model = ModelOf(type)) model->SetActive(value);
+        if (engine::SceneObject* model = ModelOf(type))
+            model->SetActive(value);
         SetInteger(_hitIndexHash, ToolAnimationValue(type));
     }
     _curType = type;

@@ -8,6 +8,7 @@ void ToolsUpgrade::Reflect(engine::FieldVisitor& v) {
 }
 
 void ToolsUpgrade::PickUp() {
-    if (PlayerStatsInstance* loadout = PlayerStatsInstance::Instance()) loadout->AddTool(_type);
+    if (PlayerStatsInstance* loadout = PlayerStatsInstance::Instance())
+        loadout->AddTool(_type);
     Pickable::PickUp();
 }

@@ -51,7 +51,8 @@ bool GameWorld::Start(const std::string& scenePath) {
 
 engine::SceneObject& GameWorld::Object(const std::string& path) {
     engine::SceneObject* found = world_.scene.FindObject(path);
-    if (found == nullptr) Missing(path);
+    if (found == nullptr)
+        Missing(path);
     return *found;
 }
 
@@ -60,9 +61,15 @@ void GameWorld::Missing(const std::string& path) {
     std::abort();
 }
 
-void GameWorld::Down(engine::Vec2 at) { engine::Input::Queue({engine::PointerEventKind::Down, at}); }
-void GameWorld::Move(engine::Vec2 at) { engine::Input::Queue({engine::PointerEventKind::Move, at}); }
-void GameWorld::Up(engine::Vec2 at) { engine::Input::Queue({engine::PointerEventKind::Up, at}); }
+void GameWorld::Down(engine::Vec2 at) {
+    engine::Input::Queue({engine::PointerEventKind::Down, at});
+}
+void GameWorld::Move(engine::Vec2 at) {
+    engine::Input::Queue({engine::PointerEventKind::Move, at});
+}
+void GameWorld::Up(engine::Vec2 at) {
+    engine::Input::Queue({engine::PointerEventKind::Up, at});
+}
 
 void GameWorld::Tap(engine::Vec2 at) {
     Down(at);

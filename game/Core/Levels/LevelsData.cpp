@@ -8,7 +8,8 @@
 namespace TELO::Core::Levels {
 
 void LevelsData::Validate(engine::ValidationReport& report) const {
-    if (_levels.empty()) report.Error("_levels", "the level list needs at least one level");
+    if (_levels.empty())
+        report.Error("_levels", "the level list needs at least one level");
     for (std::size_t i = 0; i < _levels.size(); ++i) {
         if (_levels[i] == nullptr) {
             report.Error("_levels[" + std::to_string(i) + "]", "a level entry names no level");
@@ -23,11 +24,12 @@ LevelsSetting* LevelsData::GetLevel(int level) const {
         return nullptr;
     }
     if (level < 0) {
-        engine::Log::Error("level number " + std::to_string(level) + " is negative: level 0 is played",
-                           this);
+        engine::Log::Error(
+            "level number " + std::to_string(level) + " is negative: level 0 is played", this);
         level = 0;
     }
-    if (level < n) return _levels[static_cast<std::size_t>(level)];
+    if (level < n)
+        return _levels[static_cast<std::size_t>(level)];
     return _levels[static_cast<std::size_t>(engine::Random::Range(0, n))];
 }
 
