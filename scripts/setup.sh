@@ -7,7 +7,7 @@
 # virtual X display for window tests), "java" (a JDK for the Java bridge, the
 # haptics plug-in's jar and their tests), "clang" (clang with its sanitizer and
 # libFuzzer runtimes and the symbolizer, for the clang-asan preset and
-# scripts/fuzz.sh).
+# scripts/fuzz.sh), "format" (clang-format, for scripts/check-format.sh).
 set -euo pipefail
 
 base=(build-essential cmake ninja-build pkg-config
@@ -20,6 +20,7 @@ command -v npm >/dev/null 2>&1 || browser+=(npm)
 display=(xvfb xauth)
 java=(openjdk-17-jdk-headless)
 clang=(clang libclang-rt-14-dev llvm-14)
+format=(clang-format)
 
 wanted=("${base[@]}")
 for group in "$@"; do
@@ -30,7 +31,8 @@ for group in "$@"; do
         display) wanted+=("${display[@]}") ;;
         java) wanted+=("${java[@]}") ;;
         clang) wanted+=("${clang[@]}") ;;
-        *) echo "setup.sh: unknown group '$group' (expected base, web, browser, display, java or clang)" >&2; exit 2 ;;
+        format) wanted+=("${format[@]}") ;;
+        *) echo "setup.sh: unknown group '$group' (expected base, web, browser, display, java, clang or format)" >&2; exit 2 ;;
     esac
 done
 
