@@ -39,6 +39,18 @@ ContentReloader::~ContentReloader() {
 }
 
 bool ContentReloader::Load() {
+    if (!LoadAside())
+        return false;
+    if (inPlay_) {
+        ShowNotice("Content changed: it loads when this level ends", false);
+        engine::Log::Info("content changed: it loads when this level ends");
+    } else {
+        HideNotice();
+    }
+    return true;
+}
+
+bool ContentReloader::LoadAside() {
     std::vector<std::string> errors;
     LoadedContentPtr content = session_.LoadContent(errors);
     if (!content) {
@@ -57,24 +69,30 @@ bool ContentReloader::Load() {
     }
     errors_.clear();
     pending_ = std::move(content);
-    if (inPlay_) {
-        ShowNotice("Content changed: it loads when this level ends", false);
-        engine::Log::Info("content changed: it loads when this level ends");
-    } else {
-        HideNotice();
-    }
     return true;
 }
 
 bool ContentReloader::ApplyDue(const std::function<void()>& letGo) {
     if (!pending_ || inPlay_)
         return false;
+    Apply(letGo);
+    return true;
+}
+
+bool ContentReloader::ReloadNow(const std::function<void()>& letGo) {
+    if (!LoadAside())
+        return false;
+    Apply(letGo);
+    return true;
+}
+
+void ContentReloader::Apply(const std::function<void()>& letGo) {
     if (letGo)
         letGo();
     notice_ = nullptr;  // it goes with the scene
+    inPlay_ = false;    // a level left unfinished ends with its scene
     session_.Replace(std::move(pending_));
     engine::Log::Info("content reloaded (" + session_.ContentHash() + ")");
-    return true;
 }
 
 void ContentReloader::ShowNotice(const std::string& text, bool error) {

@@ -9,9 +9,12 @@
 // set-up: while a level is being played (from the game's LevelStarted to its
 // LevelFinished) it is held, with a note on the screen; as soon as no level is
 // in play (the menu, or the moment a level ends: a pending reload does not wait
-// for the result window) ApplyDue swaps it in. A reload is a fresh scene load:
-// the game starts again from its scene as at a start, with the saved progress
-// (the level counter) and the game time kept.
+// for the result window) ApplyDue swaps it in. ReloadNow (the window's reload
+// key) does not wait: it loads the files as they stand and, when they have no
+// errors, swaps them in at once, leaving a level in play unfinished (no result,
+// no progress). A reload is a fresh scene load: the game starts again from its
+// scene as at a start, with the saved progress (the level counter) and the game
+// time kept.
 #pragma once
 
 #include <functional>
@@ -39,6 +42,9 @@ public:
     // Swaps loaded content in when no level is in play; `letGo` runs just before,
     // for whatever holds the running scene (a renderer). True when it did.
     bool ApplyDue(const std::function<void()>& letGo);
+    // Loads the content and swaps it in at once, even in the middle of a level;
+    // false (and nothing changed but the errors shown) when it has errors.
+    bool ReloadNow(const std::function<void()>& letGo);
 
     bool Pending() const { return pending_ != nullptr; }
     bool LevelInPlay() const { return inPlay_; }
@@ -49,6 +55,8 @@ public:
     static constexpr std::size_t kShownErrors = 8;  // more are counted, not listed
 
 private:
+    bool LoadAside();
+    void Apply(const std::function<void()>& letGo);
     void ShowNotice(const std::string& text, bool error);
     void HideNotice();
 

@@ -18,8 +18,10 @@ std::string DesktopUsage() {
            "                       jar and a phone's stand-in); the Java VM is the one of\n"
            "                       $JAVA_HOME, else of the JDK found at build time\n"
            "  --watch              reload the content when a file under it or an overlay changes\n"
-           "                       (at the next level set-up; errors are shown, not applied)\n"
+           "                       (at the next level set-up, or at once with F5; errors are\n"
+           "                       shown, not applied)\n"
            "Left mouse button: the finger. F2: open or close the vibration console.\n"
+           "F5 (with --watch): reload the content now, leaving a level in play.\n"
            "Keyboard: types into the text field pressed last (Enter ends). Escape: quit.\n"
            "A replay plays at its recorded pace and the window closes at its end.\n";
 }

@@ -153,10 +153,12 @@ int RunDesktop(const std::vector<std::string>& args) {
             if (watch->Look())
                 reloader->Load();
         }
-        if (reloader && reloader->ApplyDue([&] {
-                session.GetRuntime().SetPresenter(nullptr);
-                renderer.reset();
-            })) {
+        const auto letGo = [&] {
+            session.GetRuntime().SetPresenter(nullptr);
+            renderer.reset();
+        };
+        const bool reloadKey = window->TakeReloadKey();
+        if (reloader && (reloadKey ? reloader->ReloadNow(letGo) : reloader->ApplyDue(letGo))) {
             if (!draw(error))
                 return Fail("the renderer could not be set up again: " + error, kNoDisplay);
             input.Restart();

@@ -76,6 +76,10 @@ bool DesktopWindow::TakeConsoleKey() {
     return std::exchange(consoleKey_, false);
 }
 
+bool DesktopWindow::TakeReloadKey() {
+    return std::exchange(reloadKey_, false);
+}
+
 bool DesktopWindow::UpdatePicture() {
     int w = 0, h = 0;
     glfwGetFramebufferSize(window_, &w, &h);
@@ -121,6 +125,8 @@ void DesktopWindow::OnKey(GLFWwindow* window, int key, int, int action, int) {
         glfwSetWindowShouldClose(window, GLFW_TRUE);
     if (action == GLFW_PRESS && key == GLFW_KEY_F2)
         static_cast<DesktopWindow*>(glfwGetWindowUserPointer(window))->consoleKey_ = true;
+    if (action == GLFW_PRESS && key == GLFW_KEY_F5)
+        static_cast<DesktopWindow*>(glfwGetWindowUserPointer(window))->reloadKey_ = true;
     if (action != GLFW_PRESS && action != GLFW_REPEAT)
         return;
     if (key == GLFW_KEY_BACKSPACE)

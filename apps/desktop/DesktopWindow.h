@@ -6,9 +6,10 @@
 // go to engine::Input in game screen pixels (Letterbox.h), other buttons are
 // ignored, and Escape asks the window to close. Typed characters, Backspace and
 // Enter (held keys repeat) go to engine::TextInput for the text field being
-// edited; F2 presses are counted for the player (TakeConsoleKey). The picture follows the
-// framebuffer's size (in pixels, so a high-DPI screen draws at full detail);
-// PollEvents reports whether it changed. One window per process.
+// edited; F2 and F5 presses are noted for the player (TakeConsoleKey,
+// TakeReloadKey). The picture follows the framebuffer's size (in pixels, so a
+// high-DPI screen draws at full detail); PollEvents reports whether it changed.
+// One window per process.
 #pragma once
 
 #include <memory>
@@ -38,6 +39,8 @@ public:
     void SwapBuffers();
     // Whether F2 was pressed since the last call.
     bool TakeConsoleKey();
+    // Whether F5 was pressed since the last call.
+    bool TakeReloadKey();
 
     int FramebufferWidth() const { return framebufferWidth_; }
     int FramebufferHeight() const { return framebufferHeight_; }
@@ -59,6 +62,7 @@ private:
     int framebufferHeight_ = 0;
     engine::Rect picture_{};
     bool consoleKey_ = false;
+    bool reloadKey_ = false;
     bool pointerEnabled_ = true;
 };
 

@@ -205,6 +205,29 @@ TEST_F(ContentReloadTest, ContentWithErrorsIsShownAndNotAppliedAndTheGameGoesOn)
     EXPECT_TRUE(reloader_->Errors().empty());
 }
 
+TEST_F(ContentReloadTest, TheReloadKeyAppliesGoodContentAtOnceEvenInTheMiddleOfALevel) {
+    Play(1.5, "0.5 tap 540 960\n");
+    ASSERT_TRUE(reloader_->LevelInPlay());
+    const std::string wall = ChangeLevel(0, true);
+    const engine::Scene* playing = &session_.GetScene();
+
+    EXPECT_FALSE(reloader_->ReloadNow({})) << "content with errors is not applied";
+    EXPECT_EQ(&session_.GetScene(), playing);
+    EXPECT_TRUE(reloader_->LevelInPlay());
+    EXPECT_NE(NoticeText().find("field 'positon': unknown key"), std::string::npos) << NoticeText();
+
+    ChangeLevel(0);
+    bool letGo = false;
+    EXPECT_TRUE(reloader_->ReloadNow([&] { letGo = true; }));
+    EXPECT_TRUE(letGo);
+    EXPECT_NE(&session_.GetScene(), playing);
+    EXPECT_FALSE(reloader_->LevelInPlay()) << "the level left unfinished ends with its scene";
+    EXPECT_EQ(reloader_->Notice(), nullptr);
+    EXPECT_EQ(PlayerStatistics::Level(), 0) << "a level left is neither won nor lost";
+    Play(2.0, "0.5 tap 540 960\n");
+    EXPECT_DOUBLE_EQ(XOf(wall), 0.5) << "the level starts again from the new content";
+}
+
 // The game with its data folder: a reload is a fresh scene in the same process,
 // which keeps the store it opened, so the folder stays locked to it and the
 // progress goes on into the same save file.
