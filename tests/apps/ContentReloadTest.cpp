@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "apps/common/ContentReload.h"
@@ -96,31 +97,46 @@ protected:
         }
     }
 
+    // Writes the overlay's copy of the shipped content file `name`, changed by `edit`.
+    void EditFile(const std::string& name, const std::function<void(json&)>& edit) {
+        std::ifstream in(std::string(RUNNER_CONTENT_DIR) + "/" + name);
+        json doc = json::parse(in);
+        edit(doc);
+        std::filesystem::create_directories(
+            std::filesystem::path(overlay_.File(name)).parent_path());
+        overlay_.Write(name, doc.dump(2));
+    }
+
     // Writes the overlay's copy of a shipped level with its first wall moved to
     // lane x 0.5 (or an unknown field in it); gives the wall's name.
     std::string ChangeLevel(int level, bool broken = false) {
-        const std::string name = "levels/Level_" + std::to_string(level) + ".json";
-        std::ifstream in(std::string(RUNNER_CONTENT_DIR) + "/" + name);
-        json doc = json::parse(in);
-        json& wall = doc["object"]["children"][1];
-        wall["position"][0] = 0.5;
-        if (broken)
-            wall["positon"] = wall["position"];
-        std::filesystem::create_directories(overlay_.File("levels"));
-        overlay_.Write(name, doc.dump(2));
-        return wall["name"].get<std::string>();
+        std::string wallName;
+        EditFile("levels/Level_" + std::to_string(level) + ".json", [&](json& doc) {
+            json& wall = doc["object"]["children"][1];
+            wall["position"][0] = 0.5;
+            if (broken)
+                wall["positon"] = wall["position"];
+            wallName = wall["name"];
+        });
+        return wallName;
     }
 
-    // The x of the first object named `name` in the running scene, or -100.
-    double XOf(const std::string& name) {
+    // The scene dump's entry of the first object whose path ends in `name`, or null.
+    json ObjectOf(const std::string& name) {
         const json dump = json::parse(app::DumpScene(session_.GetScene(), 0.0));
         for (const json& o : dump["objects"]) {
             const std::string path = o["path"];
             if (path.size() >= name.size() &&
                 path.compare(path.size() - name.size(), name.size(), name) == 0)
-                return o["position"][0].get<double>();
+                return o;
         }
-        return -100.0;
+        return nullptr;
+    }
+
+    // The x of the first object named `name` in the running scene, or -100.
+    double XOf(const std::string& name) {
+        const json o = ObjectOf(name);
+        return o.is_null() ? -100.0 : o["position"][0].get<double>();
     }
 
     std::string NoticeText() {
@@ -158,6 +174,47 @@ TEST_F(ContentReloadTest, WhileTheMenuShowsChangedContentIsAppliedAtOnce) {
     Play(2.0, "0.5 tap 540 960\n");
     EXPECT_DOUBLE_EQ(XOf(wall), 0.5);
     EXPECT_TRUE(reloader_->LevelInPlay()) << "the fresh scene plays";
+}
+
+// Whatever file the scene is built from, a change to it is seen after a reload:
+// the first level's first wall (a wood block) as the level, its template and the
+// obstacles' settings change it.
+TEST_F(ContentReloadTest, ALevelATemplateOrASettingsFileChangedIsSeenInTheNextLevel) {
+    const std::string label = "Level_0/WoodBlock (1)/Label";
+    struct Case {
+        const char* file;
+        std::function<void(json&)> edit;
+        std::function<std::string(const json&)> seen;  // of the wall's label
+        std::string before, after;
+    };
+    const auto y = [](const json& o) {
+        return fmt::format("{:.2f}", o["position"][1].get<double>());
+    };
+    const Case cases[] = {
+        {"levels/Level_0.json", [](json& d) { d["object"]["children"][1]["position"][0] = 0.5; },
+         [](const json& o) { return fmt::format("{:.2f}", o["position"][0].get<double>()); },
+         "2.50", "0.50"},
+        {"parts/walls/WoodBlock.json",
+         [](json& d) { d["object"]["children"][0]["position"][1] = 2.05; }, y, "2.55", "3.05"},
+        {"settings/Obstacles.json", [](json& d) { d["_obstacles"][8]["HP"] = 13; },
+         [](const json& o) { return o["text"].get<std::string>(); }, "10", "13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(overlay_.File("levels"));
+        std::filesystem::remove_all(overlay_.File("parts"));
+        std::filesystem::remove_all(overlay_.File("settings"));
+        ASSERT_TRUE(reloader_->ReloadNow({}));  // the shipped content, at the menu
+        Play(1.0, "0.5 tap 540 960\n");
+        ASSERT_FALSE(ObjectOf(label).is_null());
+        EXPECT_EQ(c.seen(ObjectOf(label)), c.before);
+
+        EditFile(c.file, c.edit);
+        ASSERT_TRUE(reloader_->ReloadNow({})) << reloader_->Errors().front();
+        Play(1.0, "0.5 tap 540 960\n");
+        ASSERT_FALSE(ObjectOf(label).is_null());
+        EXPECT_EQ(c.seen(ObjectOf(label)), c.after);
+    }
 }
 
 TEST_F(ContentReloadTest, WhileALevelIsPlayedTheReloadWaitsForItsEnd) {
