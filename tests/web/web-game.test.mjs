@@ -38,13 +38,14 @@ before(async () => {
 });
 after(async () => { await browser?.close(); });
 
-// A page of the game in a fresh phone profile, with its console lines collected.
-async function openGame(context) {
+// A page of the game in a fresh phone profile, with its console lines collected;
+// `query` adds to the address's query ('&autoplay').
+async function openGame(context, query = '') {
   const page = await context.newPage();
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
-  await page.goto(url + '?keep-frame');
+  await page.goto(url + '?keep-frame' + query);
   await waitForFirstFrame(page, lines);
   return { page, lines };
 }
@@ -224,9 +225,23 @@ test('a stored record the browser refuses to read is reported, and the run never
   await context.close();
 });
 
-test('the R key saves the session as a replay that the simulator plays to the same results', async () => {
+// Two ways to save the session: the R key, and on a phone the ?replay-button
+// button, whose tap must not reach the game.
+const replaySavers = [
+  { way: 'the R key', query: '', save: (page) => page.keyboard.press('r') },
+  {
+    way: "the page's button",
+    query: '&replay-button',
+    save: async (page) => {
+      const box = await page.locator('#save-replay').boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    },
+  },
+];
+
+for (const { way, query, save } of replaySavers) test(`${way} saves the session as a replay that the simulator plays to the same results`, async () => {
   const context = await browser.newContext({ ...phone, acceptDownloads: true });
-  const { page, lines } = await openGame(context);
+  const { page, lines } = await openGame(context, query);
   await page.touchscreen.tap(180, 400);
   await waitForLine(lines, '[info] Lvl started 0', page);
   const win = await page.evaluate(() =>
@@ -235,7 +250,7 @@ test('the R key saves the session as a replay that the simulator plays to the sa
   await waitForLine(lines, '[info] Lvl up to 1', page);
 
   const saved = page.waitForEvent('download', wait);
-  await page.keyboard.press('r');
+  await save(page);
   const download = await saved;
   assert.match(download.suggestedFilename(), /^ember-dash-replay-.*\.txt$/);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ember-replay-'));
@@ -246,6 +261,8 @@ test('the R key saves the session as a replay that the simulator plays to the sa
     assert.match(replay, /^# replay 1\n# seed 1\n# level 0\n# save none\n# screen 1080x1920\n/);
     assert.match(replay, /^# frame-time variable$/m, 'each frame has its own time');
     assert.match(replay, /^# end \d+ /m);
+    const presses = replay.split('\n').filter((l) => / down /.test(l)).length;
+    assert.equal(presses, 2, `the menu tap and the debug win, nothing from ${way}`);
     if (process.env.RUNNER_SIM) {
       const events = path.join(dir, 'events.jsonl');
       execFileSync(process.env.RUNNER_SIM, ['--replay', file, '--events', events], { encoding: 'utf8' });
