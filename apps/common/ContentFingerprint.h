@@ -7,7 +7,8 @@
 // drawing (sprites, the font) and sounds do not count: the fingerprint covers
 // what decides how the game plays. Digest() hashes the sorted list of paths
 // and file hashes, so the order of reading does not matter and any change in
-// a read file, or a file read from another layer, changes it.
+// the bytes read changes it (an overlay's copy of a file changes it only where
+// its bytes differ from the file it covers).
 #pragma once
 
 #include <cstdint>

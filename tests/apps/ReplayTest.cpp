@@ -160,7 +160,7 @@ TEST(ReplayTest, AReplayOfOtherContentIsRefusedWithTheReason) {
     auto run = RunProcess(Sim("--data " + dir.File("data") + " --seconds 3 --input " +
                               Script("tap_menu.txt") + " --record " + dir.File("replay.txt")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // An overlay whose first level has one more wall hit point.
+    // An overlay whose first level differs by one byte (a newline at its end).
     std::filesystem::create_directories(dir.File("overlay/levels"));
     std::ifstream level(std::string(RUNNER_CONTENT_DIR) + "/levels/Level_0.json");
     std::stringstream text;
