@@ -1,5 +1,6 @@
 #include "engine/content/ContentLoader.h"
 
+#include "engine/reflect/AuthoredCallChecks.h"
 #include "engine/reflect/Ranges.h"
 
 namespace engine {
@@ -510,6 +511,7 @@ void ContentLoader::Validate(FileBuild& build, ContentErrors& errors) {
     for (const auto& [component, path] : build.built) {
         ErrorsReport report(errors, build.file, path, std::string(component->TypeName()));
         component->Validate(report);
+        CheckAuthoredCalls(*component, report);
     }
     build.built.clear();
 }

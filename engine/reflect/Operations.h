@@ -23,7 +23,10 @@
 //   an ENGINE_ENUM type       the name of one of its values
 //   T* (a SceneObject, Transform, component or asset type)   a reference, or null
 // A string is never taken by value, so a call allocates nothing. Operation
-// names are string literals (the lists live as long as the program).
+// names are string literals (the lists live as long as the program). An
+// operation may add a check of the constant against its target at load
+// (CheckArgument; CheckAuthoredCalls runs them), for what content can get wrong
+// that only the target knows.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +58,11 @@ struct Operation {
     void (*invoke)(const Operation& self, Object& target,
                    const AuthoredArgument& argument) = nullptr;
     void (*function)() = nullptr;  // the free function behind `invoke`, type-erased
+    // Optional: what is wrong with a call's constant for this target ("" when
+    // nothing), run by the loader once the content's references are resolved.
+    std::string (*check)(const Operation& self, const Object& target,
+                         const AuthoredArgument& argument) = nullptr;
+    void (*checkFunction)() = nullptr;  // the function behind `check`, type-erased
 };
 
 namespace detail {
@@ -185,6 +193,21 @@ public:
                                                              detail::ArgumentAs<A>(argument));
         };
         ops_.push_back(op);
+    }
+
+    // Gives the operation added last a load-time check of the constant that
+    // content writes for it against the call's target (a group number the target
+    // has): `check` returns what is wrong, or "" when nothing is. A call made by
+    // code is not checked; the operation itself still refuses what it cannot do.
+    template <class C, class A>
+    void CheckArgument(std::string (*check)(const C& target, A argument)) {
+        Operation& op = ops_.back();
+        op.checkFunction = reinterpret_cast<void (*)()>(check);
+        op.check = [](const Operation& self, const Object& target,
+                      const AuthoredArgument& argument) {
+            return reinterpret_cast<std::string (*)(const C&, A)>(self.checkFunction)(
+                static_cast<const C&>(target), detail::ArgumentAs<A>(argument));
+        };
     }
 
     // The first operation of that name, or null.

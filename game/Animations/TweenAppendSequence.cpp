@@ -87,8 +87,22 @@ void TweenAppendSequence::Operations(engine::OperationList& ops) {
         "PlayAnim", +[](TweenAppendSequence& t) { t.PlayAnim(); });
     ops.Add(
         "PlayAnimGroup", +[](TweenAppendSequence& t, std::int32_t n) { t.PlayAnim(n); });
+    ops.CheckArgument(+[](const TweenAppendSequence& t, std::int32_t n) -> std::string {
+        const std::vector<AnimationsSimultanious>* groups = t.AuthoredGroups();
+        if (!t.controlableByScript || groups == nullptr ||
+            (n >= 0 && static_cast<std::size_t>(n) < groups->size()))
+            return "";
+        return "PlayAnimGroup(" + std::to_string(n) + "): the target has no such group (its " +
+               "list has " + std::to_string(groups->size()) + ")";
+    });
     ops.Add<&TweenAppendSequence::StopAnim>("StopAnim");
     ops.Add<&TweenAppendSequence::ClickAnim>("ClickAnim");
+}
+
+const std::vector<AnimationsSimultanious>* TweenAppendSequence::AuthoredGroups() const {
+    if (!_useViaObjectAnim)
+        return &_animationsSequence;
+    return _animationViaObject != nullptr ? &_animationViaObject->AnimationsSequence() : nullptr;
 }
 
 // ---- creation, enable, disable ----------------------------------------------------
@@ -106,17 +120,14 @@ void TweenAppendSequence::OnCreate() {
     } else {
         clickGroup_ = &_clickAnim;
     }
-    if (_useViaObjectAnim) {
-        if (_animationViaObject == nullptr) {
-            engine::Log::Error(
-                "TweenAppendSequence: _useViaObjectAnim is set but _animationViaObject is empty; "
-                "the component stays idle",
-                this);
-            return;
-        }
-        groups_ = &_animationViaObject->AnimationsSequence();
-    } else {
-        groups_ = &_animationsSequence;
+    // The fields' own list, or the (non-const) preset's: writable for the increments.
+    groups_ = const_cast<std::vector<AnimationsSimultanious>*>(AuthoredGroups());
+    if (groups_ == nullptr) {
+        engine::Log::Error(
+            "TweenAppendSequence: _useViaObjectAnim is set but _animationViaObject is empty; "
+            "the component stays idle",
+            this);
+        return;
     }
     for (AnimationsSimultanious& group : *groups_) {
         for (Animations& step : group.animationsSimultanious) {

@@ -34,9 +34,11 @@
 //
 // Authoring errors become content errors when the content loads (file, object,
 // field): _useDefaultClickAnim without a preset holding a group, _useViaObjectAnim
-// without a preset, a colour step on an interface element without an Image. What
-// only a call can show is logged as an error and changes nothing: PlayAnim(n) with
-// no group n (checked before the reset), a colour step whose Image has gone. A
+// without a preset, a colour step on an interface element without an Image, an
+// authored "PlayAnimGroup" call whose group the script-controlled target does not
+// have. What only a call can show is logged as an error and changes nothing:
+// PlayAnim(n) from code with no group n (checked before the reset), a colour step
+// whose Image has gone. A
 // component made by code with one of the creation errors logs it and stays idle.
 //
 // Decisions of this implementation: PlayAnim's "not destroyed" test is always
@@ -82,6 +84,9 @@ class TweenAppendSequence : public engine::Component, public TweenAppendSequence
     void StopAnim();
     void ClickAnim();
 
+    // The group list the fields select (the own list, or the preset's with
+    // _useViaObjectAnim; null while that preset is missing), also before creation.
+    const std::vector<AnimationsSimultanious>* AuthoredGroups() const;
     // The group list and click group in use (after creation).
     const std::vector<AnimationsSimultanious>* Groups() const { return groups_; }
     const AnimationsSimultanious* ClickGroup() const { return clickGroup_; }

@@ -343,6 +343,51 @@ TEST_F(TweenAppendSequenceTest, AuthoringErrorsFailTheLoadNamingFileObjectAndFie
     }
 }
 
+// Content that asks a script-controlled sequence for a group it does not have
+// fails to load; the group list may be the sequence's own or its preset's.
+TEST_F(TweenAppendSequenceTest, AnAuthoredCallForAGroupTheTargetDoesNotHaveFailsTheLoad) {
+    Preset("TwoGroups", R"([{"animationsSimultanious": []}, {"animationsSimultanious": []}])");
+    struct Case {
+        const char* fields;
+        int group;
+        const char* error;  // null: the scene loads
+    };
+    const Case cases[] = {
+        {R"("controlableByScript": true, "_animationsSequence": [{}])", 0, nullptr},
+        {R"("controlableByScript": true, "_animationsSequence": [{}])", 1,
+         "PlayAnimGroup(1): the target has no such group (its list has 1)"},
+        {R"("controlableByScript": true, "_animationsSequence": [{}])", -1,
+         "PlayAnimGroup(-1): the target has no such group (its list has 1)"},
+        {R"("controlableByScript": true, "_useViaObjectAnim": true,
+            "_animationViaObject": "settings/TwoGroups.json")",
+         1, nullptr},
+        {R"("controlableByScript": true, "_useViaObjectAnim": true,
+            "_animationViaObject": "settings/TwoGroups.json")",
+         2, "PlayAnimGroup(2): the target has no such group (its list has 2)"},
+        // Without script control the call does nothing, whatever its group.
+        {R"("_animationsSequence": [{}])", 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        content.errors = {};
+        const std::string errors =
+            LoadErrors(Box("Box", c.fields) + R"(, {"name": "Caller", "components": [
+              {"type": "EnableListener", "response": [
+                {"target": "Box", "type": "TweenAppendSequence", "operation": "PlayAnimGroup",
+                 "argument": )" +
+                       std::to_string(c.group) + "}]}]}");
+        if (c.error == nullptr) {
+            EXPECT_EQ(errors, "") << c.fields << " group " << c.group;
+        } else {
+            EXPECT_NE(errors.find(std::string("scenes/Bad.scene.json: object 'Caller': field "
+                                              "'EnableListener.response[0].argument': ") +
+                                  c.error),
+                      std::string::npos)
+                << c.fields << " group " << c.group << "\n"
+                << errors;
+        }
+    }
+}
+
 TEST_F(TweenAppendSequenceTest, PlayingAGroupThatIsNotThereIsALoggedErrorAndChangesNothing) {
     ASSERT_TRUE(
         Load(Box("Box", R"("controlableByScript": true, "hasScale": true, "hasMovement": true,
