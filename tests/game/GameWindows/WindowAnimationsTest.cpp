@@ -1,12 +1,15 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/platform/Device.h"
+#include "engine/reflect/Operations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/Animations/TweenAppendSequence.h"
 #include "game/GameFlow/GameManager.h"
 #include "tests/support/GameWorld.h"
 
@@ -53,6 +56,27 @@ TEST(WindowAnimationsTest, TheMenuTitlePopsInClearOfTheSubtitleOnEveryPortraitSh
         EXPECT_LT(smallest, 0.5f) << w << "x" << h << ": it starts small";
         EXPECT_GT(largest, 1.02f) << w << "x" << h << ": it overshoots";
         EXPECT_FLOAT_EQ(ScaleOf(game, "UI/Menu/Title"), 1.f) << w << "x" << h << ": and settles";
+    }
+}
+
+// Every button of the shipped scene, the vibration console's included, answers a
+// click with its own click animation.
+TEST(WindowAnimationsTest, EveryShippedButtonPlaysItsOwnClickAnimation) {
+    testing_support::GameWorld game;
+    game.Put("scenes/Main.scene.json", ShippedScene());
+    ASSERT_TRUE(game.Start());
+    std::vector<engine::Button*> buttons;
+    game.Scene().FindComponents(buttons, true);
+    ASSERT_GE(buttons.size(), 9u) << "the windows' buttons and the console's five";
+    for (const engine::Button* button : buttons) {
+        const engine::SceneObject& object = button->Owner();
+        const auto& calls = button->onClick.Calls();
+        const bool punches = std::any_of(calls.begin(), calls.end(), [&](const auto& call) {
+            return call.operation != nullptr && call.operation->name == "ClickAnim" &&
+                   call.target.Get() ==
+                       object.GetComponent<TELO::Animations::TweenAppendSequence>();
+        });
+        EXPECT_TRUE(punches) << object.Path() << " has no click animation of its own";
     }
 }
 
