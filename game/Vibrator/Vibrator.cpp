@@ -30,6 +30,13 @@ void Vibrator::OnCreate() {
         LogCreationError(activity.Error(), this);
         return;
     }
+    // No activity (the player has none yet) ends creation here, like a bridge error.
+    if (activity.Value().IsNull()) {
+        LogCreationError(
+            {std::string(kPlayerClass) + "." + std::string(kActivityField) + " holds no activity"},
+            this);
+        return;
+    }
     engine::Log::Info("[Vibrator] Creating vibrator object");
     static const JavaMethod constructor("<init>", "(Landroid/app/Activity;)V");
     auto made = bridge->Construct(kPluginClass, constructor, &activity.Value());

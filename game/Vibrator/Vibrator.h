@@ -2,8 +2,9 @@
 // plug-in, one call of a plug-in method (VibrateController, Java) per operation.
 //
 // Creation, in order: the running activity is read from the player class's
-// static field, "[Vibrator] Creating vibrator object" is logged, the plug-in is
-// made with the activity, and its HasVibrator answer is cached. Destruction
+// static field (a field that holds none ends creation there, before the log
+// line), "[Vibrator] Creating vibrator object" is logged, the plug-in is made
+// with the activity, and its HasVibrator answer is cached. Destruction
 // releases the plug-in. Every operation but HasVibrator calls the plug-in,
 // whatever the cached answer and canVibrate say, passing its arguments through
 // untouched (null arrays stay null, values outside the enumerations stay as

@@ -197,13 +197,14 @@ TEST_F(VibratorTest, AJavaExceptionComesBackAsTheErrorOfTheCall) {
 TEST_F(VibratorTest, WithoutAPluginCreationSaysWhyAndTheOperationsLogOnceAndDoNothing) {
     struct Case {
         const char* settings;
+        bool constructs;    // whether creation got as far as making the plug-in
         std::string error;  // the start of the creation's error line
     };
     const std::vector<Case> cases = {
-        {"activity=none",
-         "[error] [Vibrator] No vibrator object: com.emberdash.haptics.VibrateController "
-         "(Landroid/app/Activity;)V: java.lang.NullPointerException"},
-        {"service=none",
+        {"activity=none", false,
+         "[error] [Vibrator] No vibrator object: com.emberdash.player.PlayerActivity."
+         "currentActivity holds no activity"},
+        {"service=none", true,
          "[error] [Vibrator] No vibrator object: com.emberdash.haptics.VibrateController "
          "(Landroid/app/Activity;)V: java.lang.IllegalStateException: the activity has no "
          "vibrator service"},
@@ -214,9 +215,11 @@ TEST_F(VibratorTest, WithoutAPluginCreationSaysWhyAndTheOperationsLogOnceAndDoNo
         log.sink.entries.clear();
         Vibrator& vibrator = world.scene.CreateObject("Vibrator").AddComponent<Vibrator>();
         const std::vector<std::string> lines = log.sink.Lines();
-        ASSERT_EQ(lines.size(), 2u) << c.settings;
-        EXPECT_EQ(lines[0], "[info] [Vibrator] Creating vibrator object");
-        EXPECT_EQ(lines[1].substr(0, c.error.size()), c.error) << lines[1];
+        ASSERT_EQ(lines.size(), c.constructs ? 2u : 1u) << c.settings;
+        if (c.constructs) {
+            EXPECT_EQ(lines[0], "[info] [Vibrator] Creating vibrator object");
+        }
+        EXPECT_EQ(lines.back().substr(0, c.error.size()), c.error) << lines.back();
         EXPECT_FALSE(vibrator.HasVibrator());
         EXPECT_TRUE(vibrator.HasAmplitudeControl().Ok());
         EXPECT_FALSE(vibrator.HasAmplitudeControl().Value());
@@ -227,7 +230,7 @@ TEST_F(VibratorTest, WithoutAPluginCreationSaysWhyAndTheOperationsLogOnceAndDoNo
             log.sink.Count("[warning] [Vibrator] No vibrator object: HasAmplitudeControl "
                            "and the other vibrator operations do nothing (context: Vibrator)"),
             1u);
-        EXPECT_EQ(log.sink.entries.size(), 3u) << "logged once";
+        EXPECT_EQ(log.sink.entries.size(), lines.size() + 1) << "logged once";
         EXPECT_EQ(fresh.TakeRecord(), "") << c.settings;
     }
 }
