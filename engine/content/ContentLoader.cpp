@@ -1,6 +1,7 @@
 #include "engine/content/ContentLoader.h"
 
-#include "engine/reflect/AuthoredCallChecks.h"
+#include "engine/reflect/AuthoredEvent.h"
+#include "engine/reflect/Operations.h"
 #include "engine/reflect/Ranges.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ struct ContentLoader::FileBuild {
     Scene* scene = nullptr;
     std::vector<SceneObject*> roots;
     std::vector<PendingReference> references;
+    std::vector<PendingCallCheck> callChecks;
     std::vector<std::pair<Component*, std::string>> built;  // with their object paths
     bool allowObjectReferences = true;
 };
@@ -370,7 +372,7 @@ void ContentLoader::BuildComponents(FileBuild& build, SceneObject& object, const
             }
         }
         JsonFieldReader reader(entry, build.file, path, type, errors, build.references,
-                               {"type", "enabled"}, &registry_);
+                               {"type", "enabled"}, &registry_, &build.callChecks);
         component.Reflect(reader);
         reader.Finish();
         build.built.emplace_back(&component, path);
@@ -411,7 +413,7 @@ void ContentLoader::ApplyOverrides(FileBuild& build, SceneObject& object, const 
             continue;
         }
         JsonFieldReader reader(fields, build.file, targetPath, type, errors, build.references, {},
-                               &registry_);
+                               &registry_, &build.callChecks);
         component->Reflect(reader);
         reader.Finish();
         build.built.emplace_back(component, targetPath);
@@ -511,9 +513,19 @@ void ContentLoader::Validate(FileBuild& build, ContentErrors& errors) {
     for (const auto& [component, path] : build.built) {
         ErrorsReport report(errors, build.file, path, std::string(component->TypeName()));
         component->Validate(report);
-        CheckAuthoredCalls(*component, report);
     }
     build.built.clear();
+    // Calls whose operations check their constants against the (now resolved) targets.
+    for (const PendingCallCheck& pending : build.callChecks) {
+        const AuthoredCall& call = *pending.call;
+        const Object* target = call.target.Get();
+        if (target == nullptr || call.service.find != nullptr)
+            continue;
+        const std::string problem = call.operation->check(*call.operation, *target, call.argument);
+        if (!problem.empty())
+            errors.Add(build.file, pending.objectPath, pending.field, problem);
+    }
+    build.callChecks.clear();
 }
 
 // ---- templates and assets --------------------------------------------------------

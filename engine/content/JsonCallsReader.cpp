@@ -156,6 +156,8 @@ void JsonFieldReader::ReadOperation(const Json& entry, const std::string& entryP
                   "operation '" + operationName + "' takes an argument: " + ArgumentWanted(*op));
     } else {
         ReadArgument(*op, call.argument);
+        if (op->check != nullptr && callChecks_ != nullptr)
+            callChecks_->push_back({&call, objectPath_, entryPath + ".argument"});
     }
     call.operation = op;
 }

@@ -7,12 +7,14 @@ namespace engine {
 JsonFieldReader::JsonFieldReader(const Json& object, std::string file, std::string objectPath,
                                  std::string fieldPrefix, ContentErrors& errors,
                                  std::vector<PendingReference>& references,
-                                 std::set<std::string> ignored, const TypeRegistry* types)
+                                 std::set<std::string> ignored, const TypeRegistry* types,
+                                 std::vector<PendingCallCheck>* callChecks)
     : file_(std::move(file)),
       objectPath_(std::move(objectPath)),
       errors_(errors),
       references_(references),
-      types_(types) {
+      types_(types),
+      callChecks_(callChecks) {
     frames_.push_back(Frame{&object, false, std::move(fieldPrefix), {}, std::move(ignored)});
 }
 

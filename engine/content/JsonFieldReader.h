@@ -10,7 +10,10 @@
 // resolved once the whole file is built, so they may point forwards. Authored
 // events (JsonCallsReader.cpp) resolve their types and operations through the
 // type registry at once and queue their targets and reference arguments as
-// references; without a registry (settings assets) they are reported.
+// references; without a registry (settings assets) they are reported. A call
+// whose operation checks its constant against the target (OperationList::
+// CheckArgument) is queued as a PendingCallCheck, for the loader to run once
+// the references are resolved.
 #pragma once
 
 #include <set>
@@ -36,14 +39,24 @@ struct AuthoredCall;
 struct Operation;
 class OperationList;
 
+// An authored call whose operation checks its constant against its target; the
+// call lives in a component of the file being built.
+struct PendingCallCheck {
+    const AuthoredCall* call = nullptr;
+    std::string objectPath;
+    std::string field;  // of the call's argument: "Window.onShow[0].argument"
+};
+
 class JsonFieldReader final : public FieldVisitor {
 public:
     // `ignored`: members of the object that belong to its container ("type", "enabled").
-    // `types`: the operations that authored events may call.
+    // `types`: the operations that authored events may call; `callChecks`: where
+    // the calls whose operations check their constants go.
     JsonFieldReader(const Json& object, std::string file, std::string objectPath,
                     std::string fieldPrefix, ContentErrors& errors,
                     std::vector<PendingReference>& references, std::set<std::string> ignored = {},
-                    const TypeRegistry* types = nullptr);
+                    const TypeRegistry* types = nullptr,
+                    std::vector<PendingCallCheck>* callChecks = nullptr);
 
     // Reports members that no field consumed; call after Reflect.
     void Finish();
@@ -107,6 +120,7 @@ private:
     ContentErrors& errors_;
     std::vector<PendingReference>& references_;
     const TypeRegistry* types_;
+    std::vector<PendingCallCheck>* callChecks_;
     std::vector<Frame> frames_;
 };
 

@@ -25,7 +25,7 @@
 // A string is never taken by value, so a call allocates nothing. Operation
 // names are string literals (the lists live as long as the program). An
 // operation may add a check of the constant against its target at load
-// (CheckArgument; CheckAuthoredCalls runs them), for what content can get wrong
+// (CheckArgument; the content loader runs it), for what content can get wrong
 // that only the target knows.
 #pragma once
 
