@@ -9,6 +9,7 @@
 #include "game/Gameplay/Pickable.h"
 #include "game/Gameplay/PlayerStatsInstance.h"
 #include "game/Gameplay/ToolsUpgrade.h"
+#include "game/Sound/SoundManager.h"
 #include "game/WindowsManager/WindowManager.h"
 
 namespace bench {
@@ -23,6 +24,8 @@ const char* CauseName(Cause cause) {
             return "wall break";
         case Cause::Pickup:
             return "pickup";
+        case Cause::SoundCopy:
+            return "sound copy";
         case Cause::Other:
             return "other";
     }
@@ -132,6 +135,10 @@ Cause FrameCauses::AfterFrame() {
         taken = taken || stage != p.stage;
         p.stage = stage;
     }
+    const SoundManager* sounds = SoundManager::Instance();
+    const std::size_t copies = sounds != nullptr ? sounds->Copies().size() : 0;
+    const bool copied = copies > soundCopies_;
+    soundCopies_ = copies;
     if (setUpBefore_)
         return Cause::LevelSwap;
     if (ended_ || windows)
@@ -140,6 +147,8 @@ Cause FrameCauses::AfterFrame() {
         return Cause::WallBreak;
     if (taken)
         return Cause::Pickup;
+    if (copied)
+        return Cause::SoundCopy;
     return Cause::Other;
 }
 

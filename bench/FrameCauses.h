@@ -1,6 +1,7 @@
 // What happened in a frame of play that may allocate: the level swapped, a level
-// ended, a wall broke, a pickup was taken, or none of these ("other", which
-// should allocate nothing). Read from outside the game, after each frame:
+// ended, a wall broke, a pickup was taken, the sound manager made a copy of a
+// clip, or none of these ("other", which should allocate nothing). Read from
+// outside the game, after each frame:
 //   - level swap: the frame logged "Lvl Setup finished" (the level controller
 //     cleared the old level and built the new one), or the frame after it (the
 //     walls of a new level take their sets one frame after they are made);
@@ -11,7 +12,12 @@
 //     apart (its solid collider was switched off), spent the tool (the damage in
 //     hand fell) or disappeared (its object was deactivated);
 //   - pickup: a pickup (clothing or a tool) was taken (its removal started),
-//     removed (its object is gone), or a bonus item was tapped ("Picked Up").
+//     removed (its object is gone), or a bonus item was tapped ("Picked Up");
+//   - sound copy: the sound manager made one more copy of a clip (a scene object
+//     with its audio source). Its rule makes one whenever a clip is asked for
+//     while a copy of it is still busy, and keeps every copy for the whole run,
+//     so these never stop coming while plays overlap; they are counted apart so
+//     that "other" shows what should not allocate at all.
 // A frame with several is given the first in that order. The walls and pickups are
 // those of the level in play, looked up after each swap; watching them keeps no
 // handle of its own on anything the level check's recorder does not watch too.
@@ -35,8 +41,8 @@ class SceneObject;
 
 namespace bench {
 
-enum class Cause : std::uint8_t { LevelSwap, LevelStartOrEnd, WallBreak, Pickup, Other };
-inline constexpr std::size_t kCauses = 5;
+enum class Cause : std::uint8_t { LevelSwap, LevelStartOrEnd, WallBreak, Pickup, SoundCopy, Other };
+inline constexpr std::size_t kCauses = 6;
 const char* CauseName(Cause cause);
 
 class FrameCauses final : public engine::LogSink {
@@ -73,6 +79,7 @@ private:
     std::vector<Wall> walls_;
     std::vector<Pickup> pickups_;
     int damage_ = 0;
+    std::size_t soundCopies_ = 0;
     std::array<int, 3> windows_{};  // the windows' states, menu, gameplay and result
     bool setUp_ = false;
     bool setUpBefore_ = false;

@@ -8,13 +8,21 @@
 //   Time                 the game frame, per frame (manual time)
 //   frame_over_bullet    the game frames' time over the Bullet steps they ran
 //   bullet_us            Bullet's steps per frame: the physics floor of this world
+//   sweep_us, sweeps     the convex sweeps the engine asked Bullet for (the
+//                        character's swept move), per frame, and their number
+//   frame_over_bullet_and_sweeps   the game frames over both
 //   autoplayer_us, record_us   the simulator's own parts, per frame
 //   sim_x_realtime       game seconds over the simulator's seconds (one thread)
 //   allocs_<cause>       heap allocations of the game frames of each cause
 //                        (FrameCauses.h); allocs_other should be 0
 //   frames_<cause>       the frames of each cause
 //   tool_allocs          the autoplayer's and the recorder's (not the game's)
-// `--runs N` (before the benchmark flags) plays the levels N times and sums.
+// Then the same session plays a second round of twenty levels, as
+// `runner-sim --autoplay --levels 0-39` goes on after the last one (the game
+// draws levels beyond the twentieth at random from the twenty), one row for all
+// of it: what a session allocates once every level has been played, its pools
+// grown to their size. `--runs N` (before the benchmark flags) plays all of it
+// N times, each in a session of its own, and sums.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,8 +45,10 @@ constexpr int kLevels = 20;
 int g_runs = 1;
 
 struct Played {
-    std::vector<bench::PlayFigures> levels;
-    int won = 0;
+    std::vector<bench::PlayFigures> levels;  // the first round's, one per level
+    bench::PlayFigures secondRound;
+    int won = 0;  // levels won in the first round
+    int wonSecond = 0;
 };
 
 Played PlayOnce() {
@@ -49,7 +59,7 @@ Played PlayOnce() {
     options.startLevel = 0;
     std::vector<std::string> errors;
     bench::PlayMeter meter(1.f / 60.f, [] {
-        return std::min(TELO::PlayerStats::PlayerStatistics::Level(), kLevels - 1);
+        return std::min(TELO::PlayerStats::PlayerStatistics::Level(), 2 * kLevels - 1);
     });
     if (!session.Start(options, errors)) {
         std::fprintf(stderr, "the shipped scene did not start: %s\n",
@@ -58,7 +68,7 @@ Played PlayOnce() {
     }
     app::LevelCheckOptions check;
     check.firstLevel = 0;
-    check.lastLevel = kLevels - 1;
+    check.lastLevel = 2 * kLevels - 1;
     check.observer = &meter;
     std::vector<app::LevelOutcome> outcomes;
     std::string error;
@@ -67,10 +77,12 @@ Played PlayOnce() {
         std::exit(1);
     }
     Played played;
-    played.levels = meter.ByKey();
-    played.levels.resize(kLevels);
+    std::vector<bench::PlayFigures> byLevel = meter.ByKey();
+    byLevel.resize(2 * kLevels);
+    played.levels.assign(byLevel.begin(), byLevel.begin() + kLevels);
+    played.secondRound = bench::Sum({byLevel.begin() + kLevels, byLevel.end()});
     for (const app::LevelOutcome& o : outcomes)
-        played.won += o.last.won ? 1 : 0;
+        (o.last.level < kLevels ? played.won : played.wonSecond) += o.last.won ? 1 : 0;
     return played;
 }
 
@@ -82,7 +94,9 @@ const Played& Play() {
             const Played once = PlayOnce();
             for (int i = 0; i < kLevels; ++i)
                 sum.levels[static_cast<std::size_t>(i)] += once.levels[static_cast<std::size_t>(i)];
+            sum.secondRound += once.secondRound;
             sum.won += once.won;
+            sum.wonSecond += once.wonSecond;
         }
         bench::RequireBulletSteps(bench::Sum(sum.levels));
         return sum;
@@ -100,6 +114,11 @@ void BM_ShippedLevels(benchmark::State& state) {
     state.counters["won"] = static_cast<double>(Play().won) / g_runs;
 }
 
+void BM_ShippedLevelsSecondRound(benchmark::State& state) {
+    bench::Report(state, Play().secondRound);
+    state.counters["won"] = static_cast<double>(Play().wonSecond) / g_runs;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ShippedLevel)
@@ -108,6 +127,7 @@ BENCHMARK(BM_ShippedLevel)
     ->UseManualTime()
     ->Iterations(1);
 BENCHMARK(BM_ShippedLevels)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ShippedLevelsSecondRound)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);

@@ -41,8 +41,10 @@ PlayFigures& PlayFigures::operator+=(const PlayFigures& o) {
     inputSeconds += o.inputSeconds;
     frameSeconds += o.frameSeconds;
     bulletSeconds += o.bulletSeconds;
+    sweepSeconds += o.sweepSeconds;
     recordSeconds += o.recordSeconds;
     bulletSteps += o.bulletSteps;
+    sweeps += o.sweeps;
     for (std::size_t i = 0; i < kCauses; ++i) {
         framesBy[i] += o.framesBy[i];
         allocationsBy[i] += o.allocationsBy[i];
@@ -66,6 +68,11 @@ double PlayFigures::SpeedOverRealTime() const {
 
 double PlayFigures::FrameOverBullet() const {
     return bulletSeconds > 0.0 ? frameSeconds / bulletSeconds : 0.0;
+}
+
+double PlayFigures::FrameOverBulletAndSweeps() const {
+    const double bullet = bulletSeconds + sweepSeconds;
+    return bullet > 0.0 ? frameSeconds / bullet : 0.0;
 }
 
 PlayMeter::PlayMeter(float dt, std::function<int()> key) : dt_(dt), key_(std::move(key)) {
@@ -133,6 +140,8 @@ void PlayMeter::FrameDone() {
     f.recordSeconds += Seconds(t4 - t3_);
     f.bulletSeconds += static_cast<double>(b2_.nanoseconds - b1_.nanoseconds) * 1e-9;
     f.bulletSteps += b2_.steps - b1_.steps;
+    f.sweepSeconds += static_cast<double>(b2_.sweepNanoseconds - b1_.sweepNanoseconds) * 1e-9;
+    f.sweeps += b2_.sweeps - b1_.sweeps;
     ++f.framesBy[cause];
     f.allocationsBy[cause] += game.Total();
     f.allocatingFramesBy[cause] += game.Total() > 0 ? 1 : 0;

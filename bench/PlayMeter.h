@@ -1,6 +1,7 @@
 // Measures frames of play as the simulator plays them: per frame, the wall time
 // of the autoplayer's look and input, of the game frame (and within it of
-// Bullet's world steps, BulletStepClock.h) and of the level check's bookkeeping;
+// Bullet's world steps and of the sweeps it asks Bullet for, BulletStepClock.h)
+// and of the level check's bookkeeping;
 // the heap allocations the game frame made, given to the frame's cause
 // (FrameCauses.h), and those of the autoplayer and the bookkeeping apart. Frames
 // are summed per key (a level, a stretch of track) chosen before each frame.
@@ -30,8 +31,10 @@ struct PlayFigures {
     double inputSeconds = 0.0;   // the autoplayer
     double frameSeconds = 0.0;   // the game frame, Bullet's steps included
     double bulletSeconds = 0.0;  // Bullet's world steps
+    double sweepSeconds = 0.0;   // Bullet's convex sweeps (swept moves of placed bodies)
     double recordSeconds = 0.0;  // the level check's bookkeeping
     std::uint64_t bulletSteps = 0;
+    std::uint64_t sweeps = 0;
     std::array<std::uint64_t, kCauses> framesBy{};       // frames of each cause
     std::array<std::uint64_t, kCauses> allocationsBy{};  // the game frames' allocations
     std::array<std::uint64_t, kCauses> allocatingFramesBy{};
@@ -44,6 +47,8 @@ struct PlayFigures {
     // Multiples of real time: game seconds over the seconds the simulator took.
     double SpeedOverRealTime() const;
     double FrameOverBullet() const;
+    // The game frame over all the Bullet work in it: its steps and its sweeps.
+    double FrameOverBulletAndSweeps() const;
 };
 
 class PlayMeter final : public app::LevelCheckObserver {

@@ -7,7 +7,7 @@ import os
 import sys
 
 CAUSES = [("swap", "swap"), ("start_end", "start/end"), ("break", "break"),
-          ("pickup", "pickup"), ("other", "other")]
+          ("pickup", "pickup"), ("sound", "sound copy"), ("other", "other")]
 
 
 def rows(folder, name):
@@ -23,17 +23,19 @@ def us(row):  # the row's time (the game frame per frame, or a swap) in microsec
 
 
 def level_table(levels):
-    print("| level | frames | frame µs | Bullet µs (floor) | frame / Bullet "
-          "| autoplayer µs | sim × real time | "
+    print("| level | frames | frame µs | Bullet µs (floor) | sweeps µs | frame / Bullet "
+          "| frame / (Bullet + sweeps) | autoplayer µs | sim × real time | "
           + " | ".join("allocs " + title for _, title in CAUSES) + " |")
-    print("|---" * (7 + len(CAUSES)) + "|")
+    print("|---" * (9 + len(CAUSES)) + "|")
     names = sorted((n for n in levels if n.startswith("BM_ShippedLevel/")),
                    key=lambda n: int(n.split(":")[1]))
-    for name in names + ["BM_ShippedLevels"]:
+    labels = {"BM_ShippedLevels": "**all**", "BM_ShippedLevelsSecondRound": "**21-40**"}
+    for name in names + list(labels):
         r = levels[name]
-        label = "**all**" if name == "BM_ShippedLevels" else str(int(name.split(":")[1]) + 1)
+        label = labels.get(name) or str(int(name.split(":")[1]) + 1)
         cells = [label, "%d" % r["frames"], "%.1f" % us(r), "%.1f" % r["bullet_us"],
-                 "%.2f" % r["frame_over_bullet"], "%.1f" % r["autoplayer_us"],
+                 "%.1f" % r["sweep_us"], "%.2f" % r["frame_over_bullet"],
+                 "%.2f" % r["frame_over_bullet_and_sweeps"], "%.1f" % r["autoplayer_us"],
                  "%.0f" % r["sim_x_realtime"]]
         for key, _ in CAUSES:
             cells.append("%d / %d" % (r["allocs_" + key], r["frames_" + key]))
@@ -45,10 +47,18 @@ def level_table(levels):
         "%s %.3f" % (title, r["allocs_" + key] / frames) for key, title in CAUSES)
         + "; 'other' allocations came in %d of %d frames of no other cause."
         % (r["allocating_frames_other"], r["frames_other"]))
+    second = levels["BM_ShippedLevelsSecondRound"]
+    print("Levels 21 to 40, played on in the same session: 'other' allocations %d in %d of %d "
+          "frames; sound copies %d allocations in %d frames; %d of %d levels won."
+          % (second["allocs_other"], second["allocating_frames_other"], second["frames_other"],
+             second["allocs_sound"], second["frames_sound"], second["won"], len(names)))
     worst = max((levels[n]["frame_over_bullet"], n) for n in names)
-    print("Frame over Bullet: %.2f overall, %.2f at worst (level %d); %d of %d levels won."
+    worst_all = max((levels[n]["frame_over_bullet_and_sweeps"], n) for n in names)
+    print("Frame over Bullet: %.2f overall, %.2f at worst (level %d); over Bullet and its sweeps: "
+          "%.2f overall, %.2f at worst (level %d); %d of %d levels won."
           % (r["frame_over_bullet"], worst[0], int(worst[1].split(":")[1]) + 1,
-             r["won"], len(names)))
+             r["frame_over_bullet_and_sweeps"], worst_all[0],
+             int(worst_all[1].split(":")[1]) + 1, r["won"], len(names)))
 
 
 def swap_table(swaps):
