@@ -76,16 +76,18 @@ def swap_table(swaps):
 
 
 def long_table(long_level):
-    print("| where | frame µs | autoplayer µs | Bullet µs | frame / Bullet |")
-    print("|---|---|---|---|---|")
+    print("| where | frame µs | autoplayer µs | Bullet µs | sweeps µs | frame / Bullet "
+          "| frame / (Bullet + sweeps) |")
+    print("|---|---|---|---|---|---|---|")
     places = [("BM_LongLevel/short_near", "short level"), ("BM_LongLevel/long_near", "long level"),
               ("BM_LongLevel/long_far", "long level")]
     for name, level in places:
         r = long_level[name]
         where = "%s (%d objects, %.0f units), stretch %d from z %.0f" % (
             level, r["objects"], r["length"], r["stretch"] + 1, r["from_z"])
-        print("| %s | %.1f | %.1f | %.1f | %.2f |" % (where, us(r), r["autoplayer_us"],
-                                                       r["bullet_us"], r["frame_over_bullet"]))
+        print("| %s | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f |"
+              % (where, us(r), r["autoplayer_us"], r["bullet_us"], r["sweep_us"],
+                 r["frame_over_bullet"], r["frame_over_bullet_and_sweeps"]))
     c = long_level["BM_LongLevelCost"]
     print()
     print("Far over near in the long level: frame %.2f, autoplayer %.2f, Bullet %.2f; "
