@@ -1,6 +1,6 @@
 #include "publisher/PublisherSdk.h"
 
-#include <nlohmann/json.hpp>
+#include "publisher/ProgressionLine.h"
 
 namespace publisher {
 
@@ -34,11 +34,7 @@ void PublisherSdk::TrackProgressionEvent(ProgressionStatus status, std::string_v
                                          int score) {
     if (sink_ == nullptr)
         return;
-    nlohmann::ordered_json event;
-    event["status"] = ToName(status);
-    event["progression"] = progression;
-    event["score"] = score;
-    sink_->WriteLine(event.dump());
+    sink_->WriteLine(ProgressionLineText(status, progression, score));
 }
 
 EventSink* PublisherSdk::SetSink(EventSink* sink) {

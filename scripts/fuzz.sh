@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets of the clang-asan preset for a bounded time each, in
-# parallel: scripts/fuzz.sh [SECONDS] [TARGET...] (60 s, all three by default).
+# parallel: scripts/fuzz.sh [SECONDS] [TARGET...] (60 s, all four by default).
 # Seeds are made from the shipped content every run; what a run discovers is kept
 # in build/clang-asan/fuzz/corpus/<target> and feeds the next run. A crash, a
 # sanitizer report or a leak fails the run and leaves the input that caused it in
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_content fuzz_record fuzz_script)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_content fuzz_record fuzz_script fuzz_funnel_lines)
 
 scripts/setup.sh clang
 scripts/build.sh clang-asan "${targets[@]}" >/dev/null
@@ -20,7 +20,8 @@ mkdir -p "$work/artifacts"
 
 # Seeds: every shipped content file; stored records as the game writes them, a
 # few at and past their limits; every pointer script of the tests and docs, and
-# a replay.
+# a replay; analytics lines as the game and its outbox write them, a few at and
+# past their limits.
 seeds() {
     local target="$1" dir="$work/seeds/$1"
     rm -rf "$dir"
@@ -51,6 +52,16 @@ seeds() {
                 '0.5 down 540.5 700' '0.51666667 move 560 700.25' '# frames 0.016666668*40 0.02' \
                 '# resize 540x960' '0.7 up 280 350' '# frames 0.016666668' '# end 42 0.7033333' \
                 >"$dir/replay.txt" ;;
+        fuzz_funnel_lines)
+            printf '%s\n' '{"status":"Start","progression":"Level_0","score":0}' \
+                '{"status":"Complete","progression":"Level_0","score":0}' \
+                '{"status":"Fail","progression":"Level_19","score":0}' >"$dir/game.jsonl"
+            printf '%s\r\n' \
+                '{"player":"0123456789abcdef0123456789abcdef","seq":0,"status":"Start","progression":"Level_3","score":0}' \
+                '{"player":"0123456789abcdef0123456789abcdef","seq":9223372036854775807,"status":"Fail","progression":"Level_9223372036854775807","score":-2147483648}' \
+                '{"status":"Start","progression":"Level_4294967296","player":"p2","seq":1}' \
+                '{"status":"Start","status":"Fail","progression":"Tutorial"}' '  ' \
+                >"$dir/outbox.jsonl" ;;
     esac
 }
 

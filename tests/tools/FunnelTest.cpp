@@ -70,6 +70,15 @@ TEST(FunnelLinesTest, EachLineLoadsOrIsNamedWithItsFault) {
         {R"({"status":"Start","progression":7})", "field 'progression'"},
         {R"({"status":"Start","progression":"Level_3","score":1.5})", "field 'score'"},
         {R"({"status":"Start","progression":"Level_3","player":""})", "field 'player'"},
+        {R"({"status":"Start","progression":"Level_9223372036854775807"})", ""},
+        {R"({"status":"Start","progression":"Level_9223372036854775808"})",
+         "field 'progression': expected a level number of at most 9223372036854775807"},
+        {R"({"status":"Start","progression":"Level_3","status":"Fail"})",
+         "field 'status': given twice"},
+        {R"({"status":"Start","progression":"Level_3","extra":{"a":1,"a":2}})",
+         "field 'a': given twice"},
+        {R"({"status":"Start","progression":"Level_3","seq":-1})", "field 'seq'"},
+        {R"({"status":"Start","progression":"Level_3","seq":2.5})", "field 'seq'"},
     };
     for (const Case& c : cases) {
         FunnelDatabase db = OpenDatabase();
@@ -142,6 +151,38 @@ TEST(FunnelQueryTest, ALevelNobodyCompletedHasNoAttemptsPerCompletion) {
     EXPECT_NE(tools::FormatFunnelTable(rows).find("    4        2          0       1        1"),
               std::string::npos)
         << tools::FormatFunnelTable(rows);
+}
+
+TEST(FunnelQueryTest, LevelNumbersPastThirtyTwoBitsKeepTheirNumbers) {
+    FunnelDatabase db = OpenDatabase();
+    std::vector<std::string> problems;
+    std::string lines;
+    for (const char* n : {"2147483647", "2147483648", "4294967295", "4294967296"})
+        lines += std::string(R"({"status":"Start","progression":"Level_)") + n + "\"}\n";
+    ASSERT_TRUE(db.AddLines(lines, "a", "a", problems));
+    const std::vector<FunnelRow> rows = FunnelOf(db);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].level, 2147483647LL);
+    EXPECT_EQ(rows[1].level, 2147483648LL);
+    EXPECT_EQ(rows[2].level, 4294967295LL);
+    EXPECT_EQ(rows[3].level, 4294967296LL);
+    EXPECT_NE(tools::FormatFunnelTable(rows).find("\n4294967296  "), std::string::npos)
+        << tools::FormatFunnelTable(rows);
+}
+
+TEST(FunnelQueryTest, ALineSentTwiceCountsOnce) {
+    // A retried batch reaches the lines twice, with the same player and seq; the
+    // same report made again by the game has a seq of its own and counts again.
+    FunnelDatabase db = OpenDatabase();
+    std::vector<std::string> problems;
+    const std::string start = R"({"player":"p","seq":0,"status":"Start","progression":"Level_2"})";
+    const std::string again = R"({"player":"p","seq":1,"status":"Start","progression":"Level_2"})";
+    ASSERT_TRUE(db.AddLines(start + "\n" + start + "\n" + again + "\n", "a", "a", problems));
+    ASSERT_TRUE(db.AddLines(start + "\n", "b", "b", problems));
+    const std::vector<FunnelRow> rows = FunnelOf(db);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].starts, 2);
+    EXPECT_EQ(rows[0].players, 1);
 }
 
 TEST(FunnelChartTest, BarsStandAsTallAsTheirCountsInTheirColours) {
@@ -230,14 +271,56 @@ TEST(FunnelToolTest, TheLevelCheckLinesWithScriptedLossesMakeTheTableAndTheChart
 }
 
 TEST(FunnelToolTest, BadArgumentsAndUnreadableFilesStopWithStatusTwo) {
-    for (const std::string args : {"", "--chart", "--frobnicate x.jsonl", "/no/such/file.jsonl"}) {
-        const auto run = RunProcess(std::string(FUNNEL) + " " + args);
-        EXPECT_EQ(run.exitCode, 2) << args;
-        EXPECT_NE(run.err.find("funnel: "), std::string::npos) << args << ": " << run.err;
+    TempDir dir;
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"", "no analytics files given"},
+        {"--chart", "--chart needs a value"},
+        {"--frobnicate x.jsonl", "unknown option '--frobnicate'"},
+        {"/no/such/file.jsonl", "cannot read '/no/such/file.jsonl'"},
+        {dir.Path(), "'" + dir.Path() + "' is a folder, not a file of analytics lines"},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunProcess(std::string(FUNNEL) + " " + c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
     }
     const auto query = RunProcess(std::string(FUNNEL) + " --query");
     EXPECT_EQ(query.exitCode, 0);
     EXPECT_NE(query.out.find("FROM progression_events"), std::string::npos) << query.out;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RUNNER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RUNNER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(FunnelToolTest, MemoryStaysFlatWhateverTheInputSize) {
+#ifdef RUNNER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    // 11 MB of lines under a 32 MB address-space limit: a reader that holds the
+    // file twice and the table in memory runs out.
+    TempDir dir;
+    {
+        std::ofstream out(dir.File("many.jsonl"));
+        for (int i = 0; i < 200000; ++i)
+            out << R"({"player":"p)" << i % 1000 << R"(","status":"Start","progression":"Level_)"
+                << i % 40 << "\",\"score\":0}\n";
+    }
+    const auto run =
+        RunProcess("ulimit -v 32768 && " + std::string(FUNNEL) + " " + dir.File("many.jsonl"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(RowOf(run.out, 39),
+              (std::vector<std::string>{"39", "5000", "0", "0", "25", "0%", "-"}))
+        << run.out;
+#endif
 }
 
 }  // namespace

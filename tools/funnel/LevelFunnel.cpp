@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+
+#include "publisher/ProgressionLine.h"
 
 namespace tools {
 namespace {
@@ -21,74 +21,13 @@ constexpr const char* kCreateTable =
     " level_number INTEGER,"
     " score INTEGER)";
 
+// Rows inserted in one transaction: few enough that a transaction's pages stay
+// small, enough that the commits cost little.
+constexpr int kRowsPerTransaction = 4096;
+
 constexpr const char* kInsert =
     "INSERT INTO progression_events (player, seq, status, progression, level_number, score)"
     " VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
-
-// N of "Level_N" (digits only, no sign, no leading blanks), else nothing.
-std::optional<long long> LevelNumberOf(const std::string& progression) {
-    constexpr std::string_view kPrefix = "Level_";
-    if (progression.size() <= kPrefix.size() ||
-        progression.compare(0, kPrefix.size(), kPrefix) != 0)
-        return std::nullopt;
-    const char* begin = progression.data() + kPrefix.size();
-    const char* end = progression.data() + progression.size();
-    if (*begin < '0' || *begin > '9')
-        return std::nullopt;
-    long long n = 0;
-    const auto [ptr, ec] = std::from_chars(begin, end, n);
-    if (ec != std::errc() || ptr != end)
-        return std::nullopt;
-    return n;
-}
-
-struct Line {
-    std::string player;
-    std::string status;
-    std::string progression;
-    std::optional<long long> level;
-    std::optional<long long> score;
-};
-
-// The line's event, or nothing with `why` set.
-std::optional<Line> ParseLine(std::string_view text, const std::string& player, std::string& why) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        why = "expected a JSON object";
-        return std::nullopt;
-    }
-    Line line;
-    line.player = player;
-    const auto status = json.find("status");
-    if (status == json.end() || !status->is_string() ||
-        (*status != "Start" && *status != "Complete" && *status != "Fail")) {
-        why = "field 'status': expected \"Start\", \"Complete\" or \"Fail\"";
-        return std::nullopt;
-    }
-    line.status = status->get<std::string>();
-    const auto progression = json.find("progression");
-    if (progression == json.end() || !progression->is_string()) {
-        why = "field 'progression': expected a text like \"Level_0\"";
-        return std::nullopt;
-    }
-    line.progression = progression->get<std::string>();
-    line.level = LevelNumberOf(line.progression);
-    if (const auto score = json.find("score"); score != json.end()) {
-        if (!score->is_number_integer()) {
-            why = "field 'score': expected a whole number";
-            return std::nullopt;
-        }
-        line.score = score->get<long long>();
-    }
-    if (const auto who = json.find("player"); who != json.end()) {
-        if (!who->is_string() || who->get<std::string>().empty()) {
-            why = "field 'player': expected a text that names the player";
-            return std::nullopt;
-        }
-        line.player = who->get<std::string>();
-    }
-    return line;
-}
 
 class Statement {
 public:
@@ -126,8 +65,10 @@ std::string_view LevelFunnelQuery() {
 
 std::optional<FunnelDatabase> FunnelDatabase::Open(std::string& error) {
     sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
-        error = std::string("cannot open an in-memory database: ") +
+    // An empty name: a private database in a temporary file, which SQLite keeps
+    // in its page cache until it outgrows it and deletes when it closes.
+    if (sqlite3_open("", &db) != SQLITE_OK) {
+        error = std::string("cannot open a temporary database: ") +
                 (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return std::nullopt;
@@ -157,60 +98,112 @@ bool FunnelDatabase::Exec(const char* sql, std::string& error) const {
     return false;
 }
 
-bool FunnelDatabase::AddLines(std::string_view text, const std::string& file,
-                              const std::string& player, std::vector<std::string>& problems) {
-    std::string error;
-    if (!Exec("BEGIN", error)) {
-        problems.push_back(file + ": " + error);
-        return false;
-    }
-    Statement insert(db_, kInsert);
-    std::istringstream lines{std::string(text)};
-    int number = 0;
-    for (std::string raw; std::getline(lines, raw);) {
-        ++number;
+// Loads lines one at a time into the table, committing every kRowsPerTransaction rows.
+class FunnelDatabase::Loader {
+public:
+    Loader(FunnelDatabase& db, const std::string& file, const std::string& player,
+           std::vector<std::string>& problems)
+        : db_(db), file_(file), player_(player), problems_(problems), insert_(db.db_, kInsert) {}
+
+    bool Begin() { return Exec("BEGIN"); }
+    bool End() { return Exec("COMMIT"); }
+
+    // Loads line `number` (its end of line taken off), or names its fault; false
+    // when the database refuses it.
+    bool Line(std::string_view raw, long long number) {
         if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        if (raw.find_first_not_of(" \t") == std::string::npos)
-            continue;
+            raw.remove_suffix(1);
+        if (raw.find_first_not_of(" \t") == std::string_view::npos)
+            return true;
         std::string why;
-        const std::optional<Line> line = ParseLine(raw, player, why);
+        const auto line = publisher::ReadProgressionLine(raw, publisher::LineRules::Lenient, why);
         if (!line) {
-            problems.push_back(fmt::format("{}:{}: {}", file, number, why));
-            continue;
+            problems_.push_back(fmt::format("{}:{}: {}", file_, number, why));
+            return true;
         }
-        sqlite3_stmt* s = insert.Get();
+        const std::string& player = line->player ? *line->player : player_;
+        long long& next = db_.nextSeq_[player];
+        const long long seq = line->seq ? *line->seq : next;
+        next = seq + 1;
+        sqlite3_stmt* s = insert_.Get();
         sqlite3_reset(s);
-        BindText(s, 1, line->player);
-        sqlite3_bind_int64(s, 2, nextSeq_[line->player]++);
-        BindText(s, 3, line->status);
+        BindText(s, 1, player);
+        sqlite3_bind_int64(s, 2, seq);
+        BindText(s, 3, std::string(publisher::ToName(line->status)));
         BindText(s, 4, line->progression);
         BindOptional(s, 5, line->level);
         BindOptional(s, 6, line->score);
         if (sqlite3_step(s) != SQLITE_DONE) {
-            problems.push_back(fmt::format("{}:{}: the database refused the line: {}", file, number,
-                                           sqlite3_errmsg(db_)));
-            Exec("ROLLBACK", error);
+            problems_.push_back(fmt::format("{}:{}: the database refused the line: {}", file_,
+                                            number, sqlite3_errmsg(db_.db_)));
+            std::string ignored;
+            db_.Exec("ROLLBACK", ignored);
             return false;
         }
+        if (++rowsInTransaction_ == kRowsPerTransaction) {
+            rowsInTransaction_ = 0;
+            return Exec("COMMIT") && Exec("BEGIN");
+        }
+        return true;
     }
-    if (!Exec("COMMIT", error)) {
-        problems.push_back(file + ": " + error);
+
+private:
+    bool Exec(const char* sql) {
+        std::string error;
+        if (db_.Exec(sql, error))
+            return true;
+        problems_.push_back(file_ + ": " + error);
         return false;
     }
-    return true;
+
+    FunnelDatabase& db_;
+    const std::string& file_;
+    const std::string& player_;
+    std::vector<std::string>& problems_;
+    Statement insert_;
+    int rowsInTransaction_ = 0;
+};
+
+bool FunnelDatabase::AddLines(std::string_view text, const std::string& file,
+                              const std::string& player, std::vector<std::string>& problems) {
+    Loader loader(*this, file, player, problems);
+    if (!loader.Begin())
+        return false;
+    long long number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (!loader.Line(text.substr(0, end), ++number))
+            return false;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return loader.End();
 }
 
 bool FunnelDatabase::AddFile(const std::string& file, const std::string& player,
                              std::vector<std::string>& problems) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        problems.push_back("'" + file + "' is a folder, not a file of analytics lines");
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         problems.push_back("cannot read '" + file + "'");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return AddLines(text.str(), file, player, problems);
+    Loader loader(*this, file, player, problems);
+    if (!loader.Begin())
+        return false;
+    long long number = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        if (!loader.Line(raw, ++number))
+            return false;
+    }
+    if (in.bad()) {
+        problems.push_back(fmt::format("cannot read '{}' past line {}", file, number));
+        return false;
+    }
+    return loader.End();
 }
 
 long long FunnelDatabase::RowCount() const {
@@ -230,7 +223,7 @@ bool FunnelDatabase::Funnel(std::vector<FunnelRow>& rows, std::string& error) co
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         FunnelRow row;
-        row.level = sqlite3_column_int(s, 0);
+        row.level = sqlite3_column_int64(s, 0);
         row.starts = sqlite3_column_int64(s, 1);
         row.completes = sqlite3_column_int64(s, 2);
         row.fails = sqlite3_column_int64(s, 3);

@@ -1,17 +1,22 @@
 // The level funnel: the game's progression lines (analytics.jsonl, one JSON
 // object a line: {"status":"Start","progression":"Level_3","score":0}) loaded
-// into a table of an in-memory SQLite database, and the funnel query
-// (level_funnel.sql, the same text a warehouse runs) over it.
+// into a table of a private SQLite database, and the funnel query
+// (level_funnel.sql, the same text the ClickHouse cluster runs) over it.
 //
 // The table, progression_events(player, seq, status, progression,
 // level_number, score), gets one row per line. The player is the line's
 // "player" member when it has one (lines gathered from many devices), else the
-// name the caller gives the file (one player's file). seq counts the player's
-// lines from 0 in the order read. level_number is N of a progression named
-// "Level_N", NULL for any other progression. A line that is not such an object
-// (not JSON, a status other than Start, Complete or Fail, no progression) is
-// not loaded: it is reported with the file, the line number and what was
-// expected, and the rest is loaded.
+// name the caller gives the file (one player's file). seq is the line's "seq"
+// when it has one (the outbox numbers its lines), else it counts the player's
+// lines from 0 in the order read; a line sent twice (same player and seq) counts
+// once, as in the warehouse. level_number is N of a progression named "Level_N",
+// NULL for any other progression. A line that is not such an object is not
+// loaded (publisher/ProgressionLine.h says what is checked): it is reported with
+// the file, the line number and what was expected, and the rest is loaded.
+//
+// Files are read line by line and inserted in transactions of a few thousand
+// rows into a database that SQLite keeps in a temporary file (deleted when it
+// closes) beyond a small page cache, so memory stays flat however large the input.
 #pragma once
 
 #include <map>
@@ -25,7 +30,7 @@ struct sqlite3;
 namespace tools {
 
 struct FunnelRow {
-    int level = 0;
+    long long level = 0;
     long long starts = 0;
     long long completes = 0;
     long long fails = 0;
@@ -50,7 +55,8 @@ public:
     // the reason in `problems`, only when the database refuses the rows.
     bool AddLines(std::string_view text, const std::string& file, const std::string& player,
                   std::vector<std::string>& problems);
-    // Reads a file and loads its lines; false when it cannot be read.
+    // Reads a file and loads its lines; false, with the reason in `problems`, when
+    // it cannot be read (missing, a folder, a read error) or the database refuses.
     bool AddFile(const std::string& file, const std::string& player,
                  std::vector<std::string>& problems);
     long long RowCount() const;
@@ -59,6 +65,7 @@ public:
     bool Funnel(std::vector<FunnelRow>& rows, std::string& error) const;
 
 private:
+    class Loader;
     explicit FunnelDatabase(sqlite3* db) : db_(db) {}
     bool Exec(const char* sql, std::string& error) const;
 
