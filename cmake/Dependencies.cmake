@@ -7,6 +7,7 @@ endif()
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(fmt REQUIRED)
+find_package(CURL REQUIRED)  # the outbox's transport in the desktop and simulator builds
 find_package(Bullet REQUIRED)  # CMake's FindBullet module; Debian's config file is unusable
 
 add_library(runner_bullet INTERFACE)

@@ -32,9 +32,9 @@ void CheckStrictAgrees(std::string_view line) {
         __builtin_trap();
     if (*strict->score < INT32_MIN || *strict->score > INT32_MAX)
         __builtin_trap();
-    const std::string again = publisher::OutboxLineText(
-        *strict->player, *strict->seq, strict->status, strict->progression,
-        static_cast<int>(*strict->score));
+    const std::string again =
+        publisher::OutboxLineText(*strict->player, *strict->seq, strict->status,
+                                  strict->progression, static_cast<int>(*strict->score));
     const auto reread = publisher::ReadProgressionLine(again, LineRules::Strict, why);
     if (!reread || !Same(*strict, *reread))
         __builtin_trap();

@@ -178,8 +178,7 @@ std::optional<ProgressionLine> ReadProgressionLine(std::string_view text, LineRu
     return line;
 }
 
-std::string ProgressionLineText(ProgressionStatus status, std::string_view progression,
-                                int score) {
+std::string ProgressionLineText(ProgressionStatus status, std::string_view progression, int score) {
     nlohmann::ordered_json event;
     event["status"] = ToName(status);
     event["progression"] = progression;

@@ -18,6 +18,20 @@ std::string_view ToName(ProgressionStatus status) {
     return "Undefined";
 }
 
+void EventSink::Report(ProgressionStatus status, std::string_view progression, int score) {
+    WriteLine(ProgressionLineText(status, progression, score));
+}
+
+void FanOutSink::Report(ProgressionStatus status, std::string_view progression, int score) {
+    for (EventSink* sink : sinks_)
+        sink->Report(status, progression, score);
+}
+
+void FanOutSink::WriteLine(std::string_view line) {
+    for (EventSink* sink : sinks_)
+        sink->WriteLine(line);
+}
+
 FileEventSink::FileEventSink(const std::string& path) : out_(path, std::ios::app) {}
 
 void FileEventSink::WriteLine(std::string_view line) {
@@ -34,7 +48,7 @@ void PublisherSdk::TrackProgressionEvent(ProgressionStatus status, std::string_v
                                          int score) {
     if (sink_ == nullptr)
         return;
-    sink_->WriteLine(ProgressionLineText(status, progression, score));
+    sink_->Report(status, progression, score);
 }
 
 EventSink* PublisherSdk::SetSink(EventSink* sink) {

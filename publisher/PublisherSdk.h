@@ -1,9 +1,10 @@
 // The publisher's analytics SDK, as far as the game uses it: level progression events.
 //
-// The SDK has one instance. Each TrackProgressionEvent becomes one JSON line,
+// The SDK has one instance. Each TrackProgressionEvent is handed to the
+// installed sink, which writes it as one JSON line,
 //   {"status":"Start","progression":"Level_0","score":0}
-// handed to the installed sink (a file of lines on the desktop, a chosen file in
-// the simulator, memory in tests). With no sink the events are dropped. The
+// (a file of lines, memory in tests) or keeps it in the outbox for the
+// collector (Outbox.h). With no sink the events are dropped. The
 // interface is the SDK's, so a real SDK can take this library's place.
 #pragma once
 
@@ -21,7 +22,20 @@ std::string_view ToName(ProgressionStatus status);
 class EventSink {
 public:
     virtual ~EventSink() = default;
+    // One report; by default written as the SDK's line.
+    virtual void Report(ProgressionStatus status, std::string_view progression, int score);
     virtual void WriteLine(std::string_view line) = 0;
+};
+
+// Hands every report to each of its sinks (not owned), in order.
+class FanOutSink final : public EventSink {
+public:
+    void Add(EventSink* sink) { sinks_.push_back(sink); }
+    void Report(ProgressionStatus status, std::string_view progression, int score) override;
+    void WriteLine(std::string_view line) override;
+
+private:
+    std::vector<EventSink*> sinks_;
 };
 
 // Appends each line to a file and flushes it, so a killed process loses nothing reported.

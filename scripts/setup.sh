@@ -7,13 +7,16 @@
 # virtual X display for window tests), "java" (a JDK for the Java bridge, the
 # haptics plug-in's jar and their tests), "clang" (clang with its sanitizer and
 # libFuzzer runtimes and the symbolizer, for the clang-asan preset and
-# scripts/fuzz.sh), "format" (clang-format, for scripts/check-format.sh).
+# scripts/fuzz.sh), "format" (clang-format, for scripts/check-format.sh),
+# "warehouse" (ClickHouse's server and client, for scripts/warehouse.sh and the
+# analytics end-to-end test).
 set -euo pipefail
 
 base=(build-essential cmake ninja-build pkg-config
       libbullet-dev libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri libglx-mesa0
       libstb-dev fonts-dejavu-core libopenal-dev nlohmann-json3-dev libsqlite3-dev
-      libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev)
+      libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libcurl4-openssl-dev libcpp-httplib-dev curl)
 web=(emscripten dpkg-dev python3-fonttools)
 browser=(chromium nodejs)
 command -v npm >/dev/null 2>&1 || browser+=(npm)
@@ -21,6 +24,7 @@ display=(xvfb xauth)
 java=(openjdk-17-jdk-headless)
 clang=(clang libclang-rt-14-dev llvm-14)
 format=(clang-format)
+warehouse=(clickhouse-server clickhouse-client)
 
 wanted=("${base[@]}")
 for group in "$@"; do
@@ -32,7 +36,8 @@ for group in "$@"; do
         java) wanted+=("${java[@]}") ;;
         clang) wanted+=("${clang[@]}") ;;
         format) wanted+=("${format[@]}") ;;
-        *) echo "setup.sh: unknown group '$group' (expected base, web, browser, display, java, clang or format)" >&2; exit 2 ;;
+        warehouse) wanted+=("${warehouse[@]}") ;;
+        *) echo "setup.sh: unknown group '$group' (expected base, web, browser, display, java, clang, format or warehouse)" >&2; exit 2 ;;
     esac
 done
 

@@ -113,15 +113,10 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
     PlayerStatistics::Unload();
     startRecord_ = RecordToPlayFrom();
 
-    if (!options.eventsFile.empty()) {
-        auto sink = std::make_unique<publisher::FileEventSink>(options.eventsFile);
-        if (!sink->IsOpen()) {
-            errors.push_back("cannot open the events file '" + options.eventsFile + "'");
-            return false;
-        }
-        events_ = std::move(sink);
-        publisher::PublisherSdk::Instance().SetSink(events_.get());
-    }
+    analytics_ = SessionAnalytics::Start(options, *store_, errors);
+    if (!analytics_)
+        return false;
+    publisher::PublisherSdk::Instance().SetSink(analytics_->Sink());
 
     LoadedContentPtr content = LoadContent(errors);
     if (!content)
@@ -182,6 +177,7 @@ const std::string& GameSession::ContentHash() const {
 
 void GameSession::Frame(float dt) {
     runtime_->Frame(dt);
+    analytics_->Pump();
 }
 
 std::string DefaultContentDirectory() {

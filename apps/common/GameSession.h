@@ -1,6 +1,6 @@
 // A running game: content loaded, scene awake, frame loop, save store and
-// analytics sink wired to the platform services. Apps (the simulator, the
-// desktop player) own one session and feed it frames.
+// analytics (the events file and the outbox) wired to the platform services. Apps (the simulator,
+// the desktop player) own one session and feed it frames.
 //
 // The content can be loaded again while the game runs (LoadContent, then
 // Replace): the new scene is built aside without running any hook, so content
@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/SessionAnalytics.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
-#include "publisher/PublisherSdk.h"
 
 namespace app {
 
@@ -32,8 +32,13 @@ struct SessionOptions {
     // alone, or the key prefix in the browser); empty keeps saves in memory for this
     // run only.
     std::string dataDir;
-    // Where analytics lines go; empty drops them.
+    // A file the analytics lines are also appended to; empty: none. Every report
+    // also goes to the outbox in the data store (SessionAnalytics.h).
     std::string eventsFile;
+    // The collector's address (--analytics-url) and ingest key, over the data
+    // folder's analytics.json; empty: that file's.
+    std::string analyticsUrl;
+    std::string analyticsKey;
     // When set, the saved level counter is set to this number before the scene starts.
     std::optional<int> startLevel;
     // When set, the saved progress record is this JSON text before the scene starts
@@ -87,7 +92,7 @@ private:
     SessionOptions options_;
     engine::TypeRegistry registry_;
     std::unique_ptr<engine::KeyValueStore> store_;
-    std::unique_ptr<publisher::EventSink> events_;
+    std::unique_ptr<SessionAnalytics> analytics_;  // after the store it keeps its outbox in
     std::optional<std::string> startRecord_;
     LoadedContentPtr content_;
     std::unique_ptr<engine::Runtime> runtime_;

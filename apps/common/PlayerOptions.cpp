@@ -119,6 +119,15 @@ OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
         return taken(reader.Value(o.session.dataDir));
     if (option == "--events")
         return taken(reader.Value(o.session.eventsFile));
+    if (option == "--analytics-url") {
+        if (!reader.Value(o.session.analyticsUrl))
+            return OptionTaken::Failed;
+        if (IsCollectorUrl(o.session.analyticsUrl))
+            return OptionTaken::Yes;
+        reader.Fail("--analytics-url expects an http:// or https:// address, got '" +
+                    o.session.analyticsUrl + "'");
+        return OptionTaken::Failed;
+    }
     if (option == "--input")
         return taken(reader.Value(o.inputFile));
     if (option == "--record")
@@ -196,6 +205,8 @@ std::string PlayerUsage() {
            "  --scene PATH         scene file inside the content (default scenes/Main.scene.json)\n"
            "  --data DIR           where save.db lives (default: the user's data folder)\n"
            "  --events FILE        append analytics events to FILE as JSON lines\n"
+           "  --analytics-url URL  send the reports to the collector at URL (default: the\n"
+           "                       data folder's analytics.json; none: nothing is sent)\n"
            "  --from-level N       start at level N (sets the saved level counter)\n"
            "  --seed N             random seed (default 1)\n"
            "  --input FILE         pointer script, one command per line: T down|move|up|tap X Y,\n"
