@@ -80,7 +80,8 @@ void Outbox::Open(const std::function<std::uint64_t()>& randomBits) {
         player_ = player.value;
     } else {
         if (player.status == engine::StoreRead::Status::Found)
-            engine::Log::Error("analytics outbox: the stored player id is not one; a new one is made");
+            engine::Log::Error(
+                "analytics outbox: the stored player id is not one; a new one is made");
         player_ = NewPlayerId(randomBits);
         Store(kPlayerKey, player_);
     }
@@ -138,8 +139,8 @@ bool Outbox::Store(std::string_view key, std::string_view value) {
 }
 
 bool Outbox::StoreState() {
-    return Store(kStateKey, fmt::format(R"({{"head":{},"next":{},"dropped":{}}})", head_, next_,
-                                        dropped_));
+    return Store(kStateKey,
+                 fmt::format(R"({{"head":{},"next":{},"dropped":{}}})", head_, next_, dropped_));
 }
 
 void Outbox::Report(ProgressionStatus status, std::string_view progression, int score) {

@@ -60,9 +60,9 @@ void OutboxSender::Answered(const OutboxAnswer& answer, double now) {
     }
     if (answer.status == 413)
         batchLines_ = std::max<std::size_t>(1, batchLines_ / 2);
-    const std::string problem =
-        answer.status == 0 ? "no answer: " + answer.message
-                           : fmt::format("answer {}: {}", answer.status, answer.message);
+    const std::string problem = answer.status == 0
+                                    ? "no answer: " + answer.message
+                                    : fmt::format("answer {}: {}", answer.status, answer.message);
     BackOff(now, answer.status == 429 || answer.status == 503 ? answer.retryAfter : 0.0);
     if (problem != lastProblem_) {
         lastProblem_ = problem;

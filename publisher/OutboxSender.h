@@ -36,9 +36,9 @@ struct OutboxRequest {
 };
 
 struct OutboxAnswer {
-    int status = 0;             // the HTTP status; 0 when no answer came
-    double retryAfter = 0.0;    // seconds, from Retry-After; 0 when none
-    std::string message;        // the collector's text, or why no answer came
+    int status = 0;           // the HTTP status; 0 when no answer came
+    double retryAfter = 0.0;  // seconds, from Retry-After; 0 when none
+    std::string message;      // the collector's text, or why no answer came
 };
 
 class OutboxTransport {

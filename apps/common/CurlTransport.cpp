@@ -71,7 +71,8 @@ private:
 
     static std::size_t Collect(char* data, std::size_t size, std::size_t count, void* out) {
         auto& text = *static_cast<std::string*>(out);
-        text.append(data, std::min(size * count, kLongestMessage - std::min(kLongestMessage, text.size())));
+        text.append(
+            data, std::min(size * count, kLongestMessage - std::min(kLongestMessage, text.size())));
         return size * count;
     }
 

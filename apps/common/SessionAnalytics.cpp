@@ -44,7 +44,8 @@ bool ReadAnalyticsSettings(const std::string& file, AnalyticsSettings& settings,
     }
     const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
     if (!json.is_object()) {
-        error = "'" + file + "': expected a JSON object like {\"url\":\"http://...\",\"key\":\"...\"}";
+        error =
+            "'" + file + "': expected a JSON object like {\"url\":\"http://...\",\"key\":\"...\"}";
         return false;
     }
     for (const auto& [name, value] : json.items()) {
@@ -82,7 +83,8 @@ std::unique_ptr<SessionAnalytics> SessionAnalytics::Start(const SessionOptions& 
     AnalyticsSettings settings;
     if (!options.dataDir.empty()) {
         std::string error;
-        const std::string file = (std::filesystem::path(options.dataDir) / "analytics.json").string();
+        const std::string file =
+            (std::filesystem::path(options.dataDir) / "analytics.json").string();
         if (!ReadAnalyticsSettings(file, settings, error)) {
             engine::Log::Error("analytics: " + error + "; the reports wait in the outbox");
             settings = AnalyticsSettings{};

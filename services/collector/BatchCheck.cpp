@@ -47,8 +47,8 @@ std::variant<CheckedBatch, Refusal> CheckBatch(std::string_view body,
         if (++lines > limits.maxLines)
             return Refusal{413, fmt::format("the batch has more than {} lines", limits.maxLines)};
         if (text.size() > limits.maxLineBytes)
-            return Refusal{400, fmt::format("line {}: longer than {} bytes", number,
-                                            limits.maxLineBytes)};
+            return Refusal{
+                400, fmt::format("line {}: longer than {} bytes", number, limits.maxLineBytes)};
         std::string why;
         const auto line = publisher::ReadProgressionLine(text, publisher::LineRules::Strict, why);
         if (!line)
@@ -59,8 +59,8 @@ std::variant<CheckedBatch, Refusal> CheckBatch(std::string_view body,
             return Refusal{400, fmt::format("line {}: field 'player': every line of a batch must "
                                             "name the player of the first",
                                             number)};
-        batch.rows.push_back({*line->seq, line->status, *line->level,
-                              static_cast<std::int32_t>(*line->score)});
+        batch.rows.push_back(
+            {*line->seq, line->status, *line->level, static_cast<std::int32_t>(*line->score)});
     }
     if (batch.rows.empty())
         return Refusal{400, "the batch has no lines"};

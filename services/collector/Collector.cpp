@@ -73,7 +73,8 @@ bool Collector::Bind(std::string& error) {
     // Larger bodies than the batch limit are read, so the 413 can say how large.
     server_->set_payload_max_length(4 * settings_.limits.maxBodyBytes);
     server_->set_keep_alive_max_count(1000);
-    server_->Post("/v1/events", [this](const httplib::Request& request, httplib::Response& response) {
+    server_->Post("/v1/events", [this](const httplib::Request& request,
+                                       httplib::Response& response) {
         std::string key;
         std::string dropped;
         const Answer answer = HandleBatch(Header(request, "X-Ingest-Key", key),
@@ -83,8 +84,7 @@ bool Collector::Bind(std::string& error) {
         if (answer.retryAfter > 0.0)
             response.set_header("Retry-After",
                                 std::to_string(static_cast<long>(answer.retryAfter + 0.999)));
-        response.set_content(answer.body,
-                             answer.status == 200 ? "application/json" : "text/plain");
+        response.set_content(answer.body, answer.status == 200 ? "application/json" : "text/plain");
     });
     server_->Get("/health", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("ok\n", "text/plain");

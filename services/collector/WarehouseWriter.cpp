@@ -114,8 +114,8 @@ void WarehouseWriter::Run(Shard& shard) {
             events, answer, error);
         if (stored && !drops.empty())
             stored = shard.http->Run(
-                "INSERT INTO ember.outbox_drops_local (player, dropped) FORMAT TabSeparated",
-                drops, answer, error);
+                "INSERT INTO ember.outbox_drops_local (player, dropped) FORMAT TabSeparated", drops,
+                answer, error);
         for (Pending& p : taken)
             p.done.set_value(stored ? std::string() : error);
         taken.clear();

@@ -41,15 +41,16 @@ bool ClickHouseHttp::Run(const std::string& query, const std::string& data, std:
     httplib::Result result =
         client_->Post(target.c_str(), data.empty() ? query : data, "text/plain");
     if (!result) {
-        error = "ClickHouse at " + address_ + " did not answer (" + httplib::to_string(result.error()) + ")";
+        error = "ClickHouse at " + address_ + " did not answer (" +
+                httplib::to_string(result.error()) + ")";
         return false;
     }
     if (result->status != 200) {
         std::string message = result->body;
         while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
             message.pop_back();
-        error = "ClickHouse at " + address_ + " answered " + std::to_string(result->status) +
-                ": " + message;
+        error = "ClickHouse at " + address_ + " answered " + std::to_string(result->status) + ": " +
+                message;
         return false;
     }
     answer = std::move(result->body);

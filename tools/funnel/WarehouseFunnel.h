@@ -13,8 +13,7 @@ namespace tools {
 
 // `url` is a shard's address (http://127.0.0.1:8123); the database is "ember"
 // unless the address gives its own parameters. False with `error` set.
-bool FunnelFromClickHouse(const std::string& url, std::vector<FunnelRow>& rows,
-                          std::string& error);
+bool FunnelFromClickHouse(const std::string& url, std::vector<FunnelRow>& rows, std::string& error);
 // The lines the players' full outboxes dropped unsent, as they last reported
 // them; nothing when that cannot be read.
 std::optional<long long> DroppedInClickHouse(const std::string& url, std::string& error);
