@@ -71,6 +71,8 @@ bool WebPlayer::Start(const std::vector<std::string>& args, std::string& error) 
                 options_.keepFrame = true;
                 return true;
             }
+            if (arg == "--analytics-key")  // the page's ?analytics-key=KEY
+                return reader.Value(options_.session.analyticsKey);
             return reader.Fail("unknown option '" + arg + "'");
         });
     if (!read || !input_.Load(options_, error))

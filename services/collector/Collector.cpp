@@ -86,6 +86,17 @@ bool Collector::Bind(std::string& error) {
                                 std::to_string(static_cast<long>(answer.retryAfter + 0.999)));
         response.set_content(answer.body, answer.status == 200 ? "application/json" : "text/plain");
     });
+    // A browser asks first whether a page of another origin may send the key's header.
+    server_->Options("/v1/events", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 204;
+        response.set_header("Access-Control-Allow-Methods", "POST");
+        response.set_header("Access-Control-Allow-Headers",
+                            "Content-Type, X-Ingest-Key, X-Outbox-Dropped");
+        response.set_header("Access-Control-Max-Age", "600");
+    });
+    server_->set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Access-Control-Allow-Origin", "*");
+    });
     server_->Get("/health", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("ok\n", "text/plain");
     });

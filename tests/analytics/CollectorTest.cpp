@@ -15,7 +15,8 @@ using services::Answer;
 
 const std::string kPlayer = "00112233445566778899aabbccddeeff";
 
-std::string Line(int seq, const std::string& rest = R"("status":"Start","progression":"Level_3","score":0)") {
+std::string Line(
+    int seq, const std::string& rest = R"("status":"Start","progression":"Level_3","score":0)") {
     return R"({"player":")" + kPlayer + R"(","seq":)" + std::to_string(seq) + "," + rest + "}";
 }
 

@@ -29,8 +29,8 @@ bool HaveClickHouse() {
 class Warehouse {
 public:
     Warehouse() {
-        const auto run = RunProcess(std::string(RUNNER_SOURCE_DIR) + "/scripts/warehouse.sh start " +
-                                    dir_.Path());
+        const auto run = RunProcess(std::string(RUNNER_SOURCE_DIR) +
+                                    "/scripts/warehouse.sh start " + dir_.Path());
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
         std::istringstream shards(dir_.Read("shards"));
         for (std::string url; std::getline(shards, url);)
@@ -64,14 +64,21 @@ TEST(FunnelEnginesTest, TheQueryGivesTheSameRowsOnSqliteAndClickHouse) {
     if (!HaveClickHouse())
         GTEST_SKIP() << "clickhouse-server is not installed (scripts/setup.sh warehouse)";
     std::vector<Event> events;
-    auto play = [&](const std::string& player, std::vector<std::pair<const char*, long long>> lines) {
+    auto play = [&](const std::string& player,
+                    std::vector<std::pair<const char*, long long>> lines) {
         int seq = 0;
         for (const auto& [status, level] : lines)
             events.push_back({player, seq++, status, level});
     };
     const std::string a(32, 'a'), b(32, 'b'), c(32, 'c'), d(32, 'd');
-    play(a, {{"Start", 0}, {"Complete", 0}, {"Start", 1}, {"Fail", 1}, {"Start", 1},
-             {"Complete", 1}, {"Start", 2}, {"Complete", 2}});
+    play(a, {{"Start", 0},
+             {"Complete", 0},
+             {"Start", 1},
+             {"Fail", 1},
+             {"Start", 1},
+             {"Complete", 1},
+             {"Start", 2},
+             {"Complete", 2}});
     play(b, {{"Start", 0}, {"Complete", 0}, {"Start", 1}});
     play(c, {{"Start", 2}, {"Fail", 2}, {"Start", 4294967296}, {"Complete", 4294967296}});
     play(d, {{"Start", 0}, {"Fail", 0}, {"Start", 0}, {"Fail", 0}});
@@ -88,10 +95,11 @@ TEST(FunnelEnginesTest, TheQueryGivesTheSameRowsOnSqliteAndClickHouse) {
         auto http = services::ClickHouseHttp::Connect(warehouse.urls[shard], error);
         ASSERT_TRUE(http) << error;
         std::string answer;
-        ASSERT_TRUE(http->Run("INSERT INTO ember.progression_events_local "
-                              "(player, seq, status, progression, level_number, score) "
-                              "FORMAT TabSeparated",
-                              Rows(perShard[shard]), answer, error))
+        ASSERT_TRUE(
+            http->Run("INSERT INTO ember.progression_events_local "
+                      "(player, seq, status, progression, level_number, score) "
+                      "FORMAT TabSeparated",
+                      Rows(perShard[shard]), answer, error))
             << error;
     }
     std::vector<tools::FunnelRow> fromCluster;
@@ -124,7 +132,8 @@ TEST(FunnelEnginesTest, TheQueryGivesTheSameRowsOnSqliteAndClickHouse) {
 TEST(FunnelEnginesTest, AnAnswerThatIsNotTheFunnelsIsNamed) {
     std::vector<tools::FunnelRow> rows;
     std::string error;
-    EXPECT_TRUE(tools::ParseFunnelRows("0\t2\t1\t1\t2\t0.5\t2\n3\t1\t0\t0\t1\t0\t\\N\n", rows, error));
+    EXPECT_TRUE(
+        tools::ParseFunnelRows("0\t2\t1\t1\t2\t0.5\t2\n3\t1\t0\t0\t1\t0\t\\N\n", rows, error));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_FALSE(rows[1].attemptsPerCompletion);
     EXPECT_FALSE(tools::ParseFunnelRows("0\t2\t1\n", rows, error));

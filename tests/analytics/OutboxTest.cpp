@@ -49,8 +49,8 @@ std::vector<std::int64_t> SeqsOf(const OutboxBatch& batch) {
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         std::string why;
-        const auto line = publisher::ReadProgressionLine(rest.substr(0, end),
-                                                         publisher::LineRules::Strict, why);
+        const auto line =
+            publisher::ReadProgressionLine(rest.substr(0, end), publisher::LineRules::Strict, why);
         EXPECT_TRUE(line) << why;
         if (line)
             seqs.push_back(*line->seq);
@@ -174,7 +174,8 @@ TEST(OutboxSenderTest, OnlyAnAcknowledgedBatchIsDeleted) {
         auto transport = std::make_unique<ScriptedTransport>();
         auto posted = transport->posted;
         auto answers = transport->answers;
-        publisher::OutboxSender sender(outbox, std::move(transport), {"http://c/v1/events", "k"}, 1);
+        publisher::OutboxSender sender(outbox, std::move(transport), {"http://c/v1/events", "k"},
+                                       1);
         sender.Pump(10.0);
         ASSERT_EQ(posted->size(), 1u);
         EXPECT_EQ((*posted)[0].key, "k");
