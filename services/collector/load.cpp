@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
                         R"({{"player":"{}","seq":{},"status":"{}","progression":"Level_{}","score":0}})"
                         "\n",
                         player, seq, seq % 2 == 0 ? "Start" : "Complete", (seq / 2) % 50);
-                const auto result = client.Post(path.c_str(), headers, body, "application/x-ndjson");
+                const auto result =
+                    client.Post(path.c_str(), headers, body, "application/x-ndjson");
                 if (result && result->status == 200)
                     accepted += lines;
                 else

@@ -65,6 +65,11 @@ TEST(SimOptionsTest, BadArgumentsSayWhatWasExpected) {
               "--from-level lies after the last level of --levels"},
              {{"--autoplay", "--input", "s.txt"},
               "--autoplay and --input both want the pointer: choose one"},
+             {{"--analytics-url", "ftp://collector/v1/events"},
+              "--analytics-url expects an http:// or https:// address, got "
+              "'ftp://collector/v1/events'"},
+             {{"--analytics-url", "http:///v1/events"},
+              "--analytics-url expects an http:// or https:// address, got 'http:///v1/events'"},
          }) {
         std::string error;
         EXPECT_FALSE(app::ParseSimOptions(c.args, error).has_value());
