@@ -78,6 +78,7 @@ TEST(FunnelLinesTest, EachLineLoadsOrIsNamedWithItsFault) {
         {R"({"status":"Start","progression":"Level_3","extra":{"a":1,"a":2}})",
          "field 'a': given twice"},
         {R"({"status":"Start","progression":"Level_3","seq":-1})", "field 'seq'"},
+        {R"({"status":"Start","progression":"Level_3","seq":9223372036854775807})", ""},
         {R"({"status":"Start","progression":"Level_3","seq":2.5})", "field 'seq'"},
     };
     for (const Case& c : cases) {

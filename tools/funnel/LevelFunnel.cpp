@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -124,7 +125,7 @@ public:
         const std::string& player = line->player ? *line->player : player_;
         long long& next = db_.nextSeq_[player];
         const long long seq = line->seq ? *line->seq : next;
-        next = seq + 1;
+        next = seq < std::numeric_limits<long long>::max() ? seq + 1 : seq;
         sqlite3_stmt* s = insert_.Get();
         sqlite3_reset(s);
         BindText(s, 1, player);
