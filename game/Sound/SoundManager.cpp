@@ -32,11 +32,10 @@ void SoundManager::OnCreate() {
 }
 
 void SoundManager::PlaySound(std::string_view clipName, bool loop) {
-    for (const auto& busy : playingSoundAudioSourcesList) {
-        if (HasClip(busy.Get(), clipName)) {
+    if (AnyBusy(clipName)) {
+        if (!restartIdleCopy(clipName))
             instantiateSound(clipName);
-            return;
-        }
+        return;
     }
     for (const auto& made : instantiatedAudioSources) {
         engine::AudioSource* copy = made.Get();
@@ -54,14 +53,46 @@ void SoundManager::PlaySound(std::string_view clipName, bool loop) {
     }
 }
 
-engine::AudioSource* SoundManager::instantiateSound(std::string_view clipName) {
+bool SoundManager::AnyBusy(std::string_view clipName) const {
+    return std::any_of(playingSoundAudioSourcesList.begin(), playingSoundAudioSourcesList.end(),
+                       [&](const auto& busy) { return HasClip(busy.Get(), clipName); });
+}
+
+bool SoundManager::IsBusy(const engine::AudioSource& source) const {
+    return std::any_of(playingSoundAudioSourcesList.begin(), playingSoundAudioSourcesList.end(),
+                       [&](const auto& busy) { return busy.Get() == &source; });
+}
+
+engine::AudioSource* SoundManager::TemplateOf(std::string_view clipName) const {
     const auto found = std::find_if(audioSources.begin(), audioSources.end(),
                                     [&](const auto& t) { return HasClip(t.Get(), clipName); });
-    if (found == audioSources.end()) {
+    return found != audioSources.end() ? found->Get() : nullptr;
+}
+
+bool SoundManager::restartIdleCopy(std::string_view clipName) {
+    const engine::AudioSource* authored = TemplateOf(clipName);
+    if (authored == nullptr)
+        return false;  // as a new copy: the warning, and nothing plays
+    for (const auto& made : instantiatedAudioSources) {
+        engine::AudioSource* copy = made.Get();
+        if (!HasClip(copy, clipName) || IsBusy(*copy))
+            continue;
+        copy->Play();
+        addPlayingSoundTemporarily(*copy);
+        copy->loop = authored->loop;
+        copy->pitch = authored->pitch;
+        return true;
+    }
+    return false;
+}
+
+engine::AudioSource* SoundManager::instantiateSound(std::string_view clipName) {
+    engine::AudioSource* authored = TemplateOf(clipName);
+    if (authored == nullptr) {
         engine::Log::Warning("no audio required", this);
         return nullptr;
     }
-    engine::AudioSource& copy = GetScene().InstantiateComponent(**found);
+    engine::AudioSource& copy = GetScene().InstantiateComponent(*authored);
     copy.Owner().SetParent(&Owner(), true);
     instantiatedAudioSources.emplace_back(&copy);
     addPlayingSoundTemporarily(copy);

@@ -11,10 +11,13 @@
 // A copy is busy for exactly its clip's length after each start, whatever its
 // pitch or loop flag (a timed routine of the manager takes it off the playing
 // list; if the manager is switched off first, the copy stays listed as busy).
-// PlaySound: while any copy of the clip is busy, one more copy is made and keeps
-// its template's loop flag and pitch; otherwise the earliest copy of the clip is
-// restarted from the beginning, or the first one made, and given `loop` and the
-// sound speed. A name that no template has: the warning "no audio required".
+// PlaySound: while any copy of the clip is busy, the earliest idle copy of the
+// clip is restarted from the beginning, or, when every copy of it is busy, one
+// more copy is made; either way it plays with its template's loop flag and pitch.
+// Otherwise (no copy of the clip busy) the earliest copy of the clip is
+// restarted, or the first one made, and given `loop` and the sound speed. So the
+// copies of a clip grow to the largest number busy at once and no further, however
+// long the session. A name that no template has: the warning "no audio required".
 // The sound speed is the pitch of every copy, set on all of them at once when it
 // changes. The manager's object is kept across scene loads (when this manager is
 // the registered one), with its copies.
@@ -57,6 +60,13 @@ protected:
     void OnCreate() override;
 
 private:
+    bool AnyBusy(std::string_view clipName) const;
+    bool IsBusy(const engine::AudioSource& source) const;
+    // The first template whose clip has the name, or null.
+    engine::AudioSource* TemplateOf(std::string_view clipName) const;
+    // Restarts the earliest idle copy of the clip with its template's loop flag and
+    // pitch; false when every copy of it is busy (or it has no template).
+    bool restartIdleCopy(std::string_view clipName);
     engine::AudioSource* instantiateSound(std::string_view clipName);
     void addPlayingSoundTemporarily(engine::AudioSource& source);
     engine::Routine removePlayingSoundFromList(engine::Handle<engine::AudioSource> source,

@@ -1,8 +1,10 @@
-// The sound manager on a small fixture: copies made and reused by the busy rule,
-// the sound speed, unknown names, and the manager kept across a scene load.
+// The sound manager on a small fixture: copies made and reused by the busy rule
+// (and bounded over a long session), the sound speed, unknown names, and the
+// manager kept across a scene load.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -88,6 +90,47 @@ TEST_F(SoundManagerTest, ABusyClipGetsAnotherCopyAndAnIdleOneIsRestarted) {
 
     sound.PlaySound("Break", false);
     EXPECT_EQ(sound.Copies().size(), 3u) << "another clip is busy on its own";
+}
+
+TEST_F(SoundManagerTest, WhileACopyIsBusyAnIdleOneIsRestartedBeforeAnotherIsMade) {
+    SoundManager& sound = manager();
+    sound.PlaySound("Hit", false);
+    world.RunFor(0.3);
+    sound.PlaySound("Hit", false);
+    ASSERT_EQ(sound.Copies().size(), 2u);
+    AudioSource& first = Copy(0);
+    AudioSource& second = Copy(1);
+    world.RunFor(0.3);
+    ASSERT_FALSE(Busy(first)) << "its clip length has passed";
+    ASSERT_TRUE(Busy(second));
+
+    sound.SoundSpeed(1.5f);
+    sound.PlaySound("Hit", false);
+    EXPECT_EQ(sound.Copies().size(), 2u) << "the idle copy serves, though another is busy";
+    EXPECT_TRUE(first.IsPlaying());
+    EXPECT_FLOAT_EQ(first.Time(), 0.f) << "from the beginning";
+    EXPECT_TRUE(Busy(first));
+    EXPECT_TRUE(first.loop) << "the template's loop flag, as a new copy's ...";
+    EXPECT_FLOAT_EQ(first.pitch, 0.8f) << "... and its pitch, not the sound speed";
+
+    sound.PlaySound("Hit", false);
+    EXPECT_EQ(sound.Copies().size(), 3u) << "every copy busy: one more is made";
+    EXPECT_FLOAT_EQ(Copy(2).pitch, 0.8f);
+}
+
+// Blows every 0.15 s on a 0.5 s clip, for a long session: some copy is always
+// busy, and the copies stay at the most that are busy at once.
+TEST_F(SoundManagerTest, CopiesGrowToTheMostBusyAtOnceOverALongSession) {
+    SoundManager& sound = manager();
+    std::size_t mostBusy = 0;
+    for (int blow = 0; blow < 2000; ++blow) {
+        sound.PlaySound("Hit", blow % 7 == 0);
+        mostBusy = std::max(mostBusy, sound.Busy().size());
+        ASSERT_LE(sound.Copies().size(), mostBusy) << "blow " << blow;
+        world.RunFor(0.15);
+    }
+    EXPECT_EQ(mostBusy, 4u) << "0.5 s of blows 0.15 s apart";
+    EXPECT_EQ(sound.Copies().size(), 4u);
 }
 
 TEST_F(SoundManagerTest, ACopyIsBusyForItsClipsLengthWhateverItsPitch) {
