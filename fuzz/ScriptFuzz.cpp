@@ -49,12 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto script = app::ParseInputScript("fuzz.txt", text, error))
         CheckScript(*script);
     if (const auto replay = app::ParseReplay("fuzz.txt", text, error)) {
-        if (replay->frameTimes.size() > static_cast<std::size_t>(app::kMaxFrames))
-            __builtin_trap();
-        for (const float dt : replay->frameTimes) {
-            if (!(dt >= 0.f && dt <= 1.f))
+        std::uint64_t frames = 0;
+        for (const app::ReplayFrameRun& run : replay->frames) {
+            if (!(run.dt >= 0.f && run.dt <= 1.f) || run.count < 1)
                 __builtin_trap();
+            frames += run.count;
         }
+        if (frames != replay->frameCount || frames > static_cast<std::uint64_t>(app::kMaxFrames))
+            __builtin_trap();
         CheckScript(replay->script);
     }
     return 0;

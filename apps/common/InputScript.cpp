@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "apps/common/ScriptTargets.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FileBytes.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/InputField.h"
 
@@ -61,11 +61,12 @@ std::optional<InputScript> ParseInputScript(const std::string& file, const std::
                                             std::string& error) {
     InputScript script;
     script.file = file;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
+    ScriptLines lines(file, text);
+    std::string_view view;
+    std::string tooLong;
+    while (lines.Next(view, tooLong)) {
+        const int number = lines.Number();
+        std::string line(view);
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos)
             line.erase(hash);
@@ -127,6 +128,10 @@ std::optional<InputScript> ParseInputScript(const std::string& file, const std::
         }
         command.position = {static_cast<float>(x), static_cast<float>(y)};
         script.commands.push_back(command);
+    }
+    if (!tooLong.empty()) {
+        error = tooLong;
+        return std::nullopt;
     }
     std::stable_sort(
         script.commands.begin(), script.commands.end(),
@@ -202,20 +207,45 @@ bool ScriptPlayer::Run(const ScriptCommand& c, engine::Scene& scene, std::string
 
 bool ReadScriptFile(const std::string& file, const std::string& kind, std::string& text,
                     std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = "the " + kind + " '" + file + "' is a folder, not a file";
+    engine::FileReadResult read = engine::ReadFileBytes(file, kMaxScriptFileBytes);
+    switch (read.status) {
+        case engine::FileReadStatus::Read:
+            break;
+        case engine::FileReadStatus::Missing:
+        case engine::FileReadStatus::Failed:
+            error = "cannot read the " + kind + " '" + file + "': " + std::strerror(read.osError);
+            return false;
+        default:
+            error = "the " + kind + " '" + file + "' " +
+                    engine::DescribeFileProblem(read, kMaxScriptFileBytes);
+            return false;
+    }
+    text = std::move(read.bytes);
+    return true;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
+}
+
+ScriptLines::ScriptLines(const std::string& file, std::string_view text)
+    : file_(file), rest_(WithoutByteOrderMark(text)) {}
+
+bool ScriptLines::Next(std::string_view& line, std::string& error) {
+    if (rest_.empty())
+        return false;
+    ++number_;
+    const std::size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    rest_ = end == std::string_view::npos ? std::string_view{} : rest_.substr(end + 1);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (line.size() > kMaxScriptLineBytes) {
+        error = file_ + ":" + std::to_string(number_) + ": the line is longer than " +
+                std::to_string(kMaxScriptLineBytes) + " bytes";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    if (in)
-        bytes << in.rdbuf();
-    if (!in || in.bad()) {
-        error = "cannot read the " + kind + " '" + file + "'";
-        return false;
-    }
-    text = bytes.str();
     return true;
 }
 

@@ -17,10 +17,17 @@
 // pointer is held. A command takes effect in the first frame whose game time has
 // reached T; click and text targets are looked up then (ScriptTargets.h). Parse
 // errors and targets that cannot be found name the file and the line.
+//
+// What a script file may be, so that a wrong or hostile one costs nothing: a
+// regular file (a folder, a FIFO or a device is refused before anything is read)
+// of at most kMaxScriptFileBytes, with lines of at most kMaxScriptLineBytes. A
+// UTF-8 byte-order mark at its start (some editors write one) is skipped.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -29,6 +36,10 @@
 namespace app {
 
 inline constexpr double kMaxScriptPixels = 65536.0;
+// 64 MB: a day of recorded play with a frame time of its own for every frame.
+inline constexpr std::size_t kMaxScriptFileBytes = std::size_t{64} << 20;
+// Sixty times the longest line a recording writes (its saved record, a frames line).
+inline constexpr std::size_t kMaxScriptLineBytes = 4096;
 
 enum class ScriptVerb { Down, Move, Up, Tap, Click, Text };
 
@@ -51,9 +62,28 @@ std::optional<InputScript> ParseInputScript(const std::string& file, const std::
                                             std::string& error);
 
 // Reads a whole script file (a pointer script, a replay) into `text`; false with
-// "the KIND 'FILE' is a folder, not a file" or "cannot read the KIND 'FILE'".
+// "the KIND 'FILE' is a folder, not a file" (or is not a regular file, or is too
+// large) or "cannot read the KIND 'FILE': <reason>".
 bool ReadScriptFile(const std::string& file, const std::string& kind, std::string& text,
                     std::string& error);
+
+// The text without a UTF-8 byte-order mark at its start.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
+// Walks the lines of script text (without their '\n' or "\r\n"), numbered from 1;
+// false with "FILE:LINE: the line is longer than ..." at a line over kMaxScriptLineBytes.
+class ScriptLines {
+public:
+    ScriptLines(const std::string& file, std::string_view text);
+    // The next line, or false at the end or at a line that is too long (`error` set).
+    bool Next(std::string_view& line, std::string& error);
+    int Number() const { return number_; }
+
+private:
+    const std::string& file_;
+    std::string_view rest_;
+    int number_ = 0;
+};
 
 // Reads and parses a script file; on failure returns nullopt with the reason in `error`.
 std::optional<InputScript> LoadInputScript(const std::string& file, std::string& error);

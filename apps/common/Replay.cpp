@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "apps/common/PlayerOptions.h"
+#include "engine/content/JsonValues.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Log.h"
@@ -64,26 +64,43 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-// Reads the frames of one "# frames" line into `out`.
-bool ParseFrames(const std::vector<std::string>& words, std::vector<float>& out, std::string& why) {
+// Adds the frames of one "# frames" line to the replay's runs.
+bool ParseFrames(const std::vector<std::string>& words, Replay& replay, std::string& why) {
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string& w = words[i];
         const std::size_t star = w.find('*');
         float dt = 0.f;
-        int count = 1;
+        std::uint64_t count = 1;
         if (!ParseFrameTime(w.substr(0, star), dt) ||
             (star != std::string::npos &&
              (!ParseWhole(std::string_view(w).substr(star + 1), count) || count < 1))) {
             why = "expected frame times in seconds (0 to 1), each T or T*COUNT, found '" + w + "'";
             return false;
         }
-        if (static_cast<long long>(out.size()) + count > kMaxFrames) {
+        if (count > static_cast<std::uint64_t>(kMaxFrames) - replay.frameCount) {
             why = fmt::format("the replay holds more than {} frames, the longest run", kMaxFrames);
             return false;
         }
-        out.insert(out.end(), static_cast<std::size_t>(count), dt);
+        if (!replay.frames.empty() && replay.frames.back().dt == dt)
+            replay.frames.back().count += count;
+        else
+            replay.frames.push_back({dt, count});
+        replay.frameCount += count;
     }
     return true;
+}
+
+// The record as the game stores it (compact JSON), or nothing when the text is not
+// a JSON object the game's reader takes.
+std::optional<std::string> RecordJson(std::string_view text, std::string& why) {
+    engine::Json record;
+    if (!engine::ParseJson(text, record, why))
+        return std::nullopt;
+    if (!record.is_object()) {
+        why = "found " + engine::DescribeJson(record);
+        return std::nullopt;
+    }
+    return record.dump();
 }
 
 }  // namespace
@@ -92,10 +109,13 @@ ReplayHeader HeaderOf(const GameSession& session, float fixedDt) {
     ReplayHeader h;
     h.seed = session.Options().seed;
     h.save = session.StartRecord();
-    if (h.save) {
-        const nlohmann::json record = nlohmann::json::parse(*h.save, nullptr, false);
-        if (record.is_object() && record.contains("level") && record["level"].is_number_integer())
-            h.level = record["level"].get<int>();
+    engine::Json record;
+    std::string why;
+    if (h.save && engine::ParseJson(*h.save, record, why) && record.is_object()) {
+        const auto level = record.find("level");
+        std::int32_t value = 0;
+        if (level != record.end() && engine::ReadInt32(*level, value))
+            h.level = value;
     }
     h.screenWidth = engine::Screen::Width();
     h.screenHeight = engine::Screen::Height();
@@ -108,7 +128,7 @@ std::optional<Replay> ParseReplay(const std::string& file, const std::string& te
                                   std::string& error) {
     Replay replay;
     replay.file = file;
-    std::istringstream lines(text);
+    ScriptLines lines(file, text);
     int number = 0;
     bool header = true;  // the comment lines at the top
     bool sawSeed = false, sawScreen = false, sawContent = false, sawSave = false;
@@ -118,10 +138,11 @@ std::optional<Replay> ParseReplay(const std::string& file, const std::string& te
         error = line > 0 ? fmt::format("{}:{}: {}", file, line, why) : file + ": " + why;
         return std::nullopt;
     };
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    std::string_view view;
+    std::string tooLong;
+    while (lines.Next(view, tooLong)) {
+        number = lines.Number();
+        const std::string line(view);
         if (number == 1) {
             const std::vector<std::string> w = Words(line);
             int version = 0;
@@ -148,11 +169,11 @@ std::optional<Replay> ParseReplay(const std::string& file, const std::string& te
         if (key == "frames") {
             header = false;
             std::string why;
-            if (!ParseFrames(w, replay.frameTimes, why))
+            if (!ParseFrames(w, replay, why))
                 return fail(number, why);
         } else if (key == "resize") {
             ReplayScreenChange change;
-            change.frame = replay.frameTimes.size();
+            change.frame = replay.frameCount;
             if (!expect(w.size() == 2 && ParseSize(w[1], change.width, change.height),
                         "WIDTHxHEIGHT in pixels"))
                 return std::nullopt;
@@ -180,10 +201,11 @@ std::optional<Replay> ParseReplay(const std::string& file, const std::string& te
             sawSave = true;
             if (w.size() == 2 && w[1] == "none")
                 continue;
-            const nlohmann::json record = nlohmann::json::parse(rest, nullptr, false);
-            if (!expect(record.is_object(), "the saved record as a JSON object, or none"))
+            std::string why;
+            replay.header.save = RecordJson(rest, why);
+            if (!expect(replay.header.save.has_value(),
+                        "the saved record as a JSON object, or none (" + why + ")"))
                 return std::nullopt;
-            replay.header.save = record.dump();
         } else if (key == "screen") {
             sawScreen = expect(w.size() == 2 && ParseSize(w[1], replay.header.screenWidth,
                                                           replay.header.screenHeight),
@@ -207,6 +229,12 @@ std::optional<Replay> ParseReplay(const std::string& file, const std::string& te
             }
         }
     }
+    if (!tooLong.empty()) {
+        error = tooLong;
+        return std::nullopt;
+    }
+    if (number == 0)
+        return fail(1, "not a replay: the first line should be '# replay 1'");
     for (const auto& [seen, name] :
          {std::pair{sawSeed, "seed"}, std::pair{sawSave, "save"}, std::pair{sawScreen, "screen"},
           std::pair{sawContent, "content"}}) {
@@ -214,9 +242,9 @@ std::optional<Replay> ParseReplay(const std::string& file, const std::string& te
             return fail(0, fmt::format("the header has no '# {}' line", name));
     }
     if (end) {
-        if (end->first != replay.frameTimes.size())
+        if (end->first != replay.frameCount)
             return fail(endLine, fmt::format("the end line counts {} frames but the file holds {}",
-                                             end->first, replay.frameTimes.size()));
+                                             end->first, replay.frameCount));
         replay.whole = true;
     }
     auto script = ParseInputScript(file, text, error);
@@ -372,12 +400,18 @@ bool ReplayPlayer::Matches(const GameSession& session, std::string& error) const
 }
 
 bool ReplayPlayer::NextFrame(GameSession& session, float& dt, std::string& error) {
-    while (nextScreen_ < replay_.screens.size() && replay_.screens[nextScreen_].frame <= next_) {
+    while (nextScreen_ < replay_.screens.size() && replay_.screens[nextScreen_].frame <= played_) {
         engine::Screen::SetSize(replay_.screens[nextScreen_].width,
                                 replay_.screens[nextScreen_].height);
         ++nextScreen_;
     }
-    dt = replay_.frameTimes[next_++];
+    while (playedInRun_ >= replay_.frames[run_].count) {
+        ++run_;
+        playedInRun_ = 0;
+    }
+    dt = replay_.frames[run_].dt;
+    ++playedInRun_;
+    ++played_;
     return script_.QueueDue(session.GetRuntime().Now() + dt, session.GetScene(), error);
 }
 
@@ -392,7 +426,7 @@ bool LoadReplayPlayer(const std::string& file, std::optional<ReplayPlayer>& play
     if (!replay->whole) {
         engine::Log::Warning(fmt::format(
             "{}: the replay has no end line (its recording stopped early): playing its {} frames",
-            file, replay->frameTimes.size()));
+            file, replay->frameCount));
     }
     player.emplace(std::move(*replay));
     return true;

@@ -24,9 +24,12 @@
 // only a clock that stood still could give, would take the next frame's events
 // early). A replay holds at most kMaxFrames frames (PlayerOptions.h), each 0 to
 // 1 s long, and its pointer positions lie where scripts' do (InputScript.h); a
-// file that does not is refused with its line, and so is a folder given as the
-// file. The header's content fingerprint names the files the scene was built
-// from: other content does not play the same, so it is refused.
+// file that does not is refused with its line. The file itself is read as
+// scripts are (a regular file within their size, lines within their length, a
+// byte-order mark skipped), and its saved record as the game reads records: JSON
+// nested at most kMaxJsonDepth deep, no repeated key. The header's content
+// fingerprint names the files the scene was built from: other content does not
+// play the same, so it is refused.
 #pragma once
 
 #include <cstdint>
@@ -52,15 +55,25 @@ struct ReplayHeader {
 };
 
 struct ReplayScreenChange {
-    std::size_t frame = 0;  // index of the first frame with this size
+    std::uint64_t frame = 0;  // index of the first frame with this size
     int width = 0;
     int height = 0;
+};
+
+// `count` frames in a row, each `dt` seconds long.
+struct ReplayFrameRun {
+    float dt = 0.f;
+    std::uint64_t count = 0;
+    bool operator==(const ReplayFrameRun&) const = default;
 };
 
 struct Replay {
     std::string file;
     ReplayHeader header;
-    std::vector<float> frameTimes;
+    // The frames' times in order, as runs of equal times (a run as long as the
+    // file says costs no more than a short one).
+    std::vector<ReplayFrameRun> frames;
+    std::uint64_t frameCount = 0;  // the frames of all the runs
     std::vector<ReplayScreenChange> screens;
     InputScript script;
     bool whole = false;  // the end line is there and agrees with the frames
@@ -126,7 +139,7 @@ public:
     SessionOptions SessionFor(SessionOptions base) const;
     // False, with the reason, when the session's content is not the recording's.
     bool Matches(const GameSession& session, std::string& error) const;
-    bool Finished() const { return next_ >= replay_.frameTimes.size(); }
+    bool Finished() const { return played_ >= replay_.frameCount; }
     // Sets the screen for the coming frame, queues its pointer events and gives its
     // length; false with `error` when a script target cannot be found.
     bool NextFrame(GameSession& session, float& dt, std::string& error);
@@ -135,7 +148,9 @@ public:
 private:
     Replay replay_;
     ScriptPlayer script_;
-    std::size_t next_ = 0;
+    std::uint64_t played_ = 0;  // frames handed out
+    std::size_t run_ = 0;       // the run of the next frame
+    std::uint64_t playedInRun_ = 0;
     std::size_t nextScreen_ = 0;
 };
 

@@ -1,9 +1,9 @@
 #include "engine/content/ContentSource.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "engine/platform/FileBytes.h"
 
 namespace engine {
 
@@ -64,14 +64,14 @@ std::optional<std::string> DirectorySource::Read(const std::string& path,
         error = "path '" + path + "' leaves the content root";
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = kFileNotFound;
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    FileReadResult read = ReadFileBytes(file.string(), kMaxContentFileBytes);
+    if (read.status == FileReadStatus::Read)
+        return std::move(read.bytes);
+    error = read.status == FileReadStatus::Missing
+                ? std::string(kFileNotFound)
+                : "'" + (fs::path(root_) / path).string() + "' " +
+                      DescribeFileProblem(read, kMaxContentFileBytes);
+    return std::nullopt;
 }
 
 std::optional<std::string> LayeredSource::Read(const std::string& path, std::string& error) const {

@@ -3,10 +3,15 @@
 // Content paths use '/' and name a file below the root ("levels/Level_0.json").
 // NormalizeContentPath rejects absolute paths, backslashes and any ".." that
 // would climb above the root; DirectorySource also refuses files whose real
-// location (after symbolic links) lies outside the root. The game never sees a
-// file system path: the app hands the loader a source.
+// location (after symbolic links) lies outside the root, and reads only regular
+// files of at most kMaxContentFileBytes (FileBytes.h): a folder, a FIFO or a
+// device where a file should be, or a file larger than that, is an error naming
+// it, before anything is read (so a FIFO never blocks the loader and a huge file
+// never stalls a reload). The game never sees a file system path: the app hands
+// the loader a source.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +25,10 @@ std::optional<std::string> NormalizeContentPath(std::string_view path, std::stri
 
 // The error text of a source that does not have the file (other errors are real faults).
 inline constexpr std::string_view kFileNotFound = "file not found";
+
+// The largest content file read: 16 MB, twenty times the largest shipped file
+// (the font) and room for a minute and a half of 16-bit stereo sound.
+inline constexpr std::size_t kMaxContentFileBytes = std::size_t{16} << 20;
 
 class ContentSource {
 public:

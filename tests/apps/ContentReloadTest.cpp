@@ -4,6 +4,7 @@
 // progress and the game time kept; content with errors is not applied, the
 // errors are shown over the game, and the game goes on with what it had; a game
 // on a data folder keeps it locked through a reload and saves on into it.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -260,6 +261,44 @@ TEST_F(ContentReloadTest, ContentWithErrorsIsShownAndNotAppliedAndTheGameGoesOn)
     EXPECT_EQ(reloader_->Notice(), nullptr);
     EXPECT_TRUE(reloader_->ApplyDue({}));
     EXPECT_TRUE(reloader_->Errors().empty());
+}
+
+// Under --watch a file is read as soon as it settles: one that is not a regular
+// file or is larger than content files may be is refused before it is read (a
+// FIFO would block the window, a huge file stall it), and shown like any error.
+TEST_F(ContentReloadTest, AFileTooLargeOrNotAFileIsRefusedUnreadAndShown) {
+    Play(1.0);
+    const engine::Scene* playing = &session_.GetScene();
+    const std::string level = overlay_.File("levels/Level_0.json");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a huge file",
+         [&] {
+             std::ofstream(level).close();
+             std::filesystem::resize_file(level, std::size_t{1} << 30);
+         },
+         "is larger than 16 MB, the most it may hold"},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(level.c_str(), 0600), 0); },
+         "is not a regular file (a FIFO, a socket or a device)"},
+        {"a folder", [&] { std::filesystem::create_directory(level); }, "is a folder, not a file"},
+    };
+    std::filesystem::create_directories(overlay_.File("levels"));
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(level);
+        c.make();
+        EXPECT_FALSE(reloader_->Load()) << c.what;
+        ASSERT_FALSE(reloader_->Errors().empty()) << c.what;
+        const std::string expected =
+            "levels/Level_0.json: cannot read the file: '" + level + "' " + c.error;
+        EXPECT_EQ(reloader_->Errors().front(), expected) << c.what;
+        EXPECT_NE(NoticeText().find(expected), std::string::npos) << NoticeText();
+        EXPECT_EQ(&session_.GetScene(), playing) << c.what;
+    }
+    Play(0.5);
 }
 
 TEST_F(ContentReloadTest, TheReloadKeyAppliesGoodContentAtOnceEvenInTheMiddleOfALevel) {

@@ -223,6 +223,23 @@ TEST(ReplayFileTest, BrokenReplaysAreNamedByFileLineAndWhatWasExpected) {
          "r.txt:2: 'frame-time' expects a frame time in seconds from 0.0001 to 1, or 'variable'"},
         {header + "# frames 0.016*60\n# frames 0.016*99999941\n",
          "r.txt:9: the replay holds more than 100000000 frames"},
+        {header + "# frames 0.016*18446744073709551615\n",
+         "r.txt:8: the replay holds more than 100000000 frames"},
+        {header + "# frames 0.016*18446744073709551616\n", "r.txt:8: expected frame times"},
+        // Records as the game reads them: nested at most 64 deep, no key twice.
+        {"# replay 1\n# save " + std::string(65, '[') + std::string(65, ']') + "\n",
+         "r.txt:2: 'save' expects the saved record as a JSON object, or none (values nest "
+         "deeper than 64 levels at line 1)"},
+        {"# replay 1\n# save {\"level\": 1, \"level\": 2}\n",
+         "r.txt:2: 'save' expects the saved record as a JSON object, or none (duplicate key "
+         "\"level\""},
+        {"# replay 1\n# save [1]\n", "or none (found an array of 1)"},
+        // Lines are bounded before anything is made of them.
+        {"# replay 1\n# save " + std::string(100000, '[') + "\n",
+         "r.txt:2: the line is longer than 4096 bytes"},
+        {header + "# " + std::string(5000, 'x') + "\n", "r.txt:8: the line is longer than 4096"},
+        {header + "0.5 tap 1 2" + std::string(5000, ' ') + "\n", "r.txt:8: the line is longer"},
+        {"", "r.txt:1: not a replay"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -239,11 +256,37 @@ TEST(ReplayFileTest, BrokenReplaysAreNamedByFileLineAndWhatWasExpected) {
     ASSERT_TRUE(replay) << error;
     EXPECT_TRUE(replay->whole);
     EXPECT_EQ(replay->header.save, std::optional<std::string>(R"({"level":4,"money":10})"));
-    EXPECT_EQ(replay->frameTimes, (std::vector<float>{0.0131f, 0.02f, 0.02f, 0.02f, 0.0098f}));
+    EXPECT_EQ(replay->frames,
+              (std::vector<app::ReplayFrameRun>{{0.0131f, 1}, {0.02f, 3}, {0.0098f, 1}}));
+    EXPECT_EQ(replay->frameCount, 5u);
     ASSERT_EQ(replay->screens.size(), 1u);
     EXPECT_EQ(replay->screens[0].frame, 4u);
     ASSERT_EQ(replay->script.commands.size(), 1u);
     EXPECT_EQ(replay->script.commands[0].position.x, 1.5f);
+}
+
+TEST(ReplayFileTest, AReplayStartingWithAByteOrderMarkOrClaimingTheLongestRunIsRead) {
+    const std::string text =
+        "\xEF\xBB\xBF# replay 1\r\n# seed 1\r\n# level 0\r\n# save none\r\n# screen 1080x1920\r\n"
+        "# content 0123abcd\r\n# frame-time variable\r\n0.5 tap 10 20\r\n"
+        "# frames 0.016666668*99999998 0.016666668 0.02\r\n# end 100000000 0.5\r\n";
+    std::string error;
+    const auto replay = app::ParseReplay("r.txt", text, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->frames,
+              (std::vector<app::ReplayFrameRun>{{0.016666668f, 99999999}, {0.02f, 1}}))
+        << "runs stay runs, equal neighbours joined";
+    EXPECT_EQ(replay->frameCount, 100000000u);
+    EXPECT_TRUE(replay->whole);
+    ASSERT_EQ(replay->script.commands.size(), 1u);
+    EXPECT_EQ(replay->script.commands[0].line, 8);
+
+    const auto script = app::ParseInputScript("s.txt",
+                                              "\xEF\xBB\xBF"
+                                              "0.5 tap 1 2\n",
+                                              error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands.size(), 1u);
 }
 
 TEST(ReplayFileTest, AFolderGivenAsTheReplayIsRefused) {
