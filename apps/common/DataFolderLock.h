@@ -8,6 +8,15 @@
 // with a message naming the holder's pid; the players exit with status 2 then
 // rather than play on without saving, which would lose the progress of that
 // session without the player knowing.
+//
+// The pid a refused game names is always its holder's, even when games start
+// at the same moment: taking the lock and writing the pid, and finding the lock
+// taken and reading the pid, each happen while holding an flock on the folder
+// itself, so a game never reads the lock file between another's taking it and
+// writing its pid (an old pid or none). That folder lock is held for those few
+// steps only; a game that cannot get it within kGateWaitMs goes on without it
+// (and may name no pid). A lock file that is not a regular file (a FIFO, a
+// folder) is refused with its name, never opened for reading.
 #pragma once
 
 #include <memory>
@@ -17,6 +26,8 @@ namespace app {
 
 class DataFolderLock {
 public:
+    static constexpr int kGateWaitMs = 2000;
+
     // Locks `folder` (which must exist); null, with `error` naming the process that
     // holds it, when another one does.
     static std::unique_ptr<DataFolderLock> Acquire(const std::string& folder, std::string& error);

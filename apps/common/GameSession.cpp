@@ -119,10 +119,21 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
     publisher::PublisherSdk::Instance().SetSink(analytics_->Sink());
 
     LoadedContentPtr content = LoadContent(errors);
+    contentFailed_ = content == nullptr;
     if (!content)
         return false;
     Replace(std::move(content));
     return true;
+}
+
+std::vector<std::string> GameSession::StartFailureLines(
+    const std::vector<std::string>& errors) const {
+    std::vector<std::string> lines = errors;
+    if (contentFailed_ || lines.empty()) {
+        lines.push_back("the scene could not be started (" + std::to_string(errors.size()) +
+                        (errors.size() == 1 ? " problem)" : " problems)"));
+    }
+    return lines;
 }
 
 LoadedContentPtr GameSession::LoadContent(std::vector<std::string>& errors) {

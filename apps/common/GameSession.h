@@ -66,6 +66,11 @@ public:
     // Opens the saves (OpenSaveStore: locking the data folder), loads and wakes the
     // scene. On failure `errors` holds one line per problem.
     bool Start(const SessionOptions& options, std::vector<std::string>& errors);
+    // What a player prints after a failed Start, one line each, the last being its
+    // final word: the content's problems followed by "the scene could not be
+    // started (N problems)", or the one problem of the saves or the analytics file
+    // alone (the data folder in use, say), which is the whole story.
+    std::vector<std::string> StartFailureLines(const std::vector<std::string>& errors) const;
     void Frame(float dt);
 
     // Reads the content folders again and builds the scene aside; null with one
@@ -94,6 +99,7 @@ private:
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<SessionAnalytics> analytics_;  // after the store it keeps its outbox in
     std::optional<std::string> startRecord_;
+    bool contentFailed_ = false;  // the last Start failed at the content
     LoadedContentPtr content_;
     std::unique_ptr<engine::Runtime> runtime_;
 };

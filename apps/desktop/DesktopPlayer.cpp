@@ -104,10 +104,10 @@ int RunDesktop(const std::vector<std::string>& args) {
     GameSession session;
     std::vector<std::string> errors;
     if (!session.Start(input.SessionFor(sessionOptions), errors)) {
-        for (const std::string& e : errors)
-            std::cerr << e << "\n";
-        return Fail("the scene could not be started (" + std::to_string(errors.size()) +
-                    (errors.size() == 1 ? " problem)" : " problems)"));
+        const std::vector<std::string> lines = session.StartFailureLines(errors);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            std::cerr << lines[i] << "\n";
+        return Fail(lines.back());
     }
     std::unique_ptr<engine::GlRenderer> renderer;
     // The renderer of the running scene (again after a content reload).

@@ -48,10 +48,10 @@ int RunSimulator(const std::vector<std::string>& args,
         extraTypes(session.Types());
     std::vector<std::string> errors;
     if (!session.Start(input.SessionFor(options->session), errors)) {
-        for (const std::string& e : errors)
-            std::cerr << e << "\n";
-        return Fail("the scene could not be started (" + std::to_string(errors.size()) +
-                    (errors.size() == 1 ? " problem)" : " problems)"));
+        const std::vector<std::string> lines = session.StartFailureLines(errors);
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            std::cerr << lines[i] << "\n";
+        return Fail(lines.back());
     }
 
     if (options->levels) {

@@ -36,8 +36,8 @@ FileReadResult ReadFileBytes(const std::string& path, std::size_t maxBytes) {
     OpenFile file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
         result.osError = errno;
-        result.status = errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing
-                                                            : FileReadStatus::Failed;
+        result.status =
+            errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
         return result;
     }
     struct stat info {};

@@ -109,6 +109,16 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, OpenFail
                                                int busyTimeoutMs) {
     std::string keptAside;
     std::string damage;
+    // Not a file SQLite should open (it could block on a FIFO or read a device).
+    std::error_code ec;
+    const auto kind = std::filesystem::status(file, ec).type();
+    if (!ec && kind != std::filesystem::file_type::regular) {
+        damage = kind == std::filesystem::file_type::directory
+                     ? "it is a folder, not a file"
+                     : "it is not a regular file (a FIFO, a socket or a device)";
+        if (!KeepAside(file, keptAside, failure.error))
+            return nullptr;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,

@@ -10,7 +10,8 @@
 // sleeps), and a read still blocked after that is a failed read (Read), never
 // "no entry".
 //
-// Opening checks the file before trusting it: a file that is not a database,
+// Opening checks the file before trusting it: a folder, a FIFO or a device in
+// its place (also behind a symbolic link), a file that is not a database,
 // a damaged one (PRAGMA quick_check finds faults) or a database of another
 // schema (tables but no kv, or a kv without the key and value columns) is kept
 // aside, renamed beside it to "<file>.damaged.<n>" (the first free n, its

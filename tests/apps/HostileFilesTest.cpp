@@ -37,9 +37,12 @@ TEST(HostileFilesTest, WhatIsNotARegularFileOfItsSizeIsRefusedWhereverAFileIsRea
     MakeFifo(dir.File("fifo-scene/scenes/Main.scene.json"));
     const std::string sim = std::string(RUNNER_SIM) + " --data " + dir.File("data") + " ";
     const std::string desktop = std::string(RUNNER_DESKTOP) + " --data " + dir.File("data") + " ";
+    MakeFifo(dir.File("fifo-lock/instance.lock"));
+    MakeFifo(dir.File("fifo-save/save.db"));
     struct Case {
         std::string command;
         std::string error;
+        int exitCode = 2;
     };
     const Case cases[] = {
         {sim + "--replay " + dir.File("fifo.txt"),
@@ -65,10 +68,20 @@ TEST(HostileFilesTest, WhatIsNotARegularFileOfItsSizeIsRefusedWhereverAFileIsRea
         {sim + "--overlay " + dir.File("fifo-scene"),
          "scenes/Main.scene.json: cannot read the file: '" + dir.File("fifo-scene") +
              "/scenes/Main.scene.json' is not a regular file"},
+        // The data folder's own files: the lock is refused, the saves kept aside.
+        {std::string(RUNNER_SIM) + " --seconds 1 --data " + dir.File("fifo-lock"),
+         "the lock file '" + dir.File("fifo-lock") + "/instance.lock' is not a regular file"},
+        {std::string(RUNNER_SIM) + " --seconds 1 --data " + dir.File("fifo-save"),
+         "storage: '" + dir.File("fifo-save") +
+             "/save.db' could not be used (it is not a regular file (a FIFO, a socket or a "
+             "device)); it is kept as '" +
+             dir.File("fifo-save") + "/save.db.damaged.1' and a fresh store is started",
+         0},
     };
     for (const Case& c : cases) {
-        const auto run = RunProcess("timeout 60 " + c.command);
-        EXPECT_EQ(run.exitCode, 2) << c.command << "\n" << run.err;
+        auto run = RunProcess("timeout 60 " + c.command);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.command << "\n" << run.err;
+        run.err += run.out;  // the log goes to standard output
         EXPECT_NE(run.err.find(c.error), std::string::npos) << c.command << "\n" << run.err;
     }
 }

@@ -3,8 +3,10 @@
 // a damaged save file, numbers no game could have saved; and replays beside them
 // (played from memory, recorded from the record the game played from).
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -70,10 +72,76 @@ TEST(SaveSafetyTest, ASecondGameOnTheDataFolderIsRefusedNamingTheProcessThatHold
 
     const ProcessResult second = Sim(data);
     EXPECT_EQ(second.exitCode, 2);
-    EXPECT_NE(second.err.find("is in use by process " + std::to_string(getpid())),
-              std::string::npos)
-        << second.err;
+    EXPECT_EQ(second.err, "runner-sim: the data folder '" + data.Path() +
+                              "' is in use by process " + std::to_string(getpid()) +
+                              " (another copy of the game?): close it or choose another folder "
+                              "with --data\n")
+        << "the problem alone, no word of the scene";
     EXPECT_EQ(StoredRecord(data), "(none)") << "the refused game wrote nothing";
+}
+
+// One of two processes racing for the lock of `folder`: waits for `go` to close,
+// takes the lock and writes "won" to `result` (then holds it until `done`
+// closes), or writes the refusal.
+[[noreturn]] void Contend(const std::string& folder, int go, int result, int done) {
+    char byte = 0;
+    static_cast<void>(read(go, &byte, 1));
+    std::string error;
+    auto lock = app::DataFolderLock::Acquire(folder, error);
+    const std::string said = lock ? std::string("won") : error;
+    static_cast<void>(write(result, said.data(), said.size()));
+    close(result);
+    if (lock)
+        static_cast<void>(read(done, &byte, 1));
+    _exit(0);
+}
+
+// Two games start at the same moment on a folder whose lock file holds the pid of
+// a game long gone: the refused one names the one that holds the lock, never the
+// old pid or no pid.
+TEST(SaveSafetyTest, OfTwoGamesStartingAtOnceTheRefusedOneNamesTheOther) {
+    TempDir data;
+    for (int race = 0; race < 100; ++race) {
+        {
+            std::ofstream stale(data.File("instance.lock"), std::ios::trunc);
+            stale << "99999999\n";
+        }
+        int go[2], done[2], results[2][2];
+        ASSERT_EQ(pipe(go), 0);
+        ASSERT_EQ(pipe(done), 0);
+        pid_t pids[2];
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(pipe(results[i]), 0);
+            pids[i] = fork();
+            ASSERT_GE(pids[i], 0);
+            if (pids[i] == 0) {
+                close(go[1]);
+                close(done[1]);
+                close(results[i][0]);
+                Contend(data.Path(), go[0], results[i][1], done[0]);
+            }
+            close(results[i][1]);
+        }
+        close(go[0]);
+        close(done[0]);
+        close(go[1]);  // both go
+        std::string said[2];
+        for (int i = 0; i < 2; ++i) {
+            char buffer[512];
+            for (ssize_t n; (n = read(results[i][0], buffer, sizeof buffer)) > 0;)
+                said[i].append(buffer, static_cast<std::size_t>(n));
+            close(results[i][0]);
+        }
+        close(done[1]);
+        for (const pid_t pid : pids)
+            waitpid(pid, nullptr, 0);
+        const int winner = said[0] == "won" ? 0 : 1;
+        ASSERT_EQ(said[winner], "won") << "race " << race << ": " << said[0] << " / " << said[1];
+        EXPECT_NE(
+            said[1 - winner].find("is in use by process " + std::to_string(pids[winner]) + " "),
+            std::string::npos)
+            << "race " << race << ": " << said[1 - winner];
+    }
 }
 
 TEST(SaveSafetyTest, TheLockGoesWithTheGameSoTheNextOneStarts) {

@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -242,6 +243,46 @@ TEST(SqliteStoreTest, ADamagedFileIsKeptAsideOnceAndAFreshStoreStarts) {
         ASSERT_EQ(log.sink.entries.size(), 1u);
         EXPECT_EQ(log.sink.entries[0].level, engine::LogLevel::Error);
         EXPECT_NE(log.sink.entries[0].text.find("save.db.damaged.2"), std::string::npos)
+            << log.sink.entries[0].text;
+    }
+}
+
+// What is not a file at all is never opened (a FIFO could block SQLite, a device
+// feed it endless bytes) and is kept aside like a damaged file.
+TEST(SqliteStoreTest, AFolderFifoOrDeviceInPlaceOfTheFileIsKeptAsideUnopened) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> make;
+        std::filesystem::file_type kept;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         std::filesystem::file_type::fifo, "it is not a regular file"},
+        {"a link to /dev/zero",
+         [](const std::string& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         std::filesystem::file_type::symlink, "it is not a regular file"},
+        {"a folder",
+         [](const std::string& f) {
+             std::filesystem::create_directory(f);
+             std::ofstream(f + "/notes.txt") << "kept";
+         },
+         std::filesystem::file_type::directory, "it is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir data;
+        const std::string file = data.File("save.db");
+        c.make(file);
+        engine::ScopedLogCapture log;
+        std::string error;
+        auto store = engine::SqliteStore::Open(file, error);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_TRUE(store->Set("PlayerData", "fresh"));
+        EXPECT_EQ(std::filesystem::status(file).type(), std::filesystem::file_type::regular);
+        EXPECT_EQ(std::filesystem::symlink_status(data.File("save.db.damaged.1")).type(), c.kept);
+        ASSERT_EQ(log.sink.entries.size(), 1u);
+        EXPECT_NE(log.sink.entries[0].text.find(c.reason), std::string::npos)
             << log.sink.entries[0].text;
     }
 }
