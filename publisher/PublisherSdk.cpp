@@ -32,13 +32,6 @@ void FanOutSink::WriteLine(std::string_view line) {
         sink->WriteLine(line);
 }
 
-FileEventSink::FileEventSink(const std::string& path) : out_(path, std::ios::app) {}
-
-void FileEventSink::WriteLine(std::string_view line) {
-    out_ << line << '\n';
-    out_.flush();
-}
-
 PublisherSdk& PublisherSdk::Instance() {
     static PublisherSdk instance;
     return instance;

@@ -3,13 +3,13 @@
 // The SDK has one instance. Each TrackProgressionEvent is handed to the
 // installed sink, which writes it as one JSON line,
 //   {"status":"Start","progression":"Level_0","score":0}
-// (a file of lines, memory in tests) or keeps it in the outbox for the
-// collector (Outbox.h). With no sink the events are dropped. The
-// interface is the SDK's, so a real SDK can take this library's place.
+// (the players' file of lines, apps/common/LineFile.h; memory in tests) or
+// keeps it in the outbox for the collector (Outbox.h). With no sink the events
+// are dropped. The interface is the SDK's, so a real SDK can take this
+// library's place.
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,17 +36,6 @@ public:
 
 private:
     std::vector<EventSink*> sinks_;
-};
-
-// Appends each line to a file and flushes it, so a killed process loses nothing reported.
-class FileEventSink final : public EventSink {
-public:
-    explicit FileEventSink(const std::string& path);
-    bool IsOpen() const { return out_.is_open(); }
-    void WriteLine(std::string_view line) override;
-
-private:
-    std::ofstream out_;
 };
 
 class MemoryEventSink final : public EventSink {

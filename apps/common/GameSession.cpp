@@ -126,6 +126,10 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
     return true;
 }
 
+std::string GameSession::LostEventLines() const {
+    return analytics_ ? analytics_->LostLines() : std::string();
+}
+
 std::vector<std::string> GameSession::StartFailureLines(
     const std::vector<std::string>& errors) const {
     std::vector<std::string> lines = errors;

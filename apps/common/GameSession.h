@@ -92,6 +92,9 @@ public:
     // could not be read.
     const std::optional<std::string>& StartRecord() const { return startRecord_; }
     const SessionOptions& Options() const { return options_; }
+    // "N lines could not be written to the events file 'FILE'" when lines of the
+    // events file were lost (LineFile.h), or empty.
+    std::string LostEventLines() const;
 
 private:
     SessionOptions options_;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/common/GameSession.h"
+#include "apps/common/LineFile.h"
 #include "engine/platform/Log.h"
 
 namespace app {
@@ -20,6 +21,17 @@ double SteadySeconds() {
 }
 
 }  // namespace
+
+// The reports as lines of the events file.
+class SessionAnalytics::FileSink final : public publisher::EventSink {
+public:
+    explicit FileSink(std::unique_ptr<LineFile> file) : file_(std::move(file)) {}
+    void WriteLine(std::string_view line) override { file_->Write(line); }
+    const LineFile& File() const { return *file_; }
+
+private:
+    std::unique_ptr<LineFile> file_;
+};
 
 bool IsCollectorUrl(const std::string& url) {
     for (const std::string_view scheme : {"http://", "https://"}) {
@@ -99,11 +111,13 @@ std::unique_ptr<SessionAnalytics> SessionAnalytics::Start(const SessionOptions& 
     analytics->outbox_ = std::make_unique<publisher::Outbox>(store, publisher::OutboxLimits{});
     analytics->sinks_.Add(analytics->outbox_.get());
     if (!options.eventsFile.empty()) {
-        analytics->file_ = std::make_unique<publisher::FileEventSink>(options.eventsFile);
-        if (!analytics->file_->IsOpen()) {
-            errors.push_back("cannot open the events file '" + options.eventsFile + "'");
+        std::string error;
+        auto file = LineFile::Open(options.eventsFile, "the events file", error);
+        if (!file) {
+            errors.push_back(error);
             return nullptr;
         }
+        analytics->file_ = std::make_unique<FileSink>(std::move(file));
         analytics->sinks_.Add(analytics->file_.get());
     }
     if (!settings.url.empty()) {
@@ -112,6 +126,10 @@ std::unique_ptr<SessionAnalytics> SessionAnalytics::Start(const SessionOptions& 
             publisher::SenderSettings{settings.url, settings.key});
     }
     return analytics;
+}
+
+std::string SessionAnalytics::LostLines() const {
+    return file_ ? file_->File().LostLinesMessage() : std::string();
 }
 
 void SessionAnalytics::Pump() {

@@ -1,5 +1,6 @@
 // Where a session's progression reports go: the events file when one is given
-// (--events), and always the outbox in the player's data store, which sends
+// (--events; a file of lines that reports and counts the lines it cannot write,
+// LineFile.h), and always the outbox in the player's data store, which sends
 // them to the collector when an address is set.
 //
 // The collector's address and ingest key come from the data folder's
@@ -54,11 +55,14 @@ public:
     publisher::EventSink* Sink() { return &sinks_; }
     void Pump();
     publisher::Outbox& Outbox() { return *outbox_; }
+    // "N lines could not be written to the events file 'FILE'", or empty.
+    std::string LostLines() const;
 
 private:
+    class FileSink;
     SessionAnalytics() = default;
 
-    std::unique_ptr<publisher::FileEventSink> file_;
+    std::unique_ptr<FileSink> file_;
     std::unique_ptr<publisher::Outbox> outbox_;
     std::unique_ptr<publisher::OutboxSender> sender_;
     publisher::FanOutSink sinks_;

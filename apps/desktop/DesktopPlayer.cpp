@@ -197,6 +197,8 @@ int RunDesktop(const std::vector<std::string>& args) {
                   << " s of game time\n";
     if (!input.End(error))
         return Fail(error);
+    if (const std::string lost = session.LostEventLines(); !lost.empty())
+        return Fail(lost, kLinesLost);
     return 0;
 }
 

@@ -1,11 +1,12 @@
 #include "apps/headless/Simulator.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "apps/common/FrameInput.h"
+#include "apps/common/LineFile.h"
 #include "apps/common/SceneDump.h"
 #include "apps/headless/LevelCheck.h"
 #include "apps/headless/SimOptions.h"
@@ -17,6 +18,19 @@ namespace {
 int Fail(const std::string& message) {
     std::cerr << "runner-sim: " << message << "\n";
     return 2;
+}
+
+// 1 after naming what was lost when analytics or dump lines could not be written, else 0.
+int LostLines(const GameSession& session, const LineFile* dump) {
+    int status = 0;
+    for (const std::string& lost :
+         {session.LostEventLines(), dump != nullptr ? dump->LostLinesMessage() : ""}) {
+        if (lost.empty())
+            continue;
+        std::cerr << "runner-sim: " << lost << "\n";
+        status = 1;
+    }
+    return status;
 }
 
 }  // namespace
@@ -35,11 +49,11 @@ int RunSimulator(const std::vector<std::string>& args,
     FrameInput input;
     if (!input.Load(*options, error))
         return Fail(error);
-    std::ofstream dump;
+    std::unique_ptr<LineFile> dump;
     if (!options->dumpFile.empty()) {
-        dump.open(options->dumpFile, std::ios::app);
+        dump = LineFile::Open(options->dumpFile, "the dump file", error);
         if (!dump)
-            return Fail("cannot write the dump file '" + options->dumpFile + "'");
+            return Fail(error);
     }
 
     engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
@@ -69,7 +83,7 @@ int RunSimulator(const std::vector<std::string>& args,
         for (const LevelOutcome& o : outcomes)
             won += o.last.won ? 1 : 0;
         std::cout << "level check: " << won << " of " << outcomes.size() << " levels won\n";
-        return 0;
+        return LostLines(session, nullptr);
     }
 
     if (!input.Begin(session, options->dt, false, error))
@@ -85,13 +99,13 @@ int RunSimulator(const std::vector<std::string>& args,
         session.Frame(dt);
         const double now = session.GetRuntime().Now();
         while (nextDump < dumpAt.size() && dumpAt[nextDump] <= now + 1e-6) {
-            dump << DumpScene(session.GetScene(), now) << "\n";
+            dump->Write(DumpScene(session.GetScene(), now));
             ++nextDump;
         }
     }
     if (!input.End(error))
         return Fail(error);
-    return 0;
+    return LostLines(session, dump.get());
 }
 
 }  // namespace app

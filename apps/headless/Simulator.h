@@ -1,6 +1,7 @@
 // The simulator's whole run: options, script, session, frames and dumps. Exit
-// status 0 after a run, 2 for bad arguments, content or scripts (the reason goes
-// to standard error).
+// status 0 after a run, 1 after a run that could not write all its analytics or
+// dump lines (LineFile.h), 2 for bad arguments, content or scripts (the reason
+// goes to standard error).
 #pragma once
 
 #include <functional>
