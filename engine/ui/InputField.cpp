@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/TextInput.h"
 #include "engine/platform/Unicode.h"
+#include "engine/reflect/FieldVisitor.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/TextLabel.h"
 
@@ -12,10 +13,19 @@ void InputField::Reflect(FieldVisitor& v) {
     Selectable::Reflect(v);
     v.Field("text", text_);
     v.Field("textLabel", textLabel_);
+    v.Field("characterLimit", characterLimit_, Bounds<std::int32_t>{1, 100000});
+}
+
+std::string InputField::Limited(std::string text) const {
+    std::size_t at = 0;
+    for (std::int32_t n = 0; n < characterLimit_ && at < text.size(); ++n)
+        DecodeUtf8(text, at);
+    text.resize(at);
+    return text;
 }
 
 void InputField::SetText(std::string text) {
-    text_ = std::move(text);
+    text_ = Limited(std::move(text));
     ShowText();
 }
 
@@ -23,7 +33,7 @@ bool InputField::EndEdit(std::string typed) {
     if (!TakesInput())
         return false;
     editing_ = false;
-    text_ = std::move(typed);
+    text_ = Limited(std::move(typed));
     ShowText();
     onEndEdit_.Raise(text_);
     return true;
@@ -51,16 +61,26 @@ void InputField::OnTick(float) {
         return;
     }
     bool changed = false;
+    std::int32_t length = -1;  // characters, counted at the first typed one
     for (const TextEntry& entry : TextInput::Frame()) {
         switch (entry.key) {
             case TextKey::Character:
-                if (entry.character >= 0x20 && entry.character != 0x7F) {
+                if (entry.character < 0x20 || entry.character == 0x7F)
+                    break;
+                if (length < 0) {
+                    length = 0;
+                    for (std::size_t at = 0; at < text_.size(); ++length)
+                        DecodeUtf8(text_, at);
+                }
+                if (length < characterLimit_) {
                     AppendUtf8(text_, entry.character);
+                    ++length;
                     changed = true;
                 }
                 break;
             case TextKey::Backspace:
                 PopUtf8(text_);
+                length = length > 0 ? length - 1 : -1;
                 changed = true;
                 break;
             case TextKey::Submit:

@@ -10,7 +10,9 @@
 // OnEndEdit with it, while the field takes input. An edit stops without an
 // event when the field stops taking input. SetText changes the text from code
 // and raises nothing. The optional textLabel shows the text, followed by a
-// caret "|" while an edit is on.
+// caret "|" while an edit is on. The text holds at most characterLimit
+// characters (code points): typing stops there, and a longer text ended from the
+// platform or set by code keeps its first characterLimit.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,7 @@ class InputField : public Selectable, public IPointerDownHandler {
     // False (and nothing changes) when the field does not take input.
     bool EndEdit(std::string typed);
     bool IsEditing() const { return editing_; }
+    static constexpr std::int32_t kDefaultCharacterLimit = 1000;
 
     void OnPointerDown(PointerEventData& eventData) override;
 
@@ -46,8 +49,12 @@ private:
     void StopEditing();
     void ShowText();
 
+    // The text cut to characterLimit_ characters.
+    std::string Limited(std::string text) const;
+
     std::string text_;
     Handle<TextLabel> textLabel_;
+    std::int32_t characterLimit_ = kDefaultCharacterLimit;
     Event<const std::string&> onEndEdit_;
     bool editing_ = false;
     std::uint64_t pressedFrame_ = 0;

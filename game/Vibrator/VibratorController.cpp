@@ -111,9 +111,8 @@ void VibratorController::Validate(engine::ValidationReport& report) const {
 
 void VibratorController::OnStart() {
     std::vector<std::string> errors;
-    const std::string report = Report(errors);
-    if (engine::TextLabel* label = console.Get())
-        label->SetText(report);
+    report_ = Report(errors);
+    ShowConsole();
     for (const std::string& error : errors)
         Append(error);
     if (engine::InputField* field = timingsField.Get())
@@ -253,9 +252,28 @@ void VibratorController::Check(std::string_view operation, const engine::JavaRes
         Append(ErrorLine(operation, result.Error()));
 }
 
-void VibratorController::Append(std::string_view text) {
-    if (engine::TextLabel* label = console.Get())
-        label->SetText(label->Text() + std::string(text));
+void VibratorController::Append(std::string_view line) {
+    errorLines_.emplace_back(line);
+    if (errorLines_.size() > kShownErrorLines) {
+        errorLines_.pop_front();
+        ++hiddenErrorLines_;
+    }
+    ShowConsole();
+}
+
+void VibratorController::ShowConsole() {
+    engine::TextLabel* label = console.Get();
+    if (label == nullptr)
+        return;
+    std::string text = report_;
+    if (hiddenErrorLines_ > 0) {
+        text += "\n[...] " + std::to_string(hiddenErrorLines_) +
+                (hiddenErrorLines_ == 1 ? " earlier error line is" : " earlier error lines are") +
+                " not shown";
+    }
+    for (const std::string& line : errorLines_)
+        text += line;
+    label->SetText(std::move(text));
 }
 
 }  // namespace TELO::Vibrator

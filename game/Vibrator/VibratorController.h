@@ -11,7 +11,12 @@
 // not parse adds "\n[ERROR] Can't parse <piece>" to the label and is counted;
 // play is refused while the last edit had such pieces. Play sends the waveform
 // once, or repeating from its first timing while the repeat toggle is on;
-// cancel stops it. Error lines are appended and never cleared.
+// cancel stops it. Error lines are appended and never cleared, but the label
+// shows the last kShownErrorLines of them only: once there are more, the line
+// "\n[...] N earlier error lines are not shown" stands between the report and
+// them (the number that fits under the report in the shipped panel, so that
+// thousands of bad pieces neither slow every frame nor run over the buttons;
+// the panel's label also clips what does not fit).
 //
 // Decided here, where the console's purpose leaves it open:
 //   - A plug-in call that fails adds "\n[ERROR] <operation> failed: <error>" to
@@ -28,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +70,7 @@ class VibratorController : public engine::Component {
 
     static constexpr std::int64_t kTestVibrateMilliseconds = 200;
     static constexpr std::int32_t kDefaultAmplitude = -1;
+    static constexpr std::size_t kShownErrorLines = 14;
 
 protected:
     void OnStart() override;
@@ -75,7 +82,9 @@ private:
     // The start report; the error lines of failed queries go to `errors`.
     std::string Report(std::vector<std::string>& errors);
     static std::string ErrorLine(std::string_view operation, const engine::JavaError& error);
-    void Append(std::string_view text);
+    // Adds an error line ("\n[ERROR] ...") and shows the label again.
+    void Append(std::string_view line);
+    void ShowConsole();
     // Appends the error line of a failed call.
     void Check(std::string_view operation, const engine::JavaResult<void>& result);
 
@@ -88,6 +97,10 @@ private:
 
     std::optional<std::vector<std::int64_t>> timings;
     std::int32_t parseErrors = 0;
+
+    std::string report_;
+    std::deque<std::string> errorLines_;  // the last kShownErrorLines
+    std::uint64_t hiddenErrorLines_ = 0;  // the ones before them
 };
 
 }  // namespace TELO::Vibrator

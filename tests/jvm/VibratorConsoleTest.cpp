@@ -159,15 +159,26 @@ TEST_F(VibratorConsoleTest, TheTimingsFieldSplitsAtCommasAndParsesThirtyTwoBitIn
         {"-0,+300", "", Played("0, 300", -1)},
     };
     auto world = Open();
+    const std::string report = Label(*world);
     for (const Case& c : cases) {
         const std::string before = Label(*world);
         Type(*world, c.typed);
         Click(*world, "Play");
         const std::string after = Label(*world);
-        ASSERT_EQ(after.substr(0, before.size()), before) << "earlier lines stay";
-        EXPECT_EQ(after.substr(before.size()), c.appended) << "typed: " << c.typed;
+        ASSERT_EQ(after.substr(0, report.size()), report) << "the device report stays";
+        if (c.appended.empty()) {
+            EXPECT_EQ(after, before) << "typed: " << c.typed;
+        } else {
+            ASSERT_GE(after.size(), c.appended.size()) << "typed: " << c.typed;
+            EXPECT_EQ(after.substr(after.size() - c.appended.size()), c.appended)
+                << "typed: " << c.typed;
+        }
         EXPECT_EQ(phone.TakeRecord(), c.record) << "typed: " << c.typed;
     }
+    // The lines of all those edits are more than the console shows.
+    EXPECT_NE(Label(*world).find("\n[...] 8 earlier error lines are not shown\n"),
+              std::string::npos)
+        << Label(*world);
 }
 
 TEST_F(VibratorConsoleTest, PlayBeforeAnyEditPassesNoTimingsAndTheRefusalShows) {

@@ -356,7 +356,7 @@ void GlRenderer::AddWorldLabels(const Camera& camera) {
         const Transform& t = label->GetTransform();
         const float size = label->FontSize() / 100.f * t.LossyScale().y;
         glyphs_.clear();
-        layout_.Layout(*font_, label->Text(), size, {}, label->Alignment(), false, glyphs_);
+        layout_.Layout(*font_, label->Text(), size, {}, label->Alignment(), false, false, glyphs_);
         const Vec3 origin = t.Position() + (eye - t.Position()).Normalized() * style_.labelLift;
         for (const GlyphQuad& g : glyphs_) {
             const Vec3 corners[4] = {
@@ -395,7 +395,8 @@ void GlRenderer::AddInterface() {
             continue;
         glyphs_.clear();
         layout_.Layout(*font_, e.label->Text(), e.label->FontSize() * scale, r,
-                       e.label->Alignment(), true, glyphs_);
+                       e.label->Alignment(), true, e.label->Overflow() == TextOverflow::Clip,
+                       glyphs_);
         for (const GlyphQuad& g : glyphs_) {
             const Vec3 corners[4] = {{g.min.x, g.min.y, 0.f},
                                      {g.max.x, g.min.y, 0.f},

@@ -87,7 +87,8 @@ void TextLayout::BreakLines(const FontAtlas& font, std::string_view text, float 
 }
 
 void TextLayout::Layout(const FontAtlas& font, std::string_view text, float size, Rect box,
-                        TextAlignment alignment, bool wrap, std::vector<GlyphQuad>& quads) {
+                        TextAlignment alignment, bool wrap, bool clip,
+                        std::vector<GlyphQuad>& quads) {
     lines_.clear();
     if (text.empty() || size <= 0.f)
         return;
@@ -111,7 +112,15 @@ void TextLayout::Layout(const FontAtlas& font, std::string_view text, float size
         baseline = box.y - descent + lineHeight * static_cast<float>(lines_.size() - 1);
     }
 
+    constexpr float kSlack = 0.5f;  // a rounding error is no reason to leave a glyph out
+    const float right = box.x + box.width + kSlack;
     for (const Line& line : lines_) {
+        const bool lineShown =
+            !clip || (baseline + ascent <= top + kSlack && baseline + descent >= box.y - kSlack);
+        if (!lineShown) {
+            baseline -= lineHeight;
+            continue;
+        }
         float pen = box.x;
         if (column == 1)
             pen = box.x + (box.width - line.width) * 0.5f;
@@ -129,7 +138,8 @@ void TextLayout::Layout(const FontAtlas& font, std::string_view text, float size
             const Glyph& g = font.Find(c);
             if (previous != nullptr)
                 pen += font.Kerning(*previous, g) * k;
-            if (g.size.x > 0.f) {
+            const bool inside = !clip || (pen >= box.x - kSlack && pen + g.advance * k <= right);
+            if (g.size.x > 0.f && inside) {
                 GlyphQuad q;
                 q.min = {pen + g.offset.x * k, baseline + g.offset.y * k};
                 q.max = {q.min.x + g.size.x * k, q.min.y + g.size.y * k};

@@ -42,9 +42,11 @@ public:
         float width = 0.f;
     };
 
-    // Appends the quads of `text` to `quads`.
+    // Appends the quads of `text` to `quads`. With `clip`, only what lies inside the
+    // box is given: lines that do not fit between its top and bottom edges, and the
+    // glyphs of a line past its left or right edge, are left out.
     void Layout(const FontAtlas& font, std::string_view text, float size, Rect box,
-                TextAlignment alignment, bool wrap, std::vector<GlyphQuad>& quads);
+                TextAlignment alignment, bool wrap, bool clip, std::vector<GlyphQuad>& quads);
     // The lines of the last layout.
     std::span<const Line> Lines() const { return lines_; }
 

@@ -78,4 +78,42 @@ TEST(VibratorConsoleWithoutJavaTest, TheShippedSceneHoldsTheConsoleClosedUntilIt
     EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
 }
 
+// A tester (or a script) who types bad timings again and again: the report keeps
+// the device lines and the last error lines, says how many went before them,
+// and stays in its panel, whose text is clipped to it; the field holds at most
+// its limit, whatever is typed or handed to it.
+TEST(VibratorConsoleWithoutJavaTest, ThousandsOfBadPiecesKeepTheReportShortAndInItsPanel) {
+    testing_support::GameWorld world;
+    world.Put("scenes/Shipped.scene.json", ShippedScene());
+    ASSERT_TRUE(world.Start("scenes/Shipped.scene.json"));
+    world.Object("VibratorConsole").SetActive(true);
+    world.Frames(1);
+    auto& report = world.Get<engine::TextLabel>("VibratorConsole/Report");
+    const std::string device = report.Text();
+    auto& timings = world.Get<engine::InputField>("VibratorConsole/Timings");
+
+    ASSERT_TRUE(timings.EndEdit(std::string(5000, ',')));
+    EXPECT_EQ(timings.Text(), std::string(120, ',')) << "the field's limit";
+    for (int edit = 0; edit < 20; ++edit)
+        ASSERT_TRUE(timings.EndEdit("x" + std::to_string(edit) + ",y" + std::to_string(edit)));
+    const std::size_t lines = 121 + 20 * 2;
+    const std::string hidden =
+        "\n[...] " + std::to_string(lines - 14) + " earlier error lines are not shown";
+    std::string shown = device + hidden;
+    for (int edit = 13; edit < 20; ++edit) {
+        shown += "\n[ERROR] Can't parse x" + std::to_string(edit);
+        shown += "\n[ERROR] Can't parse y" + std::to_string(edit);
+    }
+    EXPECT_EQ(report.Text(), shown);
+
+    EXPECT_EQ(report.Overflow(), engine::TextOverflow::Clip);
+    const engine::Rect panel =
+        world.Get<engine::RectTransform>("VibratorConsole/Report").ScreenRect();
+    for (const char* below : {"TimingsCaption", "Timings", "Play", "Cancel"}) {
+        const engine::Rect control =
+            world.Get<engine::RectTransform>(std::string("VibratorConsole/") + below).ScreenRect();
+        EXPECT_LE(control.y + control.height, panel.y) << below << " lies below the report";
+    }
+}
+
 }  // namespace

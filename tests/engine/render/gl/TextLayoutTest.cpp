@@ -33,10 +33,10 @@ protected:
     }
 
     // The bounding box of the ink of a layout (the quads less the distance field's spread).
-    Rect Lay(std::string_view text, float size, Rect box, TextAlignment alignment,
-             bool wrap = true) {
+    Rect Lay(std::string_view text, float size, Rect box, TextAlignment alignment, bool wrap = true,
+             bool clip = false) {
         quads.clear();
-        layout.Layout(*font_, text, size, box, alignment, wrap, quads);
+        layout.Layout(*font_, text, size, box, alignment, wrap, clip, quads);
         if (quads.empty())
             return {};
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -140,6 +140,33 @@ TEST_F(TextLayoutTest, LinesBreakAtNewlinesAndBeforeWordsThatWouldCrossTheEdge) 
     EXPECT_EQ(layout.Lines().size(), 1u) << "a word longer than the box stays whole";
     Lay("no wrap in the world", 50, {0, 0, 10, 10}, TextAlignment::MiddleCenter, false);
     EXPECT_EQ(layout.Lines().size(), 1u);
+}
+
+// A clipped label draws only what lies inside its box: twenty lines in a box
+// with room for five, or a word longer than the box, stay within it.
+TEST_F(TextLayoutTest, ClippedTextStaysInsideItsBox) {
+    const Rect box{100, 200, 500, 150};
+    std::string lines;
+    for (int i = 0; i < 20; ++i)
+        lines += "[ERROR] Can't parse " + std::to_string(i) + "\n";
+    const std::string longWord(60, 'W');
+    for (const TextAlignment alignment :
+         {TextAlignment::UpperLeft, TextAlignment::MiddleCenter, TextAlignment::LowerRight}) {
+        SCOPED_TRACE(engine::ToName(alignment));
+        for (const std::string& text : {lines, longWord}) {
+            auto inside = [&](const Rect& r) {
+                return r.x >= box.x - 1.f && r.y >= box.y - 1.f &&
+                       r.x + r.width <= box.x + box.width + 1.f &&
+                       r.y + r.height <= box.y + box.height + 1.f;
+            };
+            EXPECT_FALSE(inside(Lay(text, 24, box, alignment, true, false)))
+                << "unclipped, it runs past the box";
+            EXPECT_TRUE(inside(Lay(text, 24, box, alignment, true, true)));
+            EXPECT_FALSE(quads.empty());
+        }
+        Lay(lines, 24, box, alignment, true, true);
+        EXPECT_GT(quads.size(), 40u) << "the lines that fit are all drawn";
+    }
 }
 
 TEST_F(TextLayoutTest, AZeroBoxCentresTheTextOnItsPointAndSizeScalesIt) {
