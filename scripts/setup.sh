@@ -16,7 +16,8 @@ base=(build-essential cmake ninja-build pkg-config
       libbullet-dev libglfw3-dev libglew-dev libgl-dev libgl1-mesa-dri libglx-mesa0
       libstb-dev fonts-dejavu-core libopenal-dev nlohmann-json3-dev libsqlite3-dev
       libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-      libcurl4-openssl-dev libcpp-httplib-dev curl)
+      libcurl4-openssl-dev libcpp-httplib-dev curl
+      python3 iproute2)  # the web server's script and its test (ss shows its backlog)
 web=(emscripten dpkg-dev python3-fonttools)
 browser=(chromium nodejs)
 command -v npm >/dev/null 2>&1 || browser+=(npm)

@@ -7,12 +7,27 @@ and uncached, so a reload after a new build gets the new one. Port 0 picks a
 free port. The first line printed is "serving SITE_DIR on http://ADDR:PORT/".
 It listens on 127.0.0.1 unless another address is given (0.0.0.0 lets phones on
 the same network in); it serves nothing outside SITE_DIR.
+
+Every path is resolved, symbolic links included, before anything is opened: what
+leads outside SITE_DIR is not found (404), and so is a folder without an
+index.html (folders are never listed); a path holding a NUL byte is a bad
+request (400). A burst of connections waits in a queue of REQUEST_QUEUE, and a
+connection that sends nothing for --idle-timeout seconds (20) is closed, so
+idle clients cannot hold the server's threads.
 """
 import argparse
 import functools
 import http.server
 import os
 import sys
+import urllib.parse
+from http import HTTPStatus
+
+REQUEST_QUEUE = 1024
+
+
+class SiteServer(http.server.ThreadingHTTPServer):
+    request_queue_size = REQUEST_QUEUE  # the listen backlog (the kernel may cap it)
 
 TYPES = {
     ".wasm": "application/wasm",
@@ -23,24 +38,49 @@ TYPES = {
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    timeout = 20  # seconds a connection may stay silent; --idle-timeout sets it
+
     def send_head(self):
+        url_path = urllib.parse.urlsplit(self.path).path
+        if "\0" in urllib.parse.unquote(url_path):
+            self.send_error(HTTPStatus.BAD_REQUEST, "NUL byte in the path")
+            return None
         path = self.translate_path(self.path)
-        accepts_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
         if os.path.isdir(path):
+            if not url_path.endswith("/"):
+                return super().send_head()  # redirects to the address with its slash
             path = os.path.join(path, "index.html")
         packed = path + ".gz"
-        if not (accepts_gzip and os.path.isfile(packed)):
-            return super().send_head()
+        if "gzip" in self.headers.get("Accept-Encoding", "") and self.in_site(packed):
+            return self.send_file(packed, self.type_of(path), "gzip")
+        if self.in_site(path):
+            return self.send_file(path, self.type_of(path), None)
+        self.send_error(HTTPStatus.NOT_FOUND, "File not found")
+        return None
+
+    def in_site(self, path):
+        """Whether path is a regular file whose real place lies inside the site."""
+        real = os.path.realpath(path)
+        root = os.path.realpath(self.directory)
+        return os.path.commonpath([real, root]) == root and os.path.isfile(real)
+
+    def send_file(self, path, content_type, encoding):
         try:
-            f = open(packed, "rb")
+            f = open(path, "rb")
         except OSError:
-            return super().send_head()
-        self.send_response(200)
-        self.send_header("Content-Type", self.type_of(path))
-        self.send_header("Content-Encoding", "gzip")
+            self.send_error(HTTPStatus.NOT_FOUND, "File not found")
+            return None
+        self.send_response(HTTPStatus.OK)
+        self.send_header("Content-Type", content_type)
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
         self.end_headers()
         return f
+
+    def list_directory(self, path):
+        self.send_error(HTTPStatus.NOT_FOUND, "File not found")
+        return None
 
     def type_of(self, path):
         return TYPES.get(os.path.splitext(path)[1], self.guess_type(path))
@@ -62,11 +102,14 @@ def main():
     parser.add_argument("site", help="the folder build-web.sh filled (build/web/site)")
     parser.add_argument("--bind", default="127.0.0.1", help="address to listen on (default 127.0.0.1)")
     parser.add_argument("--port", type=int, default=8080, help="port (default 8080; 0 picks a free one)")
+    parser.add_argument("--idle-timeout", type=float, default=SiteHandler.timeout,
+                        help="seconds a silent connection stays open (default 20)")
     args = parser.parse_args()
+    SiteHandler.timeout = args.idle_timeout
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         sys.exit(f"web-server.py: no index.html in '{args.site}': build the game first (scripts/build-web.sh)")
     handler = functools.partial(SiteHandler, directory=args.site)
-    server = http.server.ThreadingHTTPServer((args.bind, args.port), handler)
+    server = SiteServer((args.bind, args.port), handler)
     host, port = server.server_address[:2]
     print(f"serving {args.site} on http://{host}:{port}/", flush=True)
     try:
