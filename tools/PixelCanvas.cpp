@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/render/TrueTypeCheck.h"
+
 // Both libraries stay private to this file (other parts carry their own copies).
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -110,13 +112,15 @@ void PixelCanvas::Number(int value, int cx, int cy, int scale, Rgb c) {
     }
 }
 
-bool PixelCanvas::SetFont(std::string bytes) {
+bool PixelCanvas::SetFont(std::string bytes, std::string& error) {
+    font_.reset();
+    if (!engine::CheckTrueType(bytes, error))
+        return false;
     auto font = std::make_unique<Font>();
     font->bytes = std::move(bytes);
     const auto* data = reinterpret_cast<const unsigned char*>(font->bytes.data());
-    if (font->bytes.empty() || stbtt_GetFontOffsetForIndex(data, 0) < 0 ||
-        stbtt_InitFont(&font->info, data, stbtt_GetFontOffsetForIndex(data, 0)) == 0) {
-        font_.reset();
+    if (stbtt_InitFont(&font->info, data, 0) == 0) {
+        error = "not a TrueType font (expected the bytes of a .ttf file)";
         return false;
     }
     font_ = std::move(font);

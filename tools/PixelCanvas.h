@@ -37,8 +37,9 @@ public:
     // A whole number of 0 or more centred at (cx, cy), each digit cell `scale` pixels.
     void Number(int value, int cx, int cy, int scale, Rgb c);
 
-    // The font for Text; false when the bytes are not a TrueType font.
-    bool SetFont(std::string bytes);
+    // The font for Text; false, with the reason and no font, when the bytes are not a
+    // TrueType font the rasteriser reads safely (engine/render/TrueTypeCheck.h).
+    bool SetFont(std::string bytes, std::string& error);
     bool HasFont() const { return font_ != nullptr; }
     // Draws one line of text with its left end at x and its baseline at y, `size`
     // pixels to the em; returns its width in pixels.

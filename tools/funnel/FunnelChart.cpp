@@ -80,8 +80,9 @@ FunnelChartLayout LayOutFunnelChart(const std::vector<FunnelRow>& rows) {
 PixelCanvas DrawFunnelChart(const std::vector<FunnelRow>& rows, const std::string& fontBytes) {
     const FunnelChartLayout layout = LayOutFunnelChart(rows);
     PixelCanvas canvas(layout.width, layout.height, kBackground);
+    std::string unusable;  // the caller says so when the font is not (ReadChartFont)
     if (!fontBytes.empty())
-        canvas.SetFont(fontBytes);
+        canvas.SetFont(fontBytes, unusable);
     const ChartRect& plot = layout.plot;
     const long long top = CountAxisTop(rows);
     const long long step = GridStep(top);

@@ -7,12 +7,13 @@
 // are named on standard error; the table still covers the rest), 2 for bad
 // arguments, unreadable files, a cluster that does not answer or a chart that
 // cannot be written.
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentSource.h"
+#include "engine/platform/FileBytes.h"
+#include "engine/render/TrueTypeCheck.h"
 #include "tools/funnel/FunnelChart.h"
 #include "tools/funnel/LevelFunnel.h"
 #include "tools/funnel/WarehouseFunnel.h"
@@ -37,13 +38,17 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-bool ReadFile(const std::string& file, std::string& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+// The chart's font, or false with why it cannot be used (a file that is not
+// there, not a regular file or no font the rasteriser reads safely).
+bool ReadChartFont(const std::string& file, std::string& bytes, std::string& why) {
+    engine::FileReadResult read = engine::ReadFileBytes(file, engine::kMaxContentFileBytes);
+    if (read.status != engine::FileReadStatus::Read) {
+        why = engine::DescribeFileProblem(read, engine::kMaxContentFileBytes);
         return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
+    }
+    if (!engine::CheckTrueType(read.bytes, why))
+        return false;
+    bytes = std::move(read.bytes);
     return true;
 }
 
@@ -111,9 +116,10 @@ int main(int argc, char** argv) {
     std::cout << tools::FormatFunnelTable(rows);
     if (!chartFile.empty()) {
         std::string font;
-        if (!ReadFile(fontFile, font))
-            std::cerr << "funnel: cannot read the font '" << fontFile
-                      << "': the chart has no labels\n";
+        std::string why;
+        if (!ReadChartFont(fontFile, font, why))
+            std::cerr << "funnel: cannot use the font '" << fontFile << "' (" << why
+                      << "): the chart has no labels\n";
         if (!tools::DrawFunnelChart(rows, font).WritePng(chartFile, error))
             return Fail(error);
     }

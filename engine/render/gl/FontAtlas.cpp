@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/render/TrueTypeCheck.h"
+
 namespace engine {
 namespace {
 
@@ -39,11 +41,12 @@ FontAtlas::FontAtlas() : info_(std::make_unique<stbtt_fontinfo>()) {}
 FontAtlas::~FontAtlas() = default;
 
 std::unique_ptr<FontAtlas> FontAtlas::Build(std::string ttf, std::string& error) {
+    if (!CheckTrueType(ttf, error))
+        return nullptr;
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     atlas->ttf_ = std::move(ttf);
     const auto* data = reinterpret_cast<const unsigned char*>(atlas->ttf_.data());
-    const int offset = atlas->ttf_.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(atlas->info_.get(), data, offset)) {
+    if (!stbtt_InitFont(atlas->info_.get(), data, 0)) {
         error = "not a TrueType font (expected the bytes of a .ttf file)";
         return nullptr;
     }
@@ -52,7 +55,30 @@ std::unique_ptr<FontAtlas> FontAtlas::Build(std::string ttf, std::string& error)
     return atlas;
 }
 
+bool FontAtlas::WithinWork(std::string& error) const {
+    stbtt_fontinfo* info = info_.get();
+    const float scale = stbtt_ScaleForMappingEmToPixels(info, kEmPixels);
+    const double padding = 2.0 * kSpread;
+    double work = 0.0;
+    for (std::uint32_t c : CharacterSet()) {
+        const int index = stbtt_FindGlyphIndex(info, static_cast<int>(c));
+        stbtt_vertex* vertices = nullptr;
+        const int count = stbtt_GetGlyphShape(info, index, &vertices);
+        stbtt_FreeShape(info, vertices);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(info, index, scale, scale, &x0, &y0, &x1, &y1);
+        work += (x1 - x0 + padding) * (y1 - y0 + padding) * count;
+    }
+    if (work <= kMaxWork)
+        return true;
+    error = "the font's glyphs are too detailed to draw (" + std::to_string(work / kMaxWork) +
+            " times what the atlas allows)";
+    return false;
+}
+
 bool FontAtlas::Pack(std::string& error) {
+    if (!WithinWork(error))
+        return false;
     stbtt_fontinfo* info = info_.get();
     scale_ = stbtt_ScaleForMappingEmToPixels(info, kEmPixels);
     int ascent = 0, descent = 0, lineGap = 0;

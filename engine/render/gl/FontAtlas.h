@@ -11,6 +11,12 @@
 // Lookups allocate nothing: a table for the first 256 characters, a sorted list
 // for the rest; kerning reads the font's tables through the glyph indices.
 // Unknown characters fall back to '?'.
+//
+// The bytes are checked before the rasteriser sees them (TrueTypeCheck.h): a
+// truncated or damaged font is refused with the reason, and so is one whose
+// glyphs of the character set would take more than kMaxWork to render (pixels
+// of distance field times outline points, summed: ten times the shipped
+// font's), so no font stalls the start for long.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +45,7 @@ public:
     static constexpr float kEmPixels = 48.f;
     static constexpr float kSpread = 8.f;
     static constexpr int kAtlasWidth = 1024;
+    static constexpr double kMaxWork = 1e8;
 
     // The atlas of a TrueType font's bytes, or null with `error` set.
     static std::unique_ptr<FontAtlas> Build(std::string ttf, std::string& error);
@@ -61,6 +68,7 @@ public:
 
 private:
     FontAtlas();
+    bool WithinWork(std::string& error) const;
     bool Pack(std::string& error);
 
     std::string ttf_;

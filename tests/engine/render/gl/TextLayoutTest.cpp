@@ -85,10 +85,21 @@ TEST_F(TextLayoutTest, TheAtlasHoldsTheCharacterSetWithoutOverlaps) {
     EXPECT_GT(f.Texels()[static_cast<std::size_t>(cy * f.Width() + cx)], 160);
 }
 
-TEST_F(TextLayoutTest, BytesThatAreNoFontAreRefused) {
+TEST_F(TextLayoutTest, BytesThatAreNoFontOrAFontCutShortAreRefused) {
     std::string error;
     EXPECT_EQ(FontAtlas::Build("not a font at all", error), nullptr);
     EXPECT_EQ(error, "not a TrueType font (expected the bytes of a .ttf file)");
+    std::ifstream in(std::string(RUNNER_CONTENT_DIR) + "/fonts/DejaVuSans-Bold.ttf",
+                     std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string font = bytes.str();
+    for (const std::size_t length : {std::size_t{300}, std::size_t{3000}, std::size_t{30000},
+                                     std::size_t{300000}, font.size() - 2}) {
+        EXPECT_EQ(FontAtlas::Build(font.substr(0, length), error), nullptr) << length;
+        EXPECT_NE(error.find("ends past the end of the file"), std::string::npos)
+            << length << ": " << error;
+    }
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesTheTextInItsBox) {
