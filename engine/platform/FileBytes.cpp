@@ -22,6 +22,15 @@ struct OpenFile {
     }
 };
 
+// read(2), again when a signal cut it short before anything was read.
+ssize_t ReadSome(int fd, char* into, std::size_t bytes) {
+    for (;;) {
+        const ssize_t n = read(fd, into, bytes);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 std::string Size(std::size_t bytes) {
     constexpr std::size_t kMegabyte = std::size_t{1} << 20;
     if (bytes % kMegabyte == 0)
@@ -67,32 +76,26 @@ FileReadResult ReadFileBytes(const std::string& path, std::size_t maxBytes) {
         return result;
     };
     for (;;) {
-        if (filled == result.bytes.size()) {
-            char more = 0;  // a byte past what was expected, or the end
-            const ssize_t n = read(file.fd, &more, 1);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return failed();
-            if (n == 0)
-                break;
-            if (filled + 1 > maxBytes) {
-                result.bytes.clear();
-                result.status = FileReadStatus::TooLarge;
-                return result;
-            }
-            result.bytes.resize(std::min(maxBytes, std::max<std::size_t>(2 * filled, 4096)));
-            result.bytes[filled++] = more;
-            continue;
-        }
-        const ssize_t n = read(file.fd, result.bytes.data() + filled, result.bytes.size() - filled);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const bool full = filled == result.bytes.size();
+        char more = 0;  // when full: a byte past what was expected, or the end
+        const ssize_t n =
+            full ? ReadSome(file.fd, &more, 1)
+                 : ReadSome(file.fd, result.bytes.data() + filled, result.bytes.size() - filled);
         if (n < 0)
             return failed();
         if (n == 0)
             break;
-        filled += static_cast<std::size_t>(n);
+        if (!full) {
+            filled += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (filled + 1 > maxBytes) {
+            result.bytes.clear();
+            result.status = FileReadStatus::TooLarge;
+            return result;
+        }
+        result.bytes.resize(std::min(maxBytes, std::max<std::size_t>(2 * filled, 4096)));
+        result.bytes[filled++] = more;
     }
     result.bytes.resize(filled);
     result.status = FileReadStatus::Read;

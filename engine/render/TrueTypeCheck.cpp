@@ -95,10 +95,9 @@ private:
                                     count));
         for (std::uint16_t i = 0; i < count; ++i) {
             const std::size_t record = 12 + 16u * i;
-            const std::string tag{static_cast<char>(font_.U8(record)),
-                                  static_cast<char>(font_.U8(record + 1)),
-                                  static_cast<char>(font_.U8(record + 2)),
-                                  static_cast<char>(font_.U8(record + 3))};
+            const std::string tag{
+                static_cast<char>(font_.U8(record)), static_cast<char>(font_.U8(record + 1)),
+                static_cast<char>(font_.U8(record + 2)), static_cast<char>(font_.U8(record + 3))};
             if (tables_.count(tag) != 0)
                 continue;  // the first of a name is the one read
             const std::uint32_t offset = font_.U32(record + 8);
@@ -148,8 +147,8 @@ private:
             return false;
         const std::uint32_t metrics = tables_["hhea"].U16(34);
         if (metrics == 0 || metrics > glyphCount_)
-            return Fail(fmt::format("'hhea': {} horizontal metrics for {} glyphs", metrics,
-                                    glyphCount_));
+            return Fail(
+                fmt::format("'hhea': {} horizontal metrics for {} glyphs", metrics, glyphCount_));
         return Sized("hmtx", 4u * metrics + 2u * (glyphCount_ - metrics));
     }
 
@@ -209,8 +208,8 @@ private:
         if (xMin > xMax || yMin > yMax)
             return Fail(fmt::format("'glyf': glyph {} has an empty box", index));
         if (std::max({-xMin, -yMin, xMax, yMax}) > reach)
-            return Fail(fmt::format("'glyf': glyph {} reaches further than {} ems", index,
-                                    kMaxGlyphEms));
+            return Fail(
+                fmt::format("'glyf': glyph {} reaches further than {} ems", index, kMaxGlyphEms));
         const int contours = data.S16(0);
         if (contours > 0)
             return Simple(index, data, contours);
@@ -320,7 +319,10 @@ private:
                 at += 2;
             }
             double a = 1, b = 0, c = 0, d = 1;
-            const std::size_t scaleBytes = (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
+            const std::size_t scaleBytes = (flags & 8)     ? 2
+                                           : (flags & 64)  ? 4
+                                           : (flags & 128) ? 8
+                                                           : 0;
             if (!data.Has(at, scaleBytes))
                 return fail("its components end past its bytes");
             auto f2dot14 = [&](std::size_t offset) { return data.S16(offset) / 16384.0; };
@@ -491,10 +493,17 @@ private:
         return true;
     }
 
+    // A table the rasteriser reads only when the font has it (at an offset other than 0).
+    const Range* Optional(const char* tag) const {
+        const auto it = tables_.find(tag);
+        return it != tables_.end() && offsets_.at(tag) != 0 ? &it->second : nullptr;
+    }
+
     bool Kern() {
-        if (tables_.count("kern") == 0 || offsets_["kern"] == 0)
+        const Range* table = Optional("kern");
+        if (table == nullptr)
             return true;
-        const Range kern = tables_["kern"];
+        const Range& kern = *table;
         if (!kern.Has(0, 4))
             return Fail("the table 'kern' is shorter than 4 bytes");
         if (kern.U16(2) == 0)
@@ -574,9 +583,10 @@ private:
     }
 
     bool Gpos() {
-        if (tables_.count("GPOS") == 0 || offsets_["GPOS"] == 0)
+        const Range* table = Optional("GPOS");
+        if (table == nullptr)
             return true;
-        const Range gpos = tables_["GPOS"];
+        const Range& gpos = *table;
         if (!gpos.Has(0, 10))
             return Fail("the table 'GPOS' is shorter than 10 bytes");
         if (gpos.U16(0) != 1 || gpos.U16(2) != 0)
@@ -599,7 +609,8 @@ private:
                 return Fail("'GPOS': a lookup's subtables end past the table");
             pairTables += subtables;
             if (pairTables > kMaxPairSubtables)
-                return Fail(fmt::format("'GPOS': more than {} pair adjustments", kMaxPairSubtables));
+                return Fail(
+                    fmt::format("'GPOS': more than {} pair adjustments", kMaxPairSubtables));
             for (std::uint32_t s = 0; s < subtables; ++s) {
                 const std::uint64_t table = lookup + gpos.U16(lookup + 6 + 2 * s);
                 if (checked.insert(table).second && !PairSubtable(gpos, table))

@@ -61,9 +61,9 @@ TEST(ChartFontTest, TheFunnelDrawsItsChartWithoutLabelsWhenTheFontCannotBeUsed) 
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir.File("chart.png"));
-        const auto run = RunProcess("timeout 60 " + std::string(FUNNEL) + " --chart " +
-                                    dir.File("chart.png") + " --font " + c.font + " " +
-                                    dir.File("player.jsonl"));
+        const auto run =
+            RunProcess("timeout 60 " + std::string(FUNNEL) + " --chart " + dir.File("chart.png") +
+                       " --font " + c.font + " " + dir.File("player.jsonl"));
         EXPECT_EQ(run.exitCode, 0) << c.font << ": " << run.err;
         EXPECT_EQ(run.err, "funnel: cannot use the font '" + c.font + "' (" + c.why +
                                "): the chart has no labels\n");
