@@ -249,4 +249,24 @@ TEST_F(ConsoleWindowTest, ARefusedEditShowsItsErrorLinesAndTheTypedText) {
     EXPECT_GT(after.Count(field, Bright), 300) << "100;200";
 }
 
+// Thousands of error lines: the report shows the last ones in its panel and
+// never runs over the caption, the field and the buttons below it.
+class ConsoleFloodWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        run_ = std::make_unique<PlayerRun>("--console --input " + kDesktopFixture +
+                                           "/scripts/console_flood.txt"
+                                           " --screenshot-at 0.6 --quit-after 0.6");
+    }
+    static void TearDownTestSuite() { run_.reset(); }
+    static inline std::unique_ptr<PlayerRun> run_;
+};
+
+TEST_F(ConsoleFloodWindowTest, TheReportStaysInItsPanel) {
+    ASSERT_EQ(run_->Result().exitCode, 0) << run_->Result().err;
+    const ScreenshotImage shot = run_->Shot(0.6);
+    EXPECT_GT(shot.Count({0.02f, 0.4f, 0.9f, 0.58f}, Light), 2000) << "error lines fill the panel";
+    EXPECT_LT(shot.Count({0.f, 0.585f, 1.f, 0.625f}, Light), 20) << "none over the caption";
+}
+
 }  // namespace
