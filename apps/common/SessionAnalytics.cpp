@@ -2,18 +2,19 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "apps/common/GameSession.h"
 #include "apps/common/LineFile.h"
+#include "engine/content/JsonValues.h"
+#include "engine/platform/FileBytes.h"
 #include "engine/platform/Log.h"
 
 namespace app {
 namespace {
+
+// analytics.json holds three settings: a file larger than this is not one.
+constexpr std::size_t kMaxSettingsBytes = 64 << 10;
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -44,20 +45,19 @@ bool IsCollectorUrl(const std::string& url) {
 
 bool ReadAnalyticsSettings(const std::string& file, AnalyticsSettings& settings,
                            std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
+    engine::FileReadResult read = engine::ReadFileBytes(file, kMaxSettingsBytes);
+    if (read.status == engine::FileReadStatus::Missing)
         return true;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = "cannot read '" + file + "'";
+    if (read.status != engine::FileReadStatus::Read) {
+        error = "'" + file + "' " + engine::DescribeFileProblem(read, kMaxSettingsBytes);
         return false;
     }
-    const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!json.is_object()) {
-        error =
-            "'" + file + "': expected a JSON object like {\"url\":\"http://...\",\"key\":\"...\"}";
+    engine::Json json;
+    std::string why;
+    if (!engine::ParseJson(read.bytes, json, why) || !json.is_object()) {
+        error = "'" + file +
+                "': expected a JSON object like {\"url\":\"http://...\",\"key\":\"...\"}" +
+                (why.empty() ? std::string() : " (" + why + ")");
         return false;
     }
     for (const auto& [name, value] : json.items()) {

@@ -1,5 +1,10 @@
 // The data folder's analytics.json: what it may say, and the file and field
-// named when it says something else.
+// named when it says something else or is not a file of settings at all.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "apps/common/SessionAnalytics.h"
@@ -38,6 +43,37 @@ TEST(AnalyticsSettingsTest, EachSettingIsCheckedAndAFaultNamesFileAndField) {
     std::string error;
     EXPECT_TRUE(app::ReadAnalyticsSettings("/no/such/analytics.json", none, error));
     EXPECT_TRUE(none.url.empty());
+}
+
+// The data folder's other side file: what is not a small regular file is refused
+// before it is read (a FIFO would block the game's start), and so is JSON nested
+// past the engine's reader's limit.
+TEST(AnalyticsSettingsTest, WhatIsNotASmallFileOfSettingsIsRefusedUnread) {
+    testing_support::TempDir dir;
+    const std::string file = dir.File("analytics.json");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         "' is not a regular file (a FIFO, a socket or a device)"},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, "' is a folder, not a file"},
+        {"a large file", [&] { dir.Write("analytics.json", std::string(100000, ' ') + "{}"); },
+         "' is larger than 65536 bytes, the most it may hold"},
+        {"deep JSON",
+         [&] { dir.Write("analytics.json", std::string(100, '[') + std::string(100, ']')); },
+         "values nest deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(file);
+        c.make();
+        app::AnalyticsSettings settings;
+        std::string error;
+        EXPECT_FALSE(app::ReadAnalyticsSettings(file, settings, error)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The level funnel: which analytics lines load and what the funnel query makes
 // of them (players who retry, stop or skip levels), the chart's bars against the
 // counts, and the tool on the lines the level check writes with losses spliced in.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -283,9 +285,13 @@ TEST(FunnelToolTest, BadArgumentsAndUnreadableFilesStopWithStatusTwo) {
         {"--frobnicate x.jsonl", "unknown option '--frobnicate'"},
         {"/no/such/file.jsonl", "cannot read '/no/such/file.jsonl'"},
         {dir.Path(), "'" + dir.Path() + "' is a folder, not a file of analytics lines"},
+        {dir.File("fifo.jsonl"),
+         "'" + dir.File("fifo.jsonl") + "' is not a regular file (a FIFO, a socket or a device)"},
+        {"/dev/zero", "'/dev/zero' is not a regular file"},
     };
+    ASSERT_EQ(mkfifo(dir.File("fifo.jsonl").c_str(), 0600), 0);
     for (const Case& c : cases) {
-        const auto run = RunProcess(std::string(FUNNEL) + " " + c.args);
+        const auto run = RunProcess("timeout 60 " + std::string(FUNNEL) + " " + c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
     }

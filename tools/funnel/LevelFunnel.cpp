@@ -183,8 +183,14 @@ bool FunnelDatabase::AddLines(std::string_view text, const std::string& file,
 bool FunnelDatabase::AddFile(const std::string& file, const std::string& player,
                              std::vector<std::string>& problems) {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
+    const auto kind = std::filesystem::status(file, ec).type();
+    if (kind == std::filesystem::file_type::directory) {
         problems.push_back("'" + file + "' is a folder, not a file of analytics lines");
+        return false;
+    }
+    if (!ec && kind != std::filesystem::file_type::regular) {
+        // A FIFO would block the open until some writer came, a device never end.
+        problems.push_back("'" + file + "' is not a regular file (a FIFO, a socket or a device)");
         return false;
     }
     std::ifstream in(file, std::ios::binary);
