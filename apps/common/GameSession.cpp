@@ -69,6 +69,19 @@ std::optional<std::string> RecordToPlayFrom() {
     return outOfRange.empty() ? read.value : engine::RecordToJson(record);
 }
 
+// Switches on every object tagged as a developer control, before the scene wakes.
+void ShowDevelopmentControls(engine::Scene& scene) {
+    static const engine::TagId tag = engine::MakeTag(kDevelopmentTag);
+    std::vector<engine::SceneObject*> open(scene.Roots().begin(), scene.Roots().end());
+    while (!open.empty()) {
+        engine::SceneObject* object = open.back();
+        open.pop_back();
+        if (object->CompareTag(tag))
+            scene.SetActiveDormant(*object, true);
+        open.insert(open.end(), object->Children().begin(), object->Children().end());
+    }
+}
+
 }  // namespace
 
 GameSession::GameSession() {
@@ -175,6 +188,8 @@ void GameSession::Replace(LoadedContentPtr content) {
         runtime_->ContinueFrom(*earlier);
     earlier.reset();
     engine::AttachSceneSystems(*runtime_);
+    if (options_.developmentControls)
+        ShowDevelopmentControls(*content_->scene);
     content_->scene->WakeAll();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/common/SessionAnalytics.h"
@@ -47,7 +48,15 @@ struct SessionOptions {
     int screenWidth = 1080;
     int screenHeight = 1920;
     std::uint64_t seed = 1;
+    // The developer controls (--dev): objects the content tags kDevelopmentTag,
+    // authored inactive so that a player never sees them, are switched on when the
+    // scene is loaded (and again at every reload).
+    bool developmentControls = false;
 };
+
+// The tag of the content's developer controls (the gameplay window's debug win
+// and lose buttons).
+inline constexpr std::string_view kDevelopmentTag = "Development";
 
 // Scene content loaded and checked but not yet running (GameSession::LoadContent).
 struct LoadedContent;

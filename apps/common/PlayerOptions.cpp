@@ -138,6 +138,10 @@ OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
         o.autoplay = true;
         return OptionTaken::Yes;
     }
+    if (option == "--dev") {
+        o.session.developmentControls = true;
+        return OptionTaken::Yes;
+    }
     if (option == "--dt") {
         double dt = 0.0;
         if (!reader.Number(dt, kMinFrameTime, kMaxFrameTime, false,
@@ -177,14 +181,17 @@ bool CheckPlayerOptions(const PlayerOptions& o, std::string& error) {
             return false;
     }
     if (!o.replayFile.empty()) {
-        const char* clash = o.autoplay              ? "--autoplay"
-                            : !o.inputFile.empty()  ? "--input"
-                            : !o.recordFile.empty() ? "--record"
-                            : o.session.startLevel  ? "--from-level"
-                            : o.dt > 0.f            ? "--dt"
-                                                    : nullptr;
+        const char* clash = o.autoplay                      ? "--autoplay"
+                            : !o.inputFile.empty()          ? "--input"
+                            : !o.recordFile.empty()         ? "--record"
+                            : o.session.startLevel          ? "--from-level"
+                            : o.dt > 0.f                    ? "--dt"
+                            : o.session.developmentControls ? "--dev"
+                                                            : nullptr;
         if (clash != nullptr) {
-            error = std::string("--replay plays the recorded input, start and frame times: ") +
+            error = std::string(
+                        "--replay plays the recorded input, start, frame times and "
+                        "controls: ") +
                     clash + " does not go with it";
             return false;
         }
@@ -212,6 +219,8 @@ std::string PlayerUsage() {
            "  --input FILE         pointer script, one command per line: T down|move|up|tap X Y,\n"
            "                       T click TYPE.FIELD|PATH, T text TYPE.FIELD STRING\n"
            "  --autoplay           a built-in player plays with one finger\n"
+           "  --dev                show the developer controls (the gameplay window's WIN and\n"
+           "                       LOSE buttons, which end the level at once)\n"
            "  --record FILE        write the session to FILE as a replay\n"
            "  --replay FILE        play a replay (its seed, screen, start and frame times)\n";
 }

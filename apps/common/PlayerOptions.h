@@ -63,8 +63,8 @@ private:
 enum class OptionTaken { Yes, No, Failed };
 
 // Reads the current option if it is one of the shared ones (--content, --overlay,
-// --scene, --data, --events, --analytics-url, --from-level, --input, --autoplay, --dt, --seed,
-// --record, --replay, --help).
+// --scene, --data, --events, --analytics-url, --from-level, --input, --autoplay, --dev,
+// --dt, --seed, --record, --replay, --help).
 OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& options);
 // The rules between shared options once all are read (the content and overlay
 // folders must be folders); false with `error` set.

@@ -121,6 +121,7 @@ ReplayHeader HeaderOf(const GameSession& session, float fixedDt) {
     h.screenHeight = engine::Screen::Height();
     h.content = session.ContentHash();
     h.fixedDt = fixedDt;
+    h.developmentControls = session.Options().developmentControls;
     return h;
 }
 
@@ -219,6 +220,10 @@ std::optional<Replay> ParseReplay(const std::string& file, const std::string& te
             if (!sawContent)
                 return std::nullopt;
             replay.header.content = w[1];
+        } else if (key == "dev") {
+            if (!expect(w.size() == 2 && (w[1] == "on" || w[1] == "off"), "on or off"))
+                return std::nullopt;
+            replay.header.developmentControls = w[1] == "on";
         } else if (key == "frame-time") {
             if (w.size() == 2 && w[1] == "variable") {
                 replay.header.fixedDt = 0.f;
@@ -288,6 +293,7 @@ ReplayRecorder::ReplayRecorder(const ReplayHeader& header, std::unique_ptr<std::
     Emit("# content " + header.content);
     Emit(header.fixedDt > 0.f ? fmt::format("# frame-time {}", header.fixedDt)
                               : std::string("# frame-time variable"));
+    Emit(header.developmentControls ? "# dev on" : "# dev off");
 }
 
 ReplayRecorder::~ReplayRecorder() {
@@ -385,6 +391,7 @@ SessionOptions ReplayPlayer::SessionFor(SessionOptions base) const {
     base.dataDir.clear();
     base.startLevel.reset();
     base.startRecord = h.save;
+    base.developmentControls = h.developmentControls;
     return base;
 }
 

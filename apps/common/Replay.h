@@ -10,6 +10,7 @@
 //   # screen 1080x1920              the screen in pixels at the start
 //   # content 1a2b3c4d              the content fingerprint (ContentFingerprint.h)
 //   # frame-time 0.016666668        the fixed frame time (as --dt takes), or "variable"
+//   # dev on                        the developer controls were shown (--dev), or off
 //   0.35 down 540 700               the pointer events, at the game time of the
 //   0.36666667 move 560.5 701       frame they came in (shortest exact decimals)
 //   # frames 0.016666668*60         the frames' times in order: T or T*COUNT
@@ -52,6 +53,7 @@ struct ReplayHeader {
     int screenHeight = 1920;
     std::string content;
     float fixedDt = 0.f;  // 0: each frame's own time
+    bool developmentControls = false;
 };
 
 struct ReplayScreenChange {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "apps/common/GameSession.h"
 #include "engine/ui/RectTransform.h"
 
 namespace app {
@@ -125,6 +126,12 @@ std::optional<engine::Vec2> FindInterfaceCentre(engine::Scene& scene, const std:
     if (rect == nullptr) {
         error = "'" + name + "' is not an interface element (no RectTransform on '" +
                 object->Path() + "')";
+        return std::nullopt;
+    }
+    if (!object->ActiveInHierarchy()) {
+        static const engine::TagId development = engine::MakeTag(kDevelopmentTag);
+        error = "'" + name + "' is not on the screen: '" + object->Path() + "' is inactive" +
+                (object->CompareTag(development) ? " (a developer control: shown with --dev)" : "");
         return std::nullopt;
     }
     return rect->ScreenRect().Center();

@@ -23,7 +23,8 @@ engine::SceneObject* FindScriptTarget(engine::Scene& scene, const std::string& n
                                       std::string& error);
 
 // The centre of the named interface element on the screen (pixels, origin at the
-// bottom-left), or nullopt with the reason in `error` (not found, or no RectTransform).
+// bottom-left), or nullopt with the reason in `error` (not found, no RectTransform,
+// or inactive: a developer control without --dev, say).
 std::optional<engine::Vec2> FindInterfaceCentre(engine::Scene& scene, const std::string& name,
                                                 std::string& error);
 

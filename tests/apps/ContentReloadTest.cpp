@@ -75,6 +75,7 @@ protected:
         if (savesOnDisk_)
             options.dataDir = data_.Path();
         options.startLevel = 0;
+        options.developmentControls = true;  // the scripts end levels with the debug win
         std::vector<std::string> errors;
         ASSERT_TRUE(session_.Start(options, errors)) << errors.front();
         reloader_.emplace(session_);

@@ -84,9 +84,9 @@ TEST(CrashSafetyTest, AGameKilledAtRandomMomentsNeverLosesAnAcknowledgedLevel) {
     TempDir data;
     data.Write("wins.txt", EndlessWins());
     auto game = [&](const char* seconds) {
-        return std::vector<std::string>{RUNNER_SIM, "--data",  data.Path(),           "--dt",
-                                        "0.05",     "--input", data.File("wins.txt"), "--seconds",
-                                        seconds};
+        return std::vector<std::string>{RUNNER_SIM,  "--dev", "--data",  data.Path(),
+                                        "--dt",      "0.05",  "--input", data.File("wins.txt"),
+                                        "--seconds", seconds};
     };
 
     // An undisturbed run of ten levels measures this machine; the kills then fall

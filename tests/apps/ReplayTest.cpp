@@ -74,6 +74,23 @@ TEST(ReplayTest, AScriptedSessionReplaysToTheSameScenesEventsAndLog) {
     EXPECT_EQ(asScript.exitCode, 0) << asScript.err;
 }
 
+// The debug buttons a session with --dev clicked are there when it is replayed.
+TEST(ReplayTest, ASessionWithTheDeveloperControlsReplaysWithThem) {
+    TempDir dir;
+    const auto recorded =
+        RunProcess(Sim("--dev --data " + dir.File("data") + " --seconds 11 --input " +
+                       Script("win_lose_retry.txt") + " --record " + dir.File("replay.txt") +
+                       " --events " + dir.File("recorded.jsonl")));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    EXPECT_NE(dir.Read("replay.txt").find("\n# dev on\n"), std::string::npos);
+    const auto replayed = RunProcess(
+        Sim("--replay " + dir.File("replay.txt") + " --events " + dir.File("replayed.jsonl")));
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(dir.Read("replayed.jsonl"), dir.Read("recorded.jsonl"));
+    EXPECT_NE(dir.Read("recorded.jsonl").find("\"Fail\",\"progression\":\"Level_1\""),
+              std::string::npos);
+}
+
 TEST(ReplayTest, TheTwentyLevelsTheAutoplayerWinsReplayToTheSameResults) {
     TempDir dir;
     const auto recorded =
@@ -215,6 +232,7 @@ TEST(ReplayFileTest, BrokenReplaysAreNamedByFileLineAndWhatWasExpected) {
         {"# replay 1\n# seed -1\n", "r.txt:2: 'seed' expects a whole number"},
         {"# replay 1\n# save {\"level\":\n", "r.txt:2: 'save' expects the saved record"},
         {"# replay 1\n# content 12345\n", "r.txt:2: 'content' expects the content fingerprint"},
+        {header + "# dev yes\n", "r.txt:8: 'dev' expects on or off"},
         {header + "0.1 down 1\n", "r.txt:8: expected 'T down X Y'"},
         // What the players refuse on their command line and in scripts.
         {header + "0.1 down 70000 5\n",
@@ -298,7 +316,7 @@ TEST(ReplayFileTest, AFolderGivenAsTheReplayIsRefused) {
 TEST(ReplayOptionsTest, AReplayTakesNoInputStartOrLengthOfItsOwnAndNoReloads) {
     for (const char* clash :
          {"--autoplay", "--input x.txt", "--record y.txt", "--from-level 3", "--dt 0.02",
-          "--seconds 5", "--frames 10", "--autoplay --levels 0-1"}) {
+          "--seconds 5", "--frames 10", "--autoplay --levels 0-1", "--dev"}) {
         std::istringstream words(std::string("--replay r.txt ") + clash);
         std::vector<std::string> args;
         for (std::string w; words >> w;)

@@ -139,7 +139,7 @@ std::string Times(double from, double to, double step) {
 
 TEST(ShippedGameTest, MenuTapDebugWinAndTheResultButtonRunTheWholeLevelCycle) {
     TempDir data;
-    const SimRun run = Simulate(data, "menu_win_next.txt", 5, "1.9,2.95,3.1,4.5");
+    const SimRun run = Simulate(data, "menu_win_next.txt", 5, "1.9,2.95,3.1,4.5", "--dev");
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     // The log of the whole cycle, line for line: the menu's own start hook hides
     // it, a fresh save starts a new game, level 0 is set up and the menu shown; the
@@ -183,10 +183,32 @@ TEST(ShippedGameTest, MenuTapDebugWinAndTheResultButtonRunTheWholeLevelCycle) {
     EXPECT_NEAR(at[2].get<double>(), 2.0, 1e-3);
 }
 
+// A player never sees the debug win and lose buttons: they are shown with --dev
+// only, and a script that clicks one without it stops with the reason.
+TEST(ShippedGameTest, TheDebugButtonsAreShownOnlyWithTheDevSwitch) {
+    for (const bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "--dev" : "no --dev");
+        TempDir data;
+        const SimRun run = Simulate(data, "menu_win_next.txt", 2.5, "1.5", dev ? "--dev" : "");
+        ASSERT_EQ(run.dumps.size(), 1u) << run.result.err;
+        EXPECT_EQ(Active(run.dumps[0], "UI/Gameplay/DebugWin"), dev);
+        EXPECT_EQ(Active(run.dumps[0], "UI/Gameplay/DebugLose"), dev);
+        EXPECT_EQ(run.result.exitCode, dev ? 0 : 2);
+        EXPECT_EQ(Count(run.result.out, "[info] Lvl up to 1"), dev ? 1 : 0);
+        if (!dev) {
+            EXPECT_NE(run.result.err.find("menu_win_next.txt:6: 'Window_Gameplay.debugWinLevel' is "
+                                          "not on the screen: 'UI/Gameplay/DebugWin' is inactive "
+                                          "(a developer control: shown with --dev)"),
+                      std::string::npos)
+                << run.result.err;
+        }
+    }
+}
+
 TEST(ShippedGameTest, TheCounterIsSavedAtTheMomentOfTheWinBeforeTheResultShows) {
     TempDir data;
     // The run ends 0.2 s after the debug win, well inside _winDelay.
-    const SimRun run = Simulate(data, "menu_win_next.txt", 2.2, "2.2");
+    const SimRun run = Simulate(data, "menu_win_next.txt", 2.2, "2.2", "--dev");
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(Count(run.result.out, "[info] Lvl up to 1"), 1);
     EXPECT_EQ(SavedLevel(data), 1);
@@ -196,7 +218,7 @@ TEST(ShippedGameTest, TheCounterIsSavedAtTheMomentOfTheWinBeforeTheResultShows) 
 
 TEST(ShippedGameTest, CounterAndReportsFollowAWinALossThatRestartsAndASimulatorRestart) {
     TempDir data;
-    const SimRun first = Simulate(data, "win_lose_retry.txt", 11, "9.5");
+    const SimRun first = Simulate(data, "win_lose_retry.txt", 11, "9.5", "--dev");
     ASSERT_EQ(first.result.exitCode, 0) << first.result.err;
     EXPECT_EQ(Problems(first.result.out), std::vector<std::string>{});
     EXPECT_EQ(Count(first.result.out, "[info] NEW GAME STARTED"), 1);

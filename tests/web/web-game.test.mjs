@@ -158,7 +158,14 @@ test('a phone plays: menu, tap to play, steering by a held finger, a win that is
   await touch('touchEnd', []);
   assert.ok(startX < 3.0, `the character started in the middle lane (x ${startX})`);
 
-  // The HUD's debug win ends the level won: the counter goes up and is stored.
+  assert.ok(!(await objectAt(page, 'UI/Gameplay/DebugWin')).active, 'no debug buttons for a player');
+
+  // With ?dev the HUD's debug win ends the level won: the counter goes up and is stored.
+  lines.length = 0;
+  await page.goto(url + '?keep-frame&dev');
+  await waitForFirstFrame(page, lines);
+  await page.touchscreen.tap(180, 400);
+  await waitForLine(lines, '[info] Lvl started 0', page);
   const win = await page.evaluate(() =>
     JSON.parse(Module.ccall('runner_point_of', 'string', ['string'], ['Window_Gameplay.debugWinLevel'])));
   assert.ok(win.x > 0 && win.y > 0, `the debug win button is on the screen: ${JSON.stringify(win)}`);
@@ -209,7 +216,7 @@ test('a stored record the browser refuses to read is reported, and the run never
       return getItem.call(this, k);
     };
   }, [recordKey, stored]);
-  const { page, lines } = await openGame(context);
+  const { page, lines } = await openGame(context, '&dev');
   await page.touchscreen.tap(180, 400);
   await waitForLine(lines, '[info] Lvl started 0', page);
   const report = lines.find((l) => l.includes('saved progress under "PlayerData" could not be read'));
@@ -241,7 +248,7 @@ const replaySavers = [
 
 for (const { way, query, save } of replaySavers) test(`${way} saves the session as a replay that the simulator plays to the same results`, async () => {
   const context = await browser.newContext({ ...phone, acceptDownloads: true });
-  const { page, lines } = await openGame(context, query);
+  const { page, lines } = await openGame(context, '&dev' + query);
   await page.touchscreen.tap(180, 400);
   await waitForLine(lines, '[info] Lvl started 0', page);
   const win = await page.evaluate(() =>
@@ -260,6 +267,7 @@ for (const { way, query, save } of replaySavers) test(`${way} saves the session 
     const replay = fs.readFileSync(file, 'utf8');
     assert.match(replay, /^# replay 1\n# seed 1\n# level 0\n# save none\n# screen 1080x1920\n/);
     assert.match(replay, /^# frame-time variable$/m, 'each frame has its own time');
+    assert.match(replay, /^# dev on$/m, 'the debug buttons were shown');
     assert.match(replay, /^# end \d+ /m);
     const presses = replay.split('\n').filter((l) => / down /.test(l)).length;
     assert.equal(presses, 2, `the menu tap and the debug win, nothing from ${way}`);

@@ -31,7 +31,7 @@ TEST(ReplayWindowTest, ASessionWithRealFrameTimesReplaysInAnotherWindowAndInTheS
     dir.Write("play.txt",
               "0.5 tap 270 480\n1.0 down 270 300\n1.4 move 120 300\n2.0 up 120 300\n"
               "2.4 click Window_Gameplay.debugWinLevel\n");
-    auto run = Runner("--data " + dir.File("data") + " --input " + dir.File("play.txt") +
+    auto run = Runner("--dev --data " + dir.File("data") + " --input " + dir.File("play.txt") +
                       " --record " + dir.File("replay.txt") + " --events " +
                       dir.File("recorded.jsonl") + " --quit-after 3");
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -141,11 +141,11 @@ TEST_F(RendererWindowTest, AWideWindowKeepsTheNineBySixteenPicture) {
 
 // The shipped first level: the menu, play after the tap with the character in
 // the middle lane, steering to the right, and the result window after the
-// gameplay window's debug WIN button.
+// gameplay window's debug WIN button (shown with --dev).
 class ShippedWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        run_ = std::make_unique<PlayerRun>("--input " + kDesktopFixture +
+        run_ = std::make_unique<PlayerRun>("--dev --input " + kDesktopFixture +
                                            "/scripts/play_and_win.txt"
                                            " --screenshot-at 0.3,0.9,2.5,5.5 --quit-after 5.5");
     }

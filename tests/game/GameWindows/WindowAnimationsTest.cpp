@@ -104,7 +104,8 @@ TEST(WindowAnimationsTest, TheResultPopsInItsButtonTakesAClickMidwayAndButtonsPu
     EXPECT_GT(ScaleOf(game, "UI/Result/Win/Next"), 0.f);
 
     game.RunFor(1.0);
-    game.Tap({540, 960});  // the menu of the next level
+    game.Tap({540, 960});          // the menu of the next level
+    lose.Owner().SetActive(true);  // a developer control, shown as --dev shows it
     game.Click(lose);
     float largest = 0.f;
     for (int frame = 0; frame < 20; ++frame) {
