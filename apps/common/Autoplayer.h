@@ -2,10 +2,11 @@
 //
 // It sees only what a player sees (LevelView: the walls ahead with their hit
 // points, the pickups, fields and loose bodies, the fire behind, the windows on the
-// screen) and acts only through the pointer: it taps to leave the menu, keeps the
-// finger down while playing and steers by moving it across the steering band,
-// keeps holding through the foam sequence, lets go when the level ends and taps
-// the result window's button to go on. Every kPlanEvery seconds it thinks the
+// screen) and acts only through the pointer (FingerPlayer: it taps to leave the
+// menu, keeps holding through the foam sequence, lets go when the level ends and
+// taps the result window's button to go on); while playing it keeps the finger
+// down and steers by moving it across the steering band. Every kPlanEvery
+// seconds it thinks the
 // stretch of track it sees through (RoutePlanner: walls with the tool in hand,
 // clothing for the walls that take it, the fire behind, bodies and fields in the
 // way) and steers for the place the best route holds next; the finger moves at a
@@ -23,10 +24,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "apps/common/FingerPlayer.h"
 #include "apps/common/LevelView.h"
 #include "apps/common/RoutePlanner.h"
 #include "engine/math/Vec.h"
-#include "engine/platform/Random.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
@@ -35,19 +36,14 @@ class SceneObject;
 
 namespace app {
 
-class Autoplayer {
+class Autoplayer final : public FingerPlayer {
 public:
-    explicit Autoplayer(std::uint64_t seed) : random_(seed) {}
-
-    // Looks at the game and queues this frame's pointer events; `frameTime` is the
-    // game time the coming frame will have, `dt` its length.
-    void QueueInput(double frameTime, float dt);
+    explicit Autoplayer(std::uint64_t seed) : FingerPlayer(seed) {}
 
     // The lane (sideways place) the player is steering for, for maps and reports.
     float TargetLane() const { return targetLane_; }
 
-    static constexpr float kFingerSpeed = 2400.f;  // pixels per second
-    static constexpr double kPlanEvery = 0.1;      // seconds between two looks ahead
+    static constexpr double kPlanEvery = 0.1;  // seconds between two looks ahead
     // The stretch around the character that must be free for a bonus tap: behind
     // and ahead along the track, and beside the way from its lane to the tap's.
     static constexpr float kTapClearBehind = 1.f;
@@ -59,17 +55,11 @@ public:
     static constexpr float kLookBeyond = 2.f;
 
 private:
-    enum class Screen { Menu, Playing, Foam, Result };
-
-    static Screen WhatIsShown();
+    void Play(double frameTime, float dt) override;
+    void Paused(Screen screen) override;
     // The rules routes are scored by; a tool's strength is read from the game's tool
     // table the first time such a tool is seen.
     const RouteRules& Rules(const LevelView& view);
-    void Press(engine::Vec2 at);
-    void Release();
-    void MoveFinger(engine::Vec2 to);
-    // Waits a reaction time once per new screen; true once it has passed.
-    bool Reacted(Screen screen, double now);
     // A bonus item worth tapping now, given what the planner saw; null when none.
     engine::SceneObject* BonusToTap(const LevelView& view, float span, engine::Vec2 band);
     // Where the item is on the screen now; false when it is off the screen or under
@@ -78,17 +68,11 @@ private:
     // Moves the bonus tap on by one frame; true while it uses the finger.
     bool StepBonusTap();
 
-    engine::Pcg32 random_;
     LevelIndex level_;
     RoutePlanner planner_;
     RouteRules rules_;
     std::array<bool, 3> toolKnown_{};
     double nextPlanAt_ = 0.0;
-    Screen lastScreen_ = Screen::Playing;
-    double reactAt_ = 0.0;
-    bool held_ = false;
-    bool tapPending_ = false;  // a tap's release is due in this frame
-    engine::Vec2 finger_{540.f, 700.f};
     float targetLane_ = -1.f;
 
     // A bonus tap, frame by frame: the finger lifted, down on the item, lifted again.

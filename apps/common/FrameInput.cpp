@@ -1,5 +1,8 @@
 #include "apps/common/FrameInput.h"
 
+#include "apps/common/Autoplayer.h"
+#include "apps/common/Newcomer.h"
+
 namespace app {
 
 bool FrameInput::Load(const PlayerOptions& options, std::string& error) {
@@ -28,7 +31,9 @@ bool FrameInput::Begin(GameSession& session, float fixedDt, bool keepInMemory, s
 
 void FrameInput::Restart() {
     if (options_->autoplay)
-        autoplayer_.emplace(options_->session.seed);
+        builtIn_ = std::make_unique<Autoplayer>(options_->session.seed);
+    else if (options_->newcomer >= 0.f)
+        builtIn_ = std::make_unique<Newcomer>(options_->session.seed, options_->newcomer);
 }
 
 bool FrameInput::BeforeFrame(GameSession& session, float& dt, std::string& error) {
@@ -39,8 +44,8 @@ bool FrameInput::BeforeFrame(GameSession& session, float& dt, std::string& error
         script_.reset();  // a player that goes on after the failure goes on without it
         return false;
     }
-    if (autoplayer_)
-        autoplayer_->QueueInput(frameTime, dt);
+    if (builtIn_)
+        builtIn_->QueueInput(frameTime, dt);
     if (recorder_)
         recorder_->BeforeFrame(frameTime, dt);
     return true;

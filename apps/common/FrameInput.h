@@ -1,7 +1,7 @@
 // Where a player's pointer comes from frame by frame, and the replay it writes.
 //
-// One of: a pointer script (--input), the built-in player (--autoplay), a replay
-// (--replay), or none (the window's mouse, the page's touch); any but a replay
+// One of: a pointer script (--input), a built-in player (--autoplay, --newcomer),
+// a replay (--replay), or none (the window's mouse, the page's touch); any but a replay
 // may be recorded (--record). The players call, in order: Load (reads the
 // script or replay), SessionFor (a replay's seed, screen and starting save over
 // the player's own), Begin after the session started (checks a replay's
@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "apps/common/Autoplayer.h"
+#include "apps/common/FingerPlayer.h"
 #include "apps/common/GameSession.h"
 #include "apps/common/InputScript.h"
 #include "apps/common/PlayerOptions.h"
@@ -50,7 +50,7 @@ private:
     const PlayerOptions* options_ = nullptr;
     std::optional<ScriptPlayer> script_;
     std::optional<ReplayPlayer> replay_;
-    std::optional<Autoplayer> autoplayer_;
+    std::unique_ptr<FingerPlayer> builtIn_;
     std::unique_ptr<ReplayRecorder> recorder_;
 };
 

@@ -1,5 +1,7 @@
 #include "apps/common/PlayerOptions.h"
 
+#include "apps/common/Newcomer.h"
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -138,6 +140,14 @@ OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
         o.autoplay = true;
         return OptionTaken::Yes;
     }
+    if (option == "--newcomer") {
+        double size = 0.0;
+        if (!reader.Number(size, 0.0, Newcomer::kReferenceWidth, false,
+                           "the size of the newcomer's moves in pixels, from 0 to 540"))
+            return OptionTaken::Failed;
+        o.newcomer = static_cast<float>(size);
+        return OptionTaken::Yes;
+    }
     if (option == "--dev") {
         o.session.developmentControls = true;
         return OptionTaken::Yes;
@@ -162,8 +172,10 @@ OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
 }
 
 bool CheckPlayerOptions(const PlayerOptions& o, std::string& error) {
-    if (o.autoplay && !o.inputFile.empty()) {
-        error = "--autoplay and --input both want the pointer: choose one";
+    const int pointers =
+        (o.autoplay ? 1 : 0) + (o.newcomer >= 0.f ? 1 : 0) + (o.inputFile.empty() ? 0 : 1);
+    if (pointers > 1) {
+        error = "--autoplay, --newcomer and --input all want the pointer: choose one";
         return false;
     }
     auto folder = [&](const char* option, const std::string& dir) {
@@ -219,6 +231,8 @@ std::string PlayerUsage() {
            "  --input FILE         pointer script, one command per line: T down|move|up|tap X Y,\n"
            "                       T click TYPE.FIELD|PATH, T text TYPE.FIELD STRING\n"
            "  --autoplay           a built-in player plays with one finger\n"
+           "  --newcomer PX        a new player plays: a finger near the middle, moved at random\n"
+           "                       up to PX pixels either side (of a 540-pixel-wide screen)\n"
            "  --dev                show the developer controls (the gameplay window's WIN and\n"
            "                       LOSE buttons, which end the level at once)\n"
            "  --record FILE        write the session to FILE as a replay\n"

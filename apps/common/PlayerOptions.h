@@ -27,6 +27,9 @@ struct PlayerOptions {
     float dt = 0.f;          // --dt: a fixed frame time in seconds; 0 when not given
     std::string inputFile;   // --input: a pointer script
     bool autoplay = false;   // --autoplay: the built-in player has the pointer
+    // --newcomer PX: a new player has the pointer, moving it up to PX pixels either
+    // side of the middle (Newcomer.h); negative when not given.
+    float newcomer = -1.f;
     std::string recordFile;  // --record: write the session as a replay (Replay.h)
     std::string replayFile;  // --replay: play a replay instead of taking input
     bool help = false;
@@ -63,8 +66,8 @@ private:
 enum class OptionTaken { Yes, No, Failed };
 
 // Reads the current option if it is one of the shared ones (--content, --overlay,
-// --scene, --data, --events, --analytics-url, --from-level, --input, --autoplay, --dev,
-// --dt, --seed, --record, --replay, --help).
+// --scene, --data, --events, --analytics-url, --from-level, --input, --autoplay,
+// --newcomer, --dev, --dt, --seed, --record, --replay, --help).
 OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& options);
 // The rules between shared options once all are read (the content and overlay
 // folders must be folders); false with `error` set.

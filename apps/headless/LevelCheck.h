@@ -28,12 +28,17 @@ public:
     virtual void AfterRecord(const LevelRecorder&) {}  // the frame's bookkeeping is done
 };
 
-struct LevelCheckOptions {
+// What every check of a range of levels takes: the levels, the frame time, the
+// seed and where the report goes (none: no report).
+struct CheckedLevels {
     int firstLevel = 0;
     int lastLevel = 0;
     float dt = 1.f / 60.f;
     std::uint64_t seed = 1;
     std::string reportFile;
+};
+
+struct LevelCheckOptions : CheckedLevels {
     std::string mapsDir;
     LevelCheckObserver* observer = nullptr;
 };

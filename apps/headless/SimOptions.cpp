@@ -40,10 +40,13 @@ std::string SimUsage() {
            "  --dump-at T1,T2,...  game times at which to describe the scene\n"
            "  --dump FILE          where those descriptions go, one JSON line each\n"
            "  --levels A-B         with --autoplay: play levels A to B in order from fresh saves\n"
-           "                       (ignores --data and --seconds) and report on each\n"
+           "                       (ignores --data and --seconds) and report on each;\n"
+           "                       with --newcomer: play each of them --runs times, each run\n"
+           "                       from a fresh save with a seed of its own, and count the wins\n"
+           "  --runs N             with --newcomer and --levels: runs per level (default 20)\n"
            "  --report FILE.json   with --levels: the level report\n"
-           "  --maps DIR           with --levels: a top-view PNG of each level and the path "
-           "taken\n";
+           "  --maps DIR           with --autoplay and --levels: a top-view PNG of each level and\n"
+           "                       the path taken\n";
 }
 
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
@@ -53,6 +56,7 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
     double seconds = 10.0;
     long long frames = -1;
     bool lengthGiven = false;
+    bool runsGiven = false;
     const bool read =
         ReadOptions(args, o, error, [&](OptionReader& reader, const std::string& arg) {
             if (arg == "--dump")
@@ -74,12 +78,29 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
                 return reader.Value(o.reportFile);
             if (arg == "--maps")
                 return reader.Value(o.mapsDir);
+            if (arg == "--runs") {
+                runsGiven = true;
+                long long runs = 0;
+                if (!reader.WholeNumber(runs, 1, 100000, "a number of runs from 1 to 100000"))
+                    return false;
+                o.runs = static_cast<int>(runs);
+                return true;
+            }
             return reader.Fail("unknown option '" + arg + "'");
         });
     if (!read)
         return std::nullopt;
-    if (!o.autoplay && (o.levels || !o.reportFile.empty() || !o.mapsDir.empty())) {
-        error = "--levels, --report and --maps need --autoplay";
+    const bool newcomer = o.newcomer >= 0.f;
+    if (!o.autoplay && !newcomer && (o.levels || !o.reportFile.empty() || !o.mapsDir.empty())) {
+        error = "--levels, --report and --maps need --autoplay (or --newcomer)";
+        return std::nullopt;
+    }
+    if (newcomer && !o.mapsDir.empty()) {
+        error = "--maps draws the built-in player's path: it goes with --autoplay, not --newcomer";
+        return std::nullopt;
+    }
+    if (runsGiven && !(newcomer && o.levels)) {
+        error = "--runs counts a newcomer's runs per level: it needs --newcomer and --levels";
         return std::nullopt;
     }
     if (!o.levels && (!o.reportFile.empty() || !o.mapsDir.empty())) {

@@ -16,10 +16,12 @@ struct SimOptions : PlayerOptions {
     std::vector<double> dumpAt;
     std::string dumpFile;
     // With --autoplay and `levels`, the autoplayer plays those levels in order and
-    // writes a report and maps.
+    // writes a report and maps; with --newcomer, a newcomer plays each of them
+    // `runs` times and the report counts the wins (NewcomerCheck.h).
     std::optional<std::pair<int, int>> levels;
     std::string reportFile;
     std::string mapsDir;
+    int runs = 20;
 };
 
 // Parses argv; on failure returns nullopt with the reason in `error`.

@@ -9,6 +9,7 @@
 #include "apps/common/LineFile.h"
 #include "apps/common/SceneDump.h"
 #include "apps/headless/LevelCheck.h"
+#include "apps/headless/NewcomerCheck.h"
 #include "apps/headless/SimOptions.h"
 #include "engine/platform/Device.h"
 
@@ -31,6 +32,16 @@ int LostLines(const GameSession& session, const LineFile* dump) {
         status = 1;
     }
     return status;
+}
+
+CheckedLevels CheckedLevelsOf(const SimOptions& options) {
+    CheckedLevels levels;
+    levels.firstLevel = *options.session.startLevel;
+    levels.lastLevel = options.levels->second;
+    levels.dt = options.dt;
+    levels.seed = options.session.seed;
+    levels.reportFile = options.reportFile;
+    return levels;
 }
 
 }  // namespace
@@ -57,6 +68,20 @@ int RunSimulator(const std::vector<std::string>& args,
     }
 
     engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
+    if (options->levels && options->newcomer >= 0.f) {
+        NewcomerCheckOptions check;
+        static_cast<CheckedLevels&>(check) = CheckedLevelsOf(*options);
+        check.moveSize = options->newcomer;
+        check.runs = options->runs;
+        std::vector<NewcomerLevel> levels;
+        if (!RunNewcomerCheck(options->session, check, extraTypes, levels, error))
+            return Fail(error);
+        for (const NewcomerLevel& l : levels) {
+            std::cout << "newcomer check: level " << l.level + 1 << " (" << l.name << "): " << l.won
+                      << " of " << l.runs << " runs won\n";
+        }
+        return 0;
+    }
     GameSession session;
     if (extraTypes)
         extraTypes(session.Types());
@@ -70,11 +95,7 @@ int RunSimulator(const std::vector<std::string>& args,
 
     if (options->levels) {
         LevelCheckOptions check;
-        check.firstLevel = *options->session.startLevel;
-        check.lastLevel = options->levels->second;
-        check.dt = options->dt;
-        check.seed = options->session.seed;
-        check.reportFile = options->reportFile;
+        static_cast<CheckedLevels&>(check) = CheckedLevelsOf(*options);
         check.mapsDir = options->mapsDir;
         std::vector<LevelOutcome> outcomes;
         if (!RunLevelCheck(session, check, outcomes, error))

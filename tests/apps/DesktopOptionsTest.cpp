@@ -58,7 +58,7 @@ TEST(DesktopOptionsTest, BadArgumentsSayWhatWasExpected) {
              {{"--seed"}, "--seed needs a value"},
              {{"--java-classpath"}, "--java-classpath needs a value"},
              {{"--autoplay", "--input", "s.txt"},
-              "--autoplay and --input both want the pointer: choose one"},
+              "--autoplay, --newcomer and --input all want the pointer: choose one"},
          }) {
         std::string error;
         EXPECT_FALSE(app::ParseDesktopOptions(c.args, error).has_value());

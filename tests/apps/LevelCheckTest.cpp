@@ -67,6 +67,30 @@ TEST(LevelCheckTest, EachLevelIsPlayedInOrderAndReportedWithItsMap) {
     }
 }
 
+// A newcomer plays each level the given number of times, each run from a fresh
+// save, and the report counts the wins: an open road is always won, a wall across
+// it that no hand breaks never.
+TEST(LevelCheckTest, ANewcomerPlaysEachLevelItsRunsAndTheWinsAreCounted) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() + "/settings");
+    dir.Write("settings/Levels.json", R"({"type": "LevelsData", "_levels": [
+        "levels/Open.setting.json", "levels/IronWall.setting.json"]})");
+    const auto run = RunProcess(
+        std::string(RUNNER_SIM) + " --overlay " + dir.Path() + " --overlay " + RUNNER_FIXTURES_DIR +
+        "/game --newcomer 60 --runs 3 --levels 0-1 --report " + dir.File("report.json"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("newcomer check: level 1 (Open): 3 of 3 runs won\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("newcomer check: level 2 (IronWall): 0 of 3 runs won\n"),
+              std::string::npos);
+    const nlohmann::json report = nlohmann::json::parse(dir.Read("report.json"), nullptr, false);
+    EXPECT_EQ(report["newcomer"],
+              nlohmann::json::parse(R"({"moveSize": 60, "runs": 3, "seed": 1})"));
+    EXPECT_EQ(report["levels"], nlohmann::json::parse(R"([
+        {"level": 0, "name": "Open", "runs": 3, "won": 3},
+        {"level": 1, "name": "IronWall", "runs": 3, "won": 0}])"));
+}
+
 TEST(LevelCheckTest, TheSameSeedPlaysTheSameWay) {
     TempDir a;
     TempDir b;

@@ -31,6 +31,12 @@ TEST(SimOptionsTest, ALevelCheckStartsFromFreshSavesAtItsFirstLevel) {
     EXPECT_EQ(app::ParseSimOptions({"--autoplay", "--levels", "2-5", "--from-level", "4"}, error)
                   ->session.startLevel,
               4);
+    const auto newcomer =
+        app::ParseSimOptions({"--newcomer", "60", "--levels", "0-3", "--runs", "7"}, error);
+    ASSERT_TRUE(newcomer.has_value()) << error;
+    EXPECT_EQ(newcomer->newcomer, 60.f);
+    EXPECT_EQ(newcomer->runs, 7);
+    EXPECT_EQ(newcomer->session.startLevel, 0);
 }
 
 TEST(SimOptionsTest, BadArgumentsSayWhatWasExpected) {
@@ -57,14 +63,27 @@ TEST(SimOptionsTest, BadArgumentsSayWhatWasExpected) {
               "--frames expects a whole number of frames from 0 to 100000000, got '-3'"},
              {{"--dump-at", "1"}, "--dump-at needs --dump FILE"},
              {{"--fly"}, "unknown option '--fly'"},
-             {{"--levels", "0-3"}, "--levels, --report and --maps need --autoplay"},
+             {{"--levels", "0-3"}, "--levels, --report and --maps need --autoplay (or --newcomer)"},
              {{"--autoplay", "--report", "r.json"}, "--report and --maps need --levels A-B"},
              {{"--autoplay", "--levels", "5-2"},
               "--levels expects A-B with 0 <= A <= B (like 0-19), got '5-2'"},
              {{"--autoplay", "--levels", "0-3", "--from-level", "4"},
               "--from-level lies after the last level of --levels"},
              {{"--autoplay", "--input", "s.txt"},
-              "--autoplay and --input both want the pointer: choose one"},
+              "--autoplay, --newcomer and --input all want the pointer: choose one"},
+             {{"--autoplay", "--newcomer", "60"},
+              "--autoplay, --newcomer and --input all want the pointer: choose one"},
+             {{"--newcomer", "-5"},
+              "--newcomer expects the size of the newcomer's moves in pixels, from 0 to 540, got "
+              "'-5'"},
+             {{"--newcomer", "60", "--levels", "0-3", "--maps", "m"},
+              "--maps draws the built-in player's path: it goes with --autoplay, not --newcomer"},
+             {{"--newcomer", "60", "--runs", "5"},
+              "--runs counts a newcomer's runs per level: it needs --newcomer and --levels"},
+             {{"--autoplay", "--levels", "0-3", "--runs", "5"},
+              "--runs counts a newcomer's runs per level: it needs --newcomer and --levels"},
+             {{"--newcomer", "60", "--levels", "0-3", "--runs", "0"},
+              "--runs expects a number of runs from 1 to 100000, got '0'"},
              {{"--analytics-url", "ftp://collector/v1/events"},
               "--analytics-url expects an http:// or https:// address, got "
               "'ftp://collector/v1/events'"},
