@@ -20,6 +20,7 @@
 #include "game/Gameplay/IPickUpAbleItem.h"
 #include "game/Gameplay/InputController.h"
 #include "game/Gameplay/Obstacle.h"
+#include "game/Gameplay/ObstacleSign.h"
 #include "game/Gameplay/ObstaclesManager.h"
 #include "game/Gameplay/ObstaclesSettings.h"
 #include "game/Gameplay/PickAbleIngredient.h"
@@ -65,6 +66,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<ToolsUpgrade>();
     registry.RegisterComponent<Obstacle>();
     registry.RegisterComponent<ObstaclesManager>();
+    registry.RegisterComponent<ObstacleSign>();
     registry.RegisterComponent<CustomDestructionAnimator>();
     registry.RegisterComponent<BuoyancyFIeld>();
     registry.RegisterComponent<ForceField>();

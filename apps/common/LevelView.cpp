@@ -57,21 +57,6 @@ bool Taken(const Pickable& pickup) {
     return pickup.GetScene().Routines().CountOf(&pickup) > 0;
 }
 
-// The fire lives under the level controller beside the level pivot; the level itself
-// (the pivot's subtree, by far the largest) is not searched.
-const FollowingFire* FireBeside(const LevelController& levels) {
-    const engine::SceneObject& owner = levels.Owner();
-    if (const auto* fire = owner.GetComponent<FollowingFire>())
-        return fire;
-    for (const engine::SceneObject* child : owner.Children()) {
-        if (&child->GetTransform() == levels.LevelPivot())
-            continue;
-        if (const auto* fire = child->GetComponentInChildren<FollowingFire>())
-            return fire;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 engine::SceneObject* CurrentLevel() {
@@ -93,7 +78,7 @@ LevelView LookAtCharacterAndFire() {
     if (const auto* capsule = character.GetComponent<engine::CapsuleCollider>()) {
         view.characterRadius = capsule->Radius();
     }
-    if (const FollowingFire* fire = FireBeside(*levels)) {
+    if (const FollowingFire* fire = FollowingFire::BesideTheLevel()) {
         view.fire = fire->GetTransform().Position();
     }
     view.playing = CurrentLevel() != nullptr;

@@ -4,6 +4,23 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/GameFlow/GameManager.h"
+#include "game/GameFlow/LevelController.h"
+
+FollowingFire* FollowingFire::BesideTheLevel() {
+    LevelController* levels = LevelController::Instance();
+    if (levels == nullptr)
+        return nullptr;
+    engine::SceneObject& owner = levels->Owner();
+    if (auto* fire = owner.GetComponent<FollowingFire>())
+        return fire;
+    for (engine::SceneObject* child : owner.Children()) {
+        if (&child->GetTransform() == levels->LevelPivot())
+            continue;
+        if (auto* fire = child->GetComponentInChildren<FollowingFire>())
+            return fire;
+    }
+    return nullptr;
+}
 
 void FollowingFire::OnCreate() {
     _transfrom = &GetTransform();

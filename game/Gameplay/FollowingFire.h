@@ -20,6 +20,11 @@ class FollowingFire : public Pickable, public IResetable {
     void ScaleDown(int curClicks, int numofClicks);
     void ResetObj() override;
 
+    // The fire beside the level in play: the first FollowingFire under the level
+    // controller's object outside the level pivot (whose level is not searched), or
+    // null. For presentation that follows the fire (wall signs, the heat edge).
+    static FollowingFire* BesideTheLevel();
+
 protected:
     void OnCreate() override;
     void OnEnable() override;
