@@ -7,6 +7,8 @@
 #include "game/Core/Levels/LevelsSetting.h"
 #include "game/GameFlow/GameManager.h"
 #include "game/GameFlow/LevelController.h"
+#include "game/GameWindows/FireWarning.h"
+#include "game/GameWindows/LoadoutHud.h"
 #include "game/GameWindows/Window_Gameplay.h"
 #include "game/GameWindows/Window_Menu.h"
 #include "game/GameWindows/Window_Result.h"
@@ -75,6 +77,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Window_Menu>();
     registry.RegisterComponent<Window_Gameplay>();
     registry.RegisterComponent<Window_Result>();
+    registry.RegisterComponent<LoadoutHud>();
+    registry.RegisterComponent<FireWarning>();
     registry.RegisterComponent<TELO::CameraSystem::CameraManager>();
     registry.RegisterComponent<Pool>();
     registry.RegisterComponent<SoundManager>();

@@ -43,6 +43,9 @@ class PlayerStatsInstance : public SceneSingleton<PlayerStatsInstance>, public I
     int eqipLevel() const { return eqipLevel_; }
     PlayerController* Player() const { return player_; }
     int damagePS() const;
+    // The tool record in use, or null for the bare hand (what the walls feel, which
+    // a new level's bare-hand model does not show).
+    const ToolSettings::Tool* UsedTool() const { return _usedTool; }
     float hitDelay() const { return _playerSettings->hitDelay; }
     float DestructionTime() const;
     float speed() const { return _playerSettings->speed; }

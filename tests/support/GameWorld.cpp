@@ -16,6 +16,11 @@
 
 namespace testing_support {
 
+void GameWorld::PutShippedScene() {
+    std::string error;
+    Put("scenes/Main.scene.json", shipped_.Read("scenes/Main.scene.json", error).value_or(""));
+}
+
 GameWorld::GameWorld()
     : fixtures_(std::string(RUNNER_FIXTURES_DIR) + "/game"),
       shipped_(RUNNER_CONTENT_DIR),

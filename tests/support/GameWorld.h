@@ -27,6 +27,9 @@ public:
 
     // Replaces or adds a content file for this world (call before Start).
     void Put(const std::string& path, const std::string& text) { overrides_.Add(path, text); }
+    // Plays the shipped scene instead of the fixture scene (the fixtures' settings
+    // and levels still lie over the shipped ones).
+    void PutShippedScene();
     // Loads and wakes the scene; fails the test with every content error otherwise.
     bool Start(const std::string& scenePath = "scenes/Main.scene.json");
 

@@ -15,13 +15,6 @@
 
 namespace {
 
-// The shipped scene over the shipped content.
-std::string ShippedScene() {
-    std::string error;
-    engine::DirectorySource shipped(RUNNER_CONTENT_DIR);
-    return shipped.Read("scenes/Main.scene.json", error).value_or("");
-}
-
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
            b.y < a.y + a.height;
@@ -38,7 +31,7 @@ TEST(WindowAnimationsTest, TheMenuTitlePopsInClearOfTheSubtitleOnEveryPortraitSh
                                            {1080, 2520}, {720, 1280},  {720, 1680},  {1440, 2560}};
     for (const auto& [w, h] : screens) {
         testing_support::GameWorld game;
-        game.Put("scenes/Main.scene.json", ShippedScene());
+        game.PutShippedScene();
         engine::Screen::SetSize(w, h);
         ASSERT_TRUE(game.Start());
         float smallest = 1.f;
@@ -63,7 +56,7 @@ TEST(WindowAnimationsTest, TheMenuTitlePopsInClearOfTheSubtitleOnEveryPortraitSh
 // click with its own click animation.
 TEST(WindowAnimationsTest, EveryShippedButtonPlaysItsOwnClickAnimation) {
     testing_support::GameWorld game;
-    game.Put("scenes/Main.scene.json", ShippedScene());
+    game.PutShippedScene();
     ASSERT_TRUE(game.Start());
     std::vector<engine::Button*> buttons;
     game.Scene().FindComponents(buttons, true);
@@ -82,7 +75,7 @@ TEST(WindowAnimationsTest, EveryShippedButtonPlaysItsOwnClickAnimation) {
 
 TEST(WindowAnimationsTest, TheResultPopsInItsButtonTakesAClickMidwayAndButtonsPunch) {
     testing_support::GameWorld game;
-    game.Put("scenes/Main.scene.json", ShippedScene());
+    game.PutShippedScene();
     ASSERT_TRUE(game.Start());
     game.Frames(1);
     game.Tap({540, 960});

@@ -1,0 +1,105 @@
+// The shipped heads-up display tells the player what a wall will feel and what
+// a thief wall will find (the loadout), and warns of the fire close behind (the
+// heat at the bottom of the screen), and both stay quiet when there is nothing
+// to tell.
+#include <gtest/gtest.h>
+
+#include "engine/physics/Physics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "game/GameFlow/GameManager.h"
+#include "game/GameWindows/FireWarning.h"
+#include "game/GameWindows/LoadoutHud.h"
+#include "game/Gameplay/PlayerController.h"
+#include "game/Gameplay/PlayerStatsInstance.h"
+#include "tests/support/GameWorld.h"
+
+namespace {
+
+TEST(LoadoutHudTest, AClothingLineCountsTowardsTheSetAndMarksCompleteSets) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "SHIRT 0/5"},
+        {3, "SHIRT 3/5"},
+        {5, "SHIRT 5/5 \u2713"},
+        {7, "SHIRT 5/5 \u2713 +2"},
+        {10, "SHIRT 5/5 \u2713\u00D72"},
+    };
+    for (const auto& [count, line] : cases)
+        EXPECT_EQ(LoadoutHud::ClothingLine("SHIRT", count, 5), line) << count;
+}
+
+TEST(FireWarningTest, TheGlowGrowsAsTheFireComesCloser) {
+    const std::pair<float, float> cases[] = {
+        {6.f, 0.f}, {4.5f, 0.f}, {3.f, 0.5f}, {1.5f, 1.f}, {0.5f, 1.f}};
+    for (const auto& [gap, strength] : cases)
+        EXPECT_FLOAT_EQ(FireWarning::Strength(gap, 4.5f, 1.5f), strength) << gap;
+}
+
+class HeadsUpDisplayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        game.PutShippedScene();
+        ASSERT_TRUE(game.Start());
+        game.Frames(1);
+        loadout = PlayerStatsInstance::Instance();
+    }
+    const std::string& Text(const std::string& path) {
+        return game.Get<engine::TextLabel>("UI/Gameplay/" + path).Text();
+    }
+
+    testing_support::GameWorld game;
+    PlayerStatsInstance* loadout = nullptr;
+};
+
+TEST_F(HeadsUpDisplayTest, TheLoadoutShowsTheToolTheWallsFeelAndTheClothingHeld) {
+    EXPECT_EQ(Text("Tool/Label"), "HAND \u00D71");
+    EXPECT_FALSE(game.Object("UI/Gameplay/Clothing").ActiveSelf()) << "no piece, no panel";
+
+    loadout->AddTool(ToolTypes::Sledge);
+    for (int i = 0; i < 3; ++i)
+        loadout->AddToEquip(Equip::shoes);
+    loadout->AddToEquip(Equip::hat);
+    game.Frames(1);
+    const int set = loadout->SetSize();
+    EXPECT_EQ(Text("Tool/Label"), "SLEDGE \u00D720");
+    ASSERT_TRUE(game.Object("UI/Gameplay/Clothing").ActiveSelf());
+    EXPECT_EQ(Text("Clothing/Label"), LoadoutHud::ClothingLine("HAT", 1, set) + "\n" +
+                                          LoadoutHud::ClothingLine("SHOES", 3, set));
+    EXPECT_FLOAT_EQ(game.Get<engine::RectTransform>("UI/Gameplay/Clothing").sizeDelta.y,
+                    34.f + 2 * 62.f)
+        << "a line of the panel for each slot";
+
+    // A new level shows the bare hand, but the walls still feel the sledgehammer.
+    loadout->ResetObj();
+    loadout->Player()->ResetObj();
+    game.Frames(1);
+    EXPECT_EQ(Text("Tool/Label"), "SLEDGE \u00D720");
+    EXPECT_FALSE(game.Object("UI/Gameplay/Clothing").ActiveSelf());
+    loadout->DestroyTool();
+    game.Frames(1);
+    EXPECT_EQ(Text("Tool/Label"), "HAND \u00D71");
+}
+
+TEST_F(HeadsUpDisplayTest, TheHeatShowsTheFireCloseBehindUntilTheLevelEnds) {
+    const auto& heat = game.Get<FireWarning>("UI/Gameplay/Heat");
+    const auto& band = game.Get<engine::Image>("UI/Gameplay/Heat/Band0");
+    EXPECT_EQ(heat.Shown(), 0.f) << "the fire starts 5.6 units behind";
+    EXPECT_EQ(band.GetColor().a, 0.f);
+
+    game.Tap({540, 960});
+    auto& fire = game.Object("Level/Fire").GetTransform();
+    const float z = loadout->Player()->GetTransform().Position().z;
+    engine::Physics::Teleport(fire, {2.5f, 0.5f, z - 2.f});
+    game.Frames(1);
+    EXPECT_GT(heat.Shown(), 0.7f);
+    EXPECT_GT(band.GetColor().a, 0.5f);
+    EXPECT_GT(game.Get<engine::TextLabel>("UI/Gameplay/Heat/Label").GetColor().a, 0.5f);
+
+    GameManager::Instance()->GoToResult(false, 1);
+    game.Frames(1);
+    EXPECT_EQ(heat.Shown(), 0.f) << "the warning is over once the level is";
+    EXPECT_EQ(band.GetColor().a, 0.f);
+}
+
+}  // namespace
