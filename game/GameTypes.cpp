@@ -106,4 +106,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterEvent("PlayerStatistics.MoneyUpdated", PlayerStatistics::MoneyUpdated);
     registry.RegisterEvent("PickUpAbleManager.OnIngredientClick",
                            PickUpAbleManager::OnIngredientClick);
+    registry.RegisterEvent("FollowingFire.CaughtPlayer", FollowingFire::CaughtPlayer);
+    registry.RegisterEvent("PlayerStatsInstance.NoSetToTake", PlayerStatsInstance::NoSetToTake);
 }

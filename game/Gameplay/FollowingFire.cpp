@@ -61,6 +61,7 @@ void FollowingFire::PickUp() {
     StopMoving();
     if (GameManager* manager = GameManager::Instance())
         manager->GoToResult(false, 1);
+    CaughtPlayer.Raise();
 }
 
 void FollowingFire::ScaleDown(int curClicks, int numofClicks) {

@@ -5,9 +5,14 @@
 // take, a debug button). So that it cannot end an ended level a second time, it
 // listens to GameManager::LevelFinished and ignores the character until it is
 // started or reset again.
+//
+// CaughtPlayer is raised when the fire has ended the level, right after the
+// result was taken: it tells content why the level was lost (the result window's
+// fire variant, the camera's look at the loss).
 #pragma once
 
 #include "engine/routine/Routine.h"
+#include "engine/scene/Event.h"
 #include "game/Common/IResetable.h"
 #include "game/Gameplay/Pickable.h"
 
@@ -19,6 +24,8 @@ class FollowingFire : public Pickable, public IResetable {
     // Shrinks the fire to the share of steps left: scale (n - i) / n, or 0 at the end.
     void ScaleDown(int curClicks, int numofClicks);
     void ResetObj() override;
+
+    static inline engine::Event<> CaughtPlayer;
 
     // The fire beside the level in play: the first FollowingFire under the level
     // controller's object outside the level pivot (whose level is not searched), or

@@ -133,6 +133,7 @@ void PlayerStatsInstance::RemoveEquip(Equip /*priority*/, bool /*anyInCase*/) {
     }
     if (GameManager* manager = GameManager::Instance())
         manager->GoToResult(false, 1);
+    NoSetToTake.Raise();
 }
 
 void PlayerStatsInstance::AddTool(ToolTypes type) {

@@ -2,11 +2,14 @@
 // clothing pieces per slot. It derives the numbers the walls use from the tool and
 // the player tuning, shows an outfit preset for each completed set, and hands over a
 // complete set to a wall that destroys equipment (or loses the level when it has none).
+// NoSetToTake is raised when such a wall has lost the level, right after the
+// result was taken: it tells content why (the result window's thief variant).
 #pragma once
 
 #include <utility>
 #include <vector>
 
+#include "engine/scene/Event.h"
 #include "game/Common/IResetable.h"
 #include "game/Common/SceneSingleton.h"
 #include "game/Gameplay/Equip.h"
@@ -59,6 +62,8 @@ class PlayerStatsInstance : public SceneSingleton<PlayerStatsInstance>, public I
 
     // Seconds between the final blow and the breaking when no tool is in use.
     static constexpr float kBareHandDestructionTime = 0.5f;
+
+    static inline engine::Event<> NoSetToTake;
 
 protected:
     void OnCreate() override;
