@@ -9,6 +9,7 @@
 #include "game/GameFlow/LevelController.h"
 #include "game/GameWindows/FireWarning.h"
 #include "game/GameWindows/LoadoutHud.h"
+#include "game/GameWindows/SteerHint.h"
 #include "game/GameWindows/Window_Gameplay.h"
 #include "game/GameWindows/Window_Menu.h"
 #include "game/GameWindows/Window_Result.h"
@@ -79,6 +80,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<Window_Result>();
     registry.RegisterComponent<LoadoutHud>();
     registry.RegisterComponent<FireWarning>();
+    registry.RegisterComponent<SteerHint>();
     registry.RegisterComponent<TELO::CameraSystem::CameraManager>();
     registry.RegisterComponent<Pool>();
     registry.RegisterComponent<SoundManager>();

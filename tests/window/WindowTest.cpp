@@ -183,7 +183,7 @@ TEST_F(ShippedWindowTest, TheHudShowsTheLevelAndTheCharacterRunsInTheLowerMiddle
     const Region label{0.3f, 0.02f, 0.7f, 0.09f};
     EXPECT_GT(play.Count(label, Bright), 400) << "LEVEL 1";
     EXPECT_LT(play.Count(label, Bright), play.Count(label, Everything) / 2);
-    EXPECT_LT(play.Count({0.1f, 0.66f, 0.9f, 0.76f}, Yellow), 100) << "the menu is gone";
+    EXPECT_LT(play.Count({0.05f, 0.1f, 0.95f, 0.32f}, Orange), 100) << "the menu's title is gone";
     EXPECT_GT(play.Count({0.35f, 0.45f, 0.65f, 0.75f}, Blue), 400) << "the character";
 
     const ScreenshotImage steered = run_->Shot(2.5);

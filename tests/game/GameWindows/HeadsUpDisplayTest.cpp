@@ -102,4 +102,33 @@ TEST_F(HeadsUpDisplayTest, TheHeatShowsTheFireCloseBehindUntilTheLevelEnds) {
     EXPECT_EQ(band.GetColor().a, 0.f);
 }
 
+// The steering hint shows on the first two levels from the start of play until
+// the player has slid a held finger 220 reference pixels sideways.
+TEST(SteerHintTest, TheFirstLevelsShowItUntilTheFingerHasSlid) {
+    for (const int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        testing_support::GameWorld game;
+        game.PutShippedScene();
+        game.store.Set("PlayerData", R"({"level":)" + std::to_string(level) + "}");
+        ASSERT_TRUE(game.Start());
+        game.Frames(1);
+        const engine::SceneObject& hint = game.Object("UI/Gameplay/SteerHint");
+        EXPECT_FALSE(hint.ActiveInHierarchy()) << "not on the menu";
+        game.Tap({540, 960});
+        ASSERT_EQ(hint.ActiveInHierarchy(), level < 2);
+        if (level == 2)
+            continue;
+        game.Down({540, 800});
+        game.Frames(1);
+        game.Move({700, 800});
+        game.Frames(1);
+        EXPECT_TRUE(hint.ActiveInHierarchy()) << "a small move is no slide";
+        game.Move({780, 800});
+        game.Frames(1);
+        EXPECT_FALSE(hint.ActiveInHierarchy()) << "gone once the finger slid";
+        game.Up({780, 800});
+        game.Frames(1);
+    }
+}
+
 }  // namespace
