@@ -182,7 +182,7 @@ TEST_F(ContentReloadTest, WhileTheMenuShowsChangedContentIsAppliedAtOnce) {
 // the first level's first wall (a wood block) as the level, its template and the
 // obstacles' settings change it.
 TEST_F(ContentReloadTest, ALevelATemplateOrASettingsFileChangedIsSeenInTheNextLevel) {
-    const std::string label = "Level_0/WoodBlock (1)/Label";
+    const std::string label = "Level_0/WoodWall (1)/Label";
     struct Case {
         const char* file;
         std::function<void(json&)> edit;
@@ -193,12 +193,12 @@ TEST_F(ContentReloadTest, ALevelATemplateOrASettingsFileChangedIsSeenInTheNextLe
         return fmt::format("{:.2f}", o["position"][1].get<double>());
     };
     const Case cases[] = {
-        {"levels/Level_0.json", [](json& d) { d["object"]["children"][1]["position"][0] = 0.5; },
+        {"levels/Level_0.json", [](json& d) { d["object"]["children"][3]["position"][0] = 0.5; },
          [](const json& o) { return fmt::format("{:.2f}", o["position"][0].get<double>()); },
          "2.50", "0.50"},
-        {"parts/walls/WoodBlock.json",
+        {"parts/walls/WoodWall.json",
          [](json& d) { d["object"]["children"][0]["position"][1] = 2.05; }, y, "2.55", "3.05"},
-        {"settings/Obstacles.json", [](json& d) { d["_obstacles"][8]["HP"] = 13; },
+        {"settings/Obstacles.json", [](json& d) { d["_obstacles"][0]["HP"] = 13; },
          [](const json& o) { return o["text"].get<std::string>(); }, "10", "13"},
     };
     for (const Case& c : cases) {

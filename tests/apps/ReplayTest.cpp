@@ -48,9 +48,9 @@ std::string GameLog(const std::string& out) {
 
 TEST(ReplayTest, AScriptedSessionReplaysToTheSameScenesEventsAndLog) {
     TempDir dir;
-    const std::string dumps = " --dump-at 0.6,5,31.5,60,107.9 --dump ";
+    const std::string dumps = " --dump-at 0.6,5,31.5,60,111.9 --dump ";
     const auto recorded = RunProcess(
-        Sim("--data " + dir.File("data") + " --seconds 108 --input " +
+        Sim("--data " + dir.File("data") + " --seconds 112 --input " +
             Script("first_levels_steer_win.txt") + " --record " + dir.File("replay.txt") +
             " --events " + dir.File("recorded.jsonl") + dumps + dir.File("recorded-dump.jsonl")));
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;

@@ -320,22 +320,23 @@ TEST(ShippedGameTest, SteeringWellThroughALevelWinsIt) {
     EXPECT_GT(moved, 0.3) << piece;
 }
 
-TEST(ShippedGameTest, NotSteeringLosesTheFirstLevelOnceEvenWhenTheFireReachesTheBody) {
+TEST(ShippedGameTest, NotSteeringLosesTheSecondLevelOnceEvenWhenTheFireReachesTheBody) {
     TempDir data;
-    // The bare hand breaks the wood block in the middle lane; the iron block in the
-    // middle further on holds the character until the fire reaches it (about 24 s).
+    // The bare hand breaks the wood wall across the road; the iron block in the
+    // middle further on holds the character until the fire reaches it (about 15 s).
     // Long enough for the result to show after that, with the fire at the body: the
     // level must end once.
-    const SimRun run = Simulate(data, "tap_menu.txt", 28, Times(1, 28, 1));
+    const SimRun run = Simulate(data, "tap_menu.txt", 28, Times(1, 28, 1), "--from-level 1");
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(Problems(run.result.out), std::vector<std::string>{});
-    EXPECT_EQ(Reports(data), (std::vector<R>{{"Start", "Level_0"}, {"Fail", "Level_0"}}));
-    EXPECT_EQ(Count(run.result.out, "[info] Lvl up to 1"), 0);
-    EXPECT_EQ(SavedLevel(data), 0);
+    EXPECT_EQ(Reports(data), (std::vector<R>{{"Start", "Level_1"}, {"Fail", "Level_1"}}));
+    EXPECT_EQ(Count(run.result.out, "[info] Lvl up to 2"), 0);
+    EXPECT_EQ(SavedLevel(data), 1);
 
     const json& last = run.dumps.back();
     EXPECT_TRUE(Active(last, "UI/Result/Lose"));
     EXPECT_FALSE(Active(last, "UI/Result/Win"));
+    EXPECT_TRUE(Active(last, "UI/Result/Lose/Fire")) << "the loss says the fire caught you";
     // The character never left the middle lane, and the fire has passed its back.
     const json& player = *Find(last, "Player");
     EXPECT_NEAR(player["position"][0].get<double>(), 2.5, 1e-3);
@@ -346,7 +347,7 @@ TEST(ShippedGameTest, NotSteeringLosesTheFirstLevelOnceEvenWhenTheFireReachesThe
 // All twenty are played by the autoplayer in ShippedLevelCheckTest.
 TEST(ShippedGameTest, TheFirstThreeLevelsAreWonInTurnByAPlayerWhoSteersWell) {
     TempDir data;
-    const SimRun run = Simulate(data, "first_levels_steer_win.txt", 108);
+    const SimRun run = Simulate(data, "first_levels_steer_win.txt", 112);
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(Problems(run.result.out), std::vector<std::string>{});
     EXPECT_EQ(Reports(data), (std::vector<R>{{"Start", "Level_0"},
@@ -378,7 +379,8 @@ const json& Component(const json& object) {
 // manager's templates, the sparks pooled effects of the effect controller.
 TEST(ShippedGameTest, BlowsSoundThroughCopiesOfTheHitClipAndTheirSparksPark) {
     TempDir data;
-    const SimRun run = Simulate(data, "hold_middle.txt", 8.5, Times(3.5, 8.5, 1.0 / 60.0));
+    // The first level's first wood wall is met at about 7 s and breaks 3.5 s later.
+    const SimRun run = Simulate(data, "hold_middle.txt", 11.5, Times(6.5, 11.5, 1.0 / 60.0));
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
     EXPECT_EQ(Problems(run.result.out), std::vector<std::string>{});
     const auto& d = run.dumps;
@@ -425,7 +427,7 @@ TEST(ShippedGameTest, BlowsSoundThroughCopiesOfTheHitClipAndTheirSparksPark) {
     EXPECT_TRUE(shown->at("active").get<bool>());
     EXPECT_NEAR(shown->at("position")[2].get<double>(),
                 Find(*firstBlow, "Player")->at("position")[2].get<double>(), 0.1)
-        << "where the character pressed on the block";
+        << "where the character pressed on the wall";
     const double shownAt = (*firstBlow)["time"].get<double>();
     const auto parked = std::find_if(firstBlow, d.end(), [&](const json& s) {
         return !All(s, sparks).at(0)->at("active").get<bool>();

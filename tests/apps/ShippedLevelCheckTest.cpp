@@ -1,14 +1,18 @@
 // The level check of the shipped levels, as CI runs it: the autoplayer plays every
 // shipped level in order (runner-sim --autoplay --levels 0-N --report), and every
-// level must be won at the first attempt. The autoplayer plays the same way every
-// time, so a level it wins only on a retry is a level it wins by luck: a retry is
-// counted as a failure here. The report's fire margins show the ramp: the fire
-// comes closer, on average, in the last five levels than in the first five. And a
+// level must be won at the first attempt, each within 40 seconds of play up to its
+// final block. The autoplayer plays the same way every time, so a level it wins
+// only on a retry is a level it wins by luck: a retry is counted as a failure
+// here. The report's fire margins show the ramp: the fire gains on this good
+// player on every level (it comes within kPressure units, half a unit closer than
+// it starts), it comes closer, on average, in the last five levels than in the
+// first five, and no teaching level is the tightest of them all. And a
 // player who never steers (who only taps the menu and holds the finger in the
 // middle) loses every level after the first five, within 35 seconds of play. The
 // autoplayer taps every bonus item of a level once, so the report counts them all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,6 +28,8 @@ using testing_support::RunProcess;
 using testing_support::TempDir;
 
 constexpr int kTeachingLevels = 5;
+constexpr double kLongestPlay = 40.0;  // seconds to the final block
+constexpr double kPressure = 5.1;      // the fire starts 5.6 units behind
 
 int ShippedLevelCount() {
     std::ifstream in(std::string(RUNNER_CONTENT_DIR) + "/settings/Levels.json");
@@ -40,11 +46,22 @@ int BonusItemsIn(const std::string& name) {
     return count;
 }
 
+double Margin(const json& levels, int i) {
+    return levels[static_cast<std::size_t>(i)]["smallestFireDistance"].get<double>();
+}
+
 double Average(const json& levels, int from, int count) {
     double sum = 0.0;
     for (int i = from; i < from + count; ++i)
-        sum += levels[static_cast<std::size_t>(i)]["smallestFireDistance"].get<double>();
+        sum += Margin(levels, i);
     return sum / count;
+}
+
+double Smallest(const json& levels, int from, int to) {
+    double smallest = Margin(levels, from);
+    for (int i = from + 1; i < to; ++i)
+        smallest = std::min(smallest, Margin(levels, i));
+    return smallest;
 }
 
 TEST(ShippedLevelCheckTest, TheAutoplayerWinsEveryLevelAtTheFirstAttemptAndTheFireDrawsCloser) {
@@ -65,6 +82,9 @@ TEST(ShippedLevelCheckTest, TheAutoplayerWinsEveryLevelAtTheFirstAttemptAndTheFi
         EXPECT_TRUE(level["won"].get<bool>() && level["attempts"] == 1)
             << level["name"] << " (level " << i << ") is not won at the first attempt:\n"
             << level.dump(2);
+        EXPECT_LE(level["timeToFinalBlock"].get<double>(), kLongestPlay) << level["name"];
+        EXPECT_LE(Margin(levels, i), kPressure)
+            << level["name"] << ": the fire never gains on a good player";
         const int bonus = BonusItemsIn(level["name"].get<std::string>());
         EXPECT_EQ(level["bonusPicked"], bonus) << level["name"];
         bonusLevels += bonus > 0 ? 1 : 0;
@@ -74,6 +94,8 @@ TEST(ShippedLevelCheckTest, TheAutoplayerWinsEveryLevelAtTheFirstAttemptAndTheFi
     const double last = Average(levels, count - kTeachingLevels, kTeachingLevels);
     EXPECT_LT(last, first) << "the smallest fire distance, on average: " << first
                            << " over the first five levels, " << last << " over the last five";
+    EXPECT_GT(Smallest(levels, 0, kTeachingLevels), Smallest(levels, kTeachingLevels, count))
+        << "a teaching level is the tightest of all";
 }
 
 TEST(ShippedLevelCheckTest, APlayerWhoNeverSteersLosesEveryLevelAfterTheFirstFive) {

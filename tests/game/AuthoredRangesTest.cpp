@@ -136,9 +136,9 @@ TEST(AuthoredRangesTest, TheShippedGameDoesNotStartOnAValueItCannotPlayWith) {
              Case{"parts/pickups/AxePickup.json", R"("_type": "Axe")", R"("_type": 99)",
                   "parts/pickups/AxePickup.json: object 'AxePickup': field 'ToolsUpgrade._type': "
                   "99 is the number of no ToolTypes (expected one of Axe, Ram, Sledge, Hand)"},
-             Case{"levels/Level_0.json", R"("position": [2.5, 1, 14])",
+             Case{"levels/Level_0.json", R"("position": [2.5, 1, 22])",
                   R"("position": [2.5, 1, 1e39])",
-                  "levels/Level_0.json: object 'Level_0/WoodBlock (1)': field 'position': "
+                  "levels/Level_0.json: object 'Level_0/WoodWall (1)': field 'position': "
                   "expected an array of 3 numbers each from -100000 to 100000"},
              Case{"settings/Obstacles.json", R"("HP": 10})", R"("HP": -10})",
                   "settings/Obstacles.json: field '_obstacles[0].HP': expected an integer from 0 "
