@@ -38,6 +38,32 @@ for shape in 1080x1920:9x16 1080x2520:9x21; do
 done
 echo "screenshots.sh: wrote $out/framing-9x16.png, framing-9x21.png"
 
+# The first minute, on 9:16 and 9:21: a player who never steers (the menu tapped,
+# the finger held in the middle: tests/fixtures/scripts/hold_middle.txt) sees the
+# steering hint on the first level; on the second the fire comes close behind at
+# the iron block in the middle and the loss says the fire caught them; on the
+# fourth a thief wall finds no set to take. The walls' go and no-go signs with the
+# loadout in the HUD are the seventh level played well (docs/screenshots/play.txt,
+# its pixels doubled for a window 1080 wide).
+hold=tests/fixtures/scripts/hold_middle.txt
+awk '/^#/ || NF == 0 {print; next} {printf "%s %s %d %d\n", $1, $2, $3 * 2, $4 * 2}' \
+    "$out/play.txt" >"$shots/play-1080.txt"
+first() {  # first NAME LEVEL SCRIPT TIME
+    for shape in 1080x1920:9x16 1080x2520:9x21; do
+        rm -rf "$data" && mkdir -p "$data"
+        xvfb-run -a -s "-screen 0 1080x2520x24" build/release/bin/runner --data "$data" \
+            --window "${shape%%:*}" --from-level "$2" --dt 0.0333333 --input "$3" \
+            --screenshot-at "$4" --screenshot-dir "$shots" --quit-after "$4" >/dev/null
+        cp "$shots/screenshot-$(printf %.2f "$4").png" "$out/first-$1-${shape##*:}.png"
+    done
+}
+first hint 0 "$hold" 2
+first walls 6 "$shots/play-1080.txt" 22
+first fire 1 "$hold" 15.4
+first lose-fire 1 "$hold" 19
+first lose-thief 3 "$hold" 19
+echo "screenshots.sh: wrote $out/first-{hint,walls,fire,lose-fire,lose-thief}-{9x16,9x21}.png"
+
 jars=build/release/java/haptics_plugin.jar:build/release/java/android_standins.jar
 xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bin/runner --data "$data/console" \
     --console --java-classpath "$jars" --dt 0.0333333 --input "$out/console.txt" \

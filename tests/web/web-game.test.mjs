@@ -146,6 +146,7 @@ test('a phone plays: menu, tap to play, steering by a held finger, a win that is
     await page.waitForTimeout(30);
   }
   await waitForObject(page, 'Player', (o) => o.position[0] > 4.0, 'the held drag steers right');
+  await screenshot(page, 'play');
   await touch('touchStart', [first(330), { x: 30, y: 300, id: 2 }]);
   for (let x = 40; x <= 120; x += 20) {
     await touch('touchMove', [first(330), { x, y: 300, id: 2 }]);
@@ -153,7 +154,6 @@ test('a phone plays: menu, tap to play, steering by a held finger, a win that is
   }
   await page.waitForTimeout(600);
   assert.ok(await playerX(page) > 4.0, 'the second finger does not move the pointer');
-  await screenshot(page, 'play');
   await touch('touchEnd', [{ x: 120, y: 300, id: 2 }]);
   await touch('touchEnd', []);
   assert.ok(startX < 3.0, `the character started in the middle lane (x ${startX})`);
