@@ -51,6 +51,28 @@ void ParticleEffect::Reflect(FieldVisitor& v) {
     v.Field("maxParticles", maxParticles, Bounds{0, kParticleLimit});
     v.Field("startColor", startColor_);
     v.Field("startColorMode", colorMode_);
+    v.Field("startLifetimeRandom", startLifetimeRandom, ranges::kUnit);  // share taken off
+    v.Field("startSpeedRandom", startSpeedRandom, ranges::kUnit);
+    v.Field("startSizeRandom", startSizeRandom, ranges::kUnit);
+    v.Field("endSize", endSize, Bounds{0.f, 100.f});  // times the start size
+    v.Field("colorOverLifetime", colorOverLifetime);
+    v.Field("scaleWithTransform", scaleWithTransform);
+    v.Field("followEmitter", followEmitter, ranges::kUnit);
+    v.Field("blend", blend);
+    v.Field("alignment", alignment);
+}
+
+float ParticleEffect::SizeAt(const Particle& p) const {
+    const float life = p.lifetime > 0.f ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
+    return p.size * (1.f + (endSize - 1.f) * life);
+}
+
+Color ParticleEffect::ColorAt(const Particle& p) const {
+    if (colorOverLifetime.colorKeys.empty() && colorOverLifetime.alphaKeys.empty())
+        return p.color;
+    const float life = p.lifetime > 0.f ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
+    const Color tint = colorOverLifetime.Evaluate(life);
+    return {p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a};
 }
 
 const std::vector<ParticleEffect*>& ParticleEffect::AllEnabled(Scene& scene) {
@@ -92,11 +114,20 @@ void ParticleEffect::OnDisable() {
     EnabledComponents<ParticleEffect>::Of(GetScene()).Remove(this);
     playing_ = false;
     particles_.clear();
+    placed_ = false;
 }
 
 void ParticleEffect::OnTick(float dt) {
     const bool simulate = simulationEnabled_;
     if (simulate) {
+        const Vec3 here = GetTransform().Position();
+        if (placed_ && followEmitter > 0.f) {
+            const Vec3 carried = (here - lastPosition_) * followEmitter;
+            for (Particle& p : particles_)
+                p.position += carried;
+        }
+        lastPosition_ = here;
+        placed_ = true;
         Age(dt);
     } else if (!particles_.empty()) {
         particles_.clear();
@@ -145,6 +176,11 @@ void ParticleEffect::Spawn(int count, float cycleTime, float cycle) {
     const Transform& t = GetTransform();
     const Mat4& toWorld = t.LocalToWorld();
     const Quat rotation = t.Rotation();
+    float scale = 1.f;
+    if (scaleWithTransform) {
+        const Vec3 lossy = t.LossyScale();
+        scale = std::max({std::fabs(lossy.x), std::fabs(lossy.y), std::fabs(lossy.z)});
+    }
     const float spread = std::tan(std::clamp(angle, 0.f, 89.f) * std::numbers::pi_v<float> / 180.f);
     for (int i = 0; i < count && particles_.size() < limit; ++i) {
         Vec3 local{};
@@ -181,9 +217,9 @@ void ParticleEffect::Spawn(int count, float cycleTime, float cycle) {
         }
         Particle p;
         p.position = toWorld.TransformPoint(local);
-        p.velocity = rotation * direction * startSpeed;
-        p.size = startSize;
-        p.lifetime = std::max(startLifetime, 0.f);
+        p.velocity = rotation * direction * (Varied(startSpeed, startSpeedRandom) * scale);
+        p.size = Varied(startSize, startSizeRandom) * scale;
+        p.lifetime = std::max(Varied(startLifetime, startLifetimeRandom), 0.f);
         p.color = startColor_.Evaluate(
             colorMode_ == StartColorMode::RandomColor ? Random01() : cycleTime / cycle);
         particles_.push_back(p);
@@ -208,6 +244,10 @@ void ParticleEffect::Age(float dt) {
 
 float ParticleEffect::Random01() {
     return static_cast<float>(random_.Next() >> 8) * (1.f / 16777216.f);
+}
+
+float ParticleEffect::Varied(float value, float share) {
+    return share > 0.f ? value * (1.f - std::clamp(share, 0.f, 1.f) * Random01()) : value;
 }
 
 }  // namespace engine

@@ -21,6 +21,20 @@
 // time within the cycle (time / duration); in RandomColor mode each particle takes
 // the gradient at a random point. Random numbers come from the effect's own
 // generator, never from the game's random stream.
+// Variety and life: `startLifetimeRandom`, `startSpeedRandom` and `startSizeRandom`
+// (0 to 1) take up to that share off each particle's start value at random. Over
+// its life a particle's size goes linearly from its start size to `endSize` times
+// it, and its colour is multiplied by `colorOverLifetime` at its age / lifetime
+// (the default gradient, white and opaque, changes nothing): SizeAt and ColorAt,
+// which a drawing backend reads. With `scaleWithTransform` a particle's start size
+// and speed are multiplied by the emitter's world scale (the largest axis of its
+// lossy scale), as its emission volume always is, so that an emitter under a
+// shrinking object shrinks too; `followEmitter` (0 to 1) carries that share of
+// the emitter's movement since the last tick over to its live particles (flames
+// that stay on a moving fire at 1, a smoke trail left behind at 0).
+// Drawing: `blend` Alpha covers what lies behind, Additive adds its light (fire,
+// glows); `alignment` View faces the camera, Horizontal lies flat in the world's
+// x-z plane (a glow on the ground).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +59,12 @@ ENGINE_ENUM(StartColorMode, Gradient, RandomColor)
 // (inside `boxSize`, moving forward).
 enum class EmissionShape : std::int32_t { Point, Sphere, Hemisphere, Cone, Box };
 ENGINE_ENUM(EmissionShape, Point, Sphere, Hemisphere, Cone, Box)
+
+enum class ParticleBlend : std::int32_t { Alpha, Additive };
+ENGINE_ENUM(ParticleBlend, Alpha, Additive)
+
+enum class ParticleAlignment : std::int32_t { View, Horizontal };
+ENGINE_ENUM(ParticleAlignment, View, Horizontal)
 
 class ParticleEffect : public Component {
     ENGINE_COMPONENT(ParticleEffect)
@@ -76,6 +96,15 @@ class ParticleEffect : public Component {
     float angle = 25.f;
     Vec3 boxSize{1.f, 1.f, 1.f};
     std::int32_t maxParticles = 1000;
+    float startLifetimeRandom = 0.f;
+    float startSpeedRandom = 0.f;
+    float startSizeRandom = 0.f;
+    float endSize = 1.f;
+    Gradient colorOverLifetime;
+    bool scaleWithTransform = false;
+    float followEmitter = 0.f;
+    ParticleBlend blend = ParticleBlend::Alpha;
+    ParticleAlignment alignment = ParticleAlignment::View;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
@@ -89,6 +118,9 @@ class ParticleEffect : public Component {
 
     // The live particles, for a drawing backend (empty while simulation is off).
     std::span<const Particle> Particles() const { return particles_; }
+    // A live particle's size and colour now, after the changes over its life.
+    float SizeAt(const Particle& p) const;
+    Color ColorAt(const Particle& p) const;
 
     static void SetSimulationEnabled(bool enabled) { simulationEnabled_ = enabled; }
     static bool SimulationEnabled() { return simulationEnabled_; }
@@ -107,6 +139,8 @@ private:
     void Spawn(int count, float cycleTime, float cycle);
     void Age(float dt);
     float Random01();
+    // `value` less up to `share` of it, at random.
+    float Varied(float value, float share);
 
     Gradient startColor_;
     StartColorMode colorMode_ = StartColorMode::Gradient;
@@ -114,6 +148,8 @@ private:
     float time_ = 0.f;
     float pendingEmission_ = 0.f;  // fractional particles carried to the next frame
     std::vector<Particle> particles_;
+    Vec3 lastPosition_{};  // the emitter's world position at the last tick
+    bool placed_ = false;  // whether lastPosition_ holds one
     Pcg32 random_{InstanceId()};
 
     static inline bool simulationEnabled_ = false;

@@ -18,6 +18,10 @@ GlParticleBuffer::GlParticleBuffer() {
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
                           GlOffset(offsetof(ParticleInstance, life)));
     glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          GlOffset(offsetof(ParticleInstance, flat)));
+    glVertexAttribDivisor(3, 1);
     glBindVertexArray(0);
 }
 

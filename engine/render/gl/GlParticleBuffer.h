@@ -1,5 +1,6 @@
 // Particles on the GPU: a four-vertex strip drawn once per ParticleInstance
-// (centre and size at location 0, colour at 1, life at 2), all in one call.
+// (centre and size at location 0, colour at 1, life at 2, lying flat at 3),
+// all in one call.
 #pragma once
 
 #include <span>

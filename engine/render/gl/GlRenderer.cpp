@@ -294,16 +294,21 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     glDisable(GL_CULL_FACE);
 
     particleBatch_.Collect(ParticleEffect::AllEnabled(scene_), camera.CullingMask());
-    const auto particles = particleBatch_.Instances();
-    stats_.particles += static_cast<int>(particles.size());
-    if (!particles.empty()) {
+    const auto blended = particleBatch_.Blended();
+    const auto additive = particleBatch_.Additive();
+    stats_.particles += static_cast<int>(blended.size() + additive.size());
+    if (!blended.empty() || !additive.empty()) {
         particleProgram_->Use();
         SetMatrix(particle_.viewProjection, viewProjection);
         const Vec3 right = t.Right();
         const Vec3 up = t.Up();
         glUniform3f(particle_.cameraRight, right.x, right.y, right.z);
         glUniform3f(particle_.cameraUp, up.x, up.y, up.z);
-        stats_.drawCalls += particleBuffer_->Draw(particles);
+        stats_.drawCalls += particleBuffer_->Draw(blended);
+        // Light adds up: fire and glows brighten what lies behind them.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        stats_.drawCalls += particleBuffer_->Draw(additive);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
     quads_.Clear();

@@ -8,7 +8,8 @@
 // fills what its meshes leave uncovered with the sky gradient; an overlay camera
 // only clears depth and draws over what is there. A camera draws, of the objects
 // on layers in its culling mask: opaque meshes (one instanced call per shape),
-// sprites, translucent meshes far to near, particles (one call), and the labels
+// sprites, translucent meshes far to near, particles (one call for the blended
+// ones, one for the additive ones), and the labels
 // in the world (camera-facing, outlined, lifted slightly towards the camera so a
 // label on a wall's face is not cut by it). The shown canvases (in pixel space,
 // see InterfaceCollector for their order) come after the last base camera and

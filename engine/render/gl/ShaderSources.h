@@ -98,12 +98,14 @@ inline constexpr std::string_view kShadowFragment = R"(
 void main() {}
 )";
 
-// Particles: camera-facing soft discs (a smooth falloff from the centre), instanced on a
-// four-vertex strip; they fade in over the first tenth of their life and out over the last 40 %.
+// Particles: soft discs (a smooth falloff from the centre) facing the camera, or
+// lying in the world's x-z plane (aFlat 1), instanced on a four-vertex strip; they
+// fade in over the first tenth of their life and out over the last 40 %.
 inline constexpr std::string_view kParticleVertex = R"(
 layout(location = 0) in vec4 aCentre;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in float aLife;
+layout(location = 3) in float aFlat;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
@@ -112,7 +114,9 @@ out vec4 vColor;
 void main() {
     vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
     float fade = smoothstep(0.0, 0.1, aLife) * (1.0 - smoothstep(0.6, 1.0, aLife));
-    vec3 world = aCentre.xyz + (uCameraRight * corner.x + uCameraUp * corner.y) * (aCentre.w * 0.5);
+    vec3 right = mix(uCameraRight, vec3(1.0, 0.0, 0.0), aFlat);
+    vec3 up = mix(uCameraUp, vec3(0.0, 0.0, 1.0), aFlat);
+    vec3 world = aCentre.xyz + (right * corner.x + up * corner.y) * (aCentre.w * 0.5);
     vCorner = corner;
     vColor = vec4(aColor.rgb, aColor.a * fade);
     gl_Position = uViewProjection * vec4(world, 1.0);

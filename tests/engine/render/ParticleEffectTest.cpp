@@ -223,4 +223,104 @@ TEST_F(ParticleEffectTest, ShapesEmitFromTheirVolumesInTheEmittersFrame) {
     }
 }
 
+TEST_F(ParticleEffectTest, StartValuesVaryDownwardAndSizeAndColourChangeOverLife) {
+    ParticleEffect::SetSimulationEnabled(true);
+    ParticleEffect& e = MakeEffect("Flames");
+    e.shape = engine::EmissionShape::Point;
+    e.bursts = {{0.f, 300}};
+    e.maxParticles = 300;
+    e.startLifetime = 2.f;
+    e.startSpeed = 4.f;
+    e.startSize = 1.f;
+    e.startLifetimeRandom = 0.5f;
+    e.startSpeedRandom = 0.25f;
+    e.startSizeRandom = 1.f;
+    e.endSize = 0.25f;
+    e.colorOverLifetime.colorKeys = {{{1, 1, 1, 1}, 0.f}, {{1, 0.5f, 0, 1}, 1.f}};
+    e.colorOverLifetime.alphaKeys = {{1.f, 0.f}, {0.f, 1.f}};
+    e.SetStartColor({{{{0.5f, 1, 1, 1}, 0.f}}, {}}, engine::StartColorMode::Gradient);
+    e.Play();
+    world.Frames(1, 1e-6f);
+    ASSERT_EQ(e.Particles().size(), 300u);
+    float lifeLow = 9.f, lifeHigh = 0.f, sizeLow = 9.f, sizeHigh = 0.f;
+    for (const engine::Particle& p : e.Particles()) {
+        EXPECT_GE(p.lifetime, 1.f - 1e-5f) << "at most half the lifetime taken off";
+        EXPECT_LE(p.lifetime, 2.f);
+        const float speed = p.velocity.Length();
+        EXPECT_GE(speed, 3.f - 1e-4f);
+        EXPECT_LE(speed, 4.f + 1e-4f);
+        lifeLow = std::min(lifeLow, p.lifetime);
+        lifeHigh = std::max(lifeHigh, p.lifetime);
+        sizeLow = std::min(sizeLow, p.size);
+        sizeHigh = std::max(sizeHigh, p.size);
+    }
+    EXPECT_LT(lifeLow, 1.1f);
+    EXPECT_GT(lifeHigh, 1.9f);
+    EXPECT_LT(sizeLow, 0.05f) << "a share of 1 reaches down to nothing";
+    EXPECT_GT(sizeHigh, 0.95f);
+
+    engine::Particle p;
+    p.size = 2.f;
+    p.lifetime = 2.f;
+    p.color = {0.5f, 1.f, 1.f, 1.f};
+    struct Case {
+        float age;
+        float size;
+        engine::Color color;
+    };
+    for (const Case c :
+         {Case{0.f, 2.f, {0.5f, 1.f, 1.f, 1.f}}, Case{1.f, 1.25f, {0.5f, 0.75f, 0.5f, 0.5f}},
+          Case{2.f, 0.5f, {0.5f, 0.5f, 0.f, 0.f}}, Case{5.f, 0.5f, {0.5f, 0.5f, 0.f, 0.f}}}) {
+        SCOPED_TRACE(c.age);
+        p.age = c.age;
+        EXPECT_FLOAT_EQ(e.SizeAt(p), c.size) << "linear from the start size to endSize times it";
+        EXPECT_EQ(e.ColorAt(p), c.color) << "the start colour times the gradient at its life";
+    }
+    ParticleEffect& plain = MakeEffect("Plain");
+    EXPECT_EQ(plain.ColorAt(p), p.color) << "no gradient over life changes nothing";
+    EXPECT_FLOAT_EQ(plain.SizeAt(p), 2.f);
+}
+
+TEST_F(ParticleEffectTest, EmittersUnderAScaledObjectShrinkAndFollowingParticlesMoveAlong) {
+    ParticleEffect::SetSimulationEnabled(true);
+    engine::SceneObject& fire = world.scene.CreateObject("Fire");
+    fire.GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    struct Case {
+        bool scaleWithTransform;
+        float follow;
+        float size;   // of a new particle
+        float speed;  // of a new particle
+        float z;      // of a live particle after the fire moved 2 along z, at speed 0
+    };
+    for (const Case c : {Case{false, 0.f, 1.f, 4.f, 0.f}, Case{true, 0.f, 0.5f, 2.f, 0.f},
+                         Case{true, 1.f, 0.5f, 2.f, 2.f}, Case{false, 0.5f, 1.f, 4.f, 1.f}}) {
+        SCOPED_TRACE(testing::Message() << c.scaleWithTransform << " " << c.follow);
+        fire.GetTransform().SetPosition({});
+        ParticleEffect& e = MakeEffect("Flame", &fire);
+        e.shape = engine::EmissionShape::Point;
+        e.startSize = 1.f;
+        e.startSpeed = 4.f;
+        e.startLifetime = 10.f;
+        e.scaleWithTransform = c.scaleWithTransform;
+        e.followEmitter = c.follow;
+        e.bursts = {{0.f, 1}};
+        e.Play();
+        world.Frames(1, 1e-6f);
+        ASSERT_EQ(e.Particles().size(), 1u);
+        EXPECT_FLOAT_EQ(e.Particles()[0].size, c.size);
+        EXPECT_FLOAT_EQ(e.Particles()[0].velocity.Length(), c.speed);
+        e.startSpeed = 0.f;
+        e.bursts = {{0.f, 1}};
+        e.Stop();
+        e.Play();
+        world.Frames(1, 1e-6f);  // the second particle stands still
+        fire.GetTransform().SetPosition({0.f, 0.f, 2.f});
+        world.Frames(1, 1e-6f);
+        ASSERT_EQ(e.Particles().size(), 2u);
+        EXPECT_NEAR(e.Particles()[1].position.z, c.z, 1e-4f);
+        world.scene.Destroy(e.Owner());
+        world.scene.FlushDestroyed();
+    }
+}
+
 }  // namespace
