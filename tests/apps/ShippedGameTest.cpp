@@ -283,7 +283,7 @@ TEST(ShippedGameTest, SteeringWellThroughALevelWinsIt) {
                Active(s, "UI/Gameplay/TapText");
     });
     const auto fireOut = FirstTime(d, [&](const json& s) {
-        return Find(s, "Level/Fire/FlameC")->at("scale")[0].get<double>() < 1e-3;
+        return Find(s, "Level/Fire/Flames")->at("scale")[0].get<double>() < 1e-3;
     });
     const auto result = FirstTime(d, [&](const json& s) { return Active(s, "UI/Result/Win"); });
 
