@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/runtime/Time.h"
 
 namespace engine {
 
@@ -101,9 +102,27 @@ void OpenAlBackend::Started(AudioSource& source) {
     alSourcei(voice.id, AL_BUFFER, static_cast<ALint>(BufferOf(*source.clip)));
     voice.source = &source;
     voice.serial = ++serial_;
+    // The voices sounding already go down before the new one is heard.
+    const float gain = limiter_.Gain();
+    limiter_.Hold(PeakAhead());
+    if (limiter_.Gain() < gain) {
+        for (Voice& v : voices_) {
+            if (v.source.Get() != nullptr && &v != &voice)
+                Apply(v, *v.source);
+        }
+    }
     Apply(voice, source);
     if (!voice.held)
         alSourcePlay(voice.id);
+}
+
+float OpenAlBackend::PeakAhead() const {
+    float peak = 0.f;
+    for (const Voice& v : voices_) {
+        if (const AudioSource* s = v.source.Get(); s != nullptr && s->clip != nullptr)
+            peak += MixLimiter::PeakAhead(*s->clip, s->Time(), s->pitch, s->volume, s->loop);
+    }
+    return peak;
 }
 
 void OpenAlBackend::Stopped(AudioSource& source) {
@@ -123,7 +142,7 @@ void OpenAlBackend::Silence(Voice& voice) {
 void OpenAlBackend::Apply(Voice& voice, const AudioSource& source) {
     const bool hold = source.pitch <= 0.f;
     alSourcef(voice.id, AL_PITCH, hold ? 1.f : source.pitch);
-    alSourcef(voice.id, AL_GAIN, std::max(source.volume, 0.f));
+    alSourcef(voice.id, AL_GAIN, std::max(source.volume, 0.f) * limiter_.Gain());
     alSourcei(voice.id, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
     if (hold && !voice.held) {
         alSourcePause(voice.id);
@@ -134,6 +153,7 @@ void OpenAlBackend::Apply(Voice& voice, const AudioSource& source) {
 }
 
 void OpenAlBackend::Sync() {
+    limiter_.Update(PeakAhead(), Time::DeltaTime());
     for (Voice& v : voices_) {
         if (v.source.Get() != nullptr) {
             Apply(v, *v.source);

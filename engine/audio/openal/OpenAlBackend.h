@@ -6,7 +6,9 @@
 // 16-bit mono buffer the first time it plays, kept while the clip asset lives.
 // Sync(), once per frame, copies every playing source's pitch, loop and volume
 // to its voice, holds the voice while the pitch is 0 or less (the source's clock
-// stands still then), and silences voices whose source was destroyed. Without a
+// stands still then), and silences voices whose source was destroyed. Every
+// voice plays at its source's volume times the mix's gain (MixLimiter), lowered
+// for all voices before a new one starts and updated in Sync. Without a
 // device the game runs silent: OpenDefault logs one warning and gives null, and
 // no backend is installed. Single-threaded like the frame loop; OpenAL mixes on
 // its own thread.
@@ -24,6 +26,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixLimiter.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
@@ -49,6 +52,8 @@ public:
 
     // Voices sounding now (not stopped, not held).
     int SoundingVoices() const;
+    // The gain of the mix (MixLimiter) that every voice plays with.
+    float MixGain() const { return limiter_.Gain(); }
 
 private:
     struct Voice {
@@ -67,12 +72,14 @@ private:
     Voice& VoiceFor(const AudioSource& source);
     void Apply(Voice& voice, const AudioSource& source);
     void Silence(Voice& voice);
+    float PeakAhead() const;
 
     ALCdevice* device_;
     ALCcontext* context_;
     std::array<Voice, kVoices> voices_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     std::uint64_t serial_ = 0;
+    MixLimiter limiter_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -168,6 +169,28 @@ TEST_F(OpenAlBackendTest, MoreSourcesThanVoicesTakeTheOldestVoice) {
     EXPECT_EQ(backend->SoundingVoices(), OpenAlBackend::kVoices - 1);
     sources.front()->Stop();  // its voice was taken already: nothing else stops
     EXPECT_EQ(backend->SoundingVoices(), OpenAlBackend::kVoices - 1);
+}
+
+TEST_F(OpenAlBackendTest, SoundsStartingTogetherAreHeldUnderTheCeilingBeforeTheyAreHeard) {
+    auto clip = AudioClip::Tone("Hit", 0.3f, 441.f, kRate);  // peak 0.5
+    Source(*clip, 1.f, false).Play();
+    Run(0.4f);
+    const auto peak = [&] {
+        float p = 0.f;
+        for (const float s : mixed)
+            p = std::max(p, std::fabs(s));
+        return p;
+    };
+    EXPECT_NEAR(peak(), 0.5f, 0.01f) << "a sound that fits plays as it is";
+    EXPECT_FLOAT_EQ(backend->MixGain(), 1.f);
+    mixed.clear();
+    for (int i = 0; i < 4; ++i)
+        Source(*clip, 1.f, false).Play();  // in phase: 2.0 unheld
+    EXPECT_NEAR(backend->MixGain(), engine::MixLimiter::kCeiling / 2.f, 2e-3f)
+        << "lowered before the sounds are heard";
+    Run(0.4f);
+    EXPECT_LE(peak(), engine::MixLimiter::kCeiling + 0.005f);
+    EXPECT_GT(peak(), engine::MixLimiter::kCeiling - 0.02f);
 }
 
 // Without any sound device the game runs silent with one warning. A fresh
