@@ -1,10 +1,13 @@
 #include "game/Sound/SoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Operations.h"
+#include "engine/reflect/Ranges.h"
+#include "engine/runtime/Time.h"
 
 namespace {
 
@@ -14,6 +17,15 @@ bool HasClip(const engine::AudioSource* source, std::string_view clipName) {
 
 }  // namespace
 
+void SoundVariation::Reflect(engine::FieldVisitor& v) {
+    v.Field("clip", clip);
+    v.Field("pitch", pitch, engine::Bounds{0.f, 12.f});
+    v.Field("volume", volume, engine::ranges::kUnit);
+    v.Field("rise", rise, engine::Bounds{0.f, 12.f});
+    v.Field("riseSteps", riseSteps, engine::Bounds{0, 24});
+    v.Field("riseWindow", riseWindow, engine::Bounds{0.f, 60.f});
+}
+
 void SoundManager::Operations(engine::OperationList& ops) {
     ops.Add(
         "PlaySound", +[](SoundManager& s, std::string_view clip) { s.PlaySound(clip, false); });
@@ -21,21 +33,28 @@ void SoundManager::Operations(engine::OperationList& ops) {
         "PlaySoundLooped",
         +[](SoundManager& s, std::string_view clip) { s.PlaySound(clip, true); });
     ops.Add(
+        "PlaySoundVaried", +[](SoundManager& s, std::string_view clip) { s.PlayVaried(clip); });
+    ops.Add(
         "SoundSpeed", +[](SoundManager& s, float speed) { s.SoundSpeed(speed); });
 }
 
 void SoundManager::OnCreate() {
     SceneSingleton::OnCreate();
+    runs_.assign(variations.size(), Run{});
     // A rejected newcomer's object is not kept: it would pile up, one per load.
     if (IsRegistered())
         Owner().KeepAcrossLoads();
 }
 
 void SoundManager::PlaySound(std::string_view clipName, bool loop) {
+    StartCopy(clipName, loop);
+}
+
+engine::AudioSource* SoundManager::StartCopy(std::string_view clipName, bool loop) {
     if (AnyBusy(clipName)) {
-        if (!restartIdleCopy(clipName))
-            instantiateSound(clipName);
-        return;
+        if (engine::AudioSource* idle = restartIdleCopy(clipName))
+            return idle;
+        return instantiateSound(clipName);
     }
     for (const auto& made : instantiatedAudioSources) {
         engine::AudioSource* copy = made.Get();
@@ -45,12 +64,44 @@ void SoundManager::PlaySound(std::string_view clipName, bool loop) {
         addPlayingSoundTemporarily(*copy);
         copy->loop = loop;
         copy->pitch = soundSpeed;
-        return;
+        return copy;
     }
-    if (engine::AudioSource* copy = instantiateSound(clipName)) {
+    engine::AudioSource* copy = instantiateSound(clipName);
+    if (copy != nullptr) {
         copy->loop = loop;
         copy->pitch = soundSpeed;
     }
+    return copy;
+}
+
+engine::AudioSource* SoundManager::PlayVaried(std::string_view clipName, float pitchScale,
+                                              float volumeScale) {
+    engine::AudioSource* copy = StartCopy(clipName, false);
+    if (copy == nullptr)
+        return nullptr;
+    const engine::AudioSource* authored = TemplateOf(clipName);
+    float semitones = 0.f;
+    float kept = 1.f;
+    const auto entry = std::find_if(variations.begin(), variations.end(),
+                                    [&](const SoundVariation& v) { return v.clip == clipName; });
+    if (entry != variations.end()) {
+        const auto random01 = [&] {
+            return static_cast<float>(random_.Next() >> 8) * (1.f / 16777216.f);
+        };
+        semitones = (random01() * 2.f - 1.f) * entry->pitch;
+        kept = 1.f - random01() * entry->volume;
+        Run& run = runs_[static_cast<std::size_t>(entry - variations.begin())];
+        const double now = engine::Time::Now();
+        run.step = now - run.lastPlay <= entry->riseWindow ? std::min(run.step + 1, entry->riseSteps)
+                                                           : 0;
+        run.lastPlay = now;
+        semitones += entry->rise * static_cast<float>(run.step);
+    }
+    copy->pitch = soundSpeed * pitchScale * std::exp2(semitones / 12.f);
+    copy->volume =
+        std::clamp((authored != nullptr ? authored->volume : copy->volume) * kept * volumeScale,
+                   0.f, 1.f);
+    return copy;
 }
 
 bool SoundManager::AnyBusy(std::string_view clipName) const {
@@ -69,10 +120,10 @@ engine::AudioSource* SoundManager::TemplateOf(std::string_view clipName) const {
     return found != audioSources.end() ? found->Get() : nullptr;
 }
 
-bool SoundManager::restartIdleCopy(std::string_view clipName) {
+engine::AudioSource* SoundManager::restartIdleCopy(std::string_view clipName) {
     const engine::AudioSource* authored = TemplateOf(clipName);
     if (authored == nullptr)
-        return false;  // as a new copy: the warning, and nothing plays
+        return nullptr;  // as a new copy: the warning, and nothing plays
     for (const auto& made : instantiatedAudioSources) {
         engine::AudioSource* copy = made.Get();
         if (!HasClip(copy, clipName) || IsBusy(*copy))
@@ -81,9 +132,9 @@ bool SoundManager::restartIdleCopy(std::string_view clipName) {
         addPlayingSoundTemporarily(*copy);
         copy->loop = authored->loop;
         copy->pitch = authored->pitch;
-        return true;
+        return copy;
     }
-    return false;
+    return nullptr;
 }
 
 engine::AudioSource* SoundManager::instantiateSound(std::string_view clipName) {

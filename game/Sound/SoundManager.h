@@ -22,9 +22,24 @@
 // changes. The manager's object is kept across scene loads (when this manager is
 // the registered one), with its copies.
 //
+// Variation, so that a sound heard again and again does not tire: PlayVaried
+// plays a clip as PlaySound does (loop off, by the same busy-copy rule) and then
+// gives the copy it started its own pitch and volume, from the clip's entry in
+// `variations` (none: the sound speed and the template's volume): a pitch up to
+// `pitch` semitones either way and a volume up to `volume` of the template's
+// below it, drawn from the manager's own random numbers (never the game's), and,
+// for a play within `riseWindow` seconds of the clip's last varied play, a rise
+// of `rise` semitones more than the last, up to `riseSteps` rises (pickups in a
+// row climb a scale). The caller's scales multiply both (heavier blows lower and
+// louder). So every varied copy plays at the sound speed times its own pitch;
+// setting the sound speed later sets every copy back to it, as the speed always
+// does. A copy's volume is the template's until a varied play changes it, so a
+// clip that content plays varied is best played varied everywhere.
+//
 // Content: "PlaySound" (a clip name; loop off), "PlaySoundLooped" (a clip name;
-// loop on) and "SoundSpeed" (a number) for authored events, usually as a service
-// call: {"service": "SoundManager", "operation": "PlaySound", "argument": "Hit"}.
+// loop on), "PlaySoundVaried" (a clip name) and "SoundSpeed" (a number) for
+// authored events, usually as a service call:
+// {"service": "SoundManager", "operation": "PlaySound", "argument": "Hit"}.
 #pragma once
 
 #include <string>
@@ -32,16 +47,37 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Random.h"
 #include "engine/routine/Routine.h"
 #include "game/Common/SceneSingleton.h"
+
+// How one clip varies from play to play (SoundManager::PlayVaried).
+struct SoundVariation {
+    std::string clip;
+    float pitch = 0.f;       // semitones either way, at random
+    float volume = 0.f;      // share of the template's volume taken off at random
+    float rise = 0.f;        // semitones added for each play in a row
+    std::int32_t riseSteps = 0;
+    float riseWindow = 0.f;  // seconds since the last play that still count as in a row
+
+    void Reflect(engine::FieldVisitor& v);
+};
 
 class SoundManager : public SceneSingleton<SoundManager> {
     ENGINE_COMPONENT(SoundManager)
 
-    void Reflect(engine::FieldVisitor& v) override { v.Field("audioSources", audioSources); }
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("audioSources", audioSources);
+        v.Field("variations", variations);
+    }
     static void Operations(engine::OperationList& ops);
 
     void PlaySound(std::string_view clipName, bool loop);
+    // Plays the clip by PlaySound's rule (loop off) and varies the copy it started;
+    // `pitchScale` and `volumeScale` multiply the variation. The copy, or null when
+    // the clip has no template.
+    engine::AudioSource* PlayVaried(std::string_view clipName, float pitchScale = 1.f,
+                                    float volumeScale = 1.f);
     float SoundSpeed() const { return soundSpeed; }
     // Stores the speed (a pitch; sensible from 0.5 to 2), then PlaySoundWithNewSpeed().
     void SoundSpeed(float speed);
@@ -60,13 +96,20 @@ protected:
     void OnCreate() override;
 
 private:
+    struct Run {
+        double lastPlay = -1e9;
+        std::int32_t step = 0;
+    };
+
+    // PlaySound's rule; the copy that was started or made, or null.
+    engine::AudioSource* StartCopy(std::string_view clipName, bool loop);
     bool AnyBusy(std::string_view clipName) const;
     bool IsBusy(const engine::AudioSource& source) const;
     // The first template whose clip has the name, or null.
     engine::AudioSource* TemplateOf(std::string_view clipName) const;
     // Restarts the earliest idle copy of the clip with its template's loop flag and
-    // pitch; false when every copy of it is busy (or it has no template).
-    bool restartIdleCopy(std::string_view clipName);
+    // pitch; null when every copy of it is busy (or it has no template).
+    engine::AudioSource* restartIdleCopy(std::string_view clipName);
     engine::AudioSource* instantiateSound(std::string_view clipName);
     void addPlayingSoundTemporarily(engine::AudioSource& source);
     engine::Routine removePlayingSoundFromList(engine::Handle<engine::AudioSource> source,
@@ -76,4 +119,7 @@ private:
     std::vector<engine::Handle<engine::AudioSource>> instantiatedAudioSources;
     std::vector<engine::Handle<engine::AudioSource>> playingSoundAudioSourcesList;
     float soundSpeed = 1.f;
+    std::vector<SoundVariation> variations;
+    std::vector<Run> runs_;  // one for each entry of `variations`
+    engine::Pcg32 random_{0x5eed50u};
 };

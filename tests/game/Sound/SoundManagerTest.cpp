@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
+#include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "game/Sound/SoundManager.h"
 #include "tests/support/ContentFixture.h"
@@ -19,13 +21,17 @@ namespace {
 using engine::AudioSource;
 
 // A manager with three templates under an inactive holder: "Hit" (authored to
-// loop, at pitch 0.8), "Break", and one without a clip.
+// loop, at pitch 0.8 and volume 0.8), "Break", and one without a clip; played
+// varied, "Hit" strays up to 2 semitones and 30 % of its volume, "Break" rises a
+// semitone a play, three times at most, for plays within half a second.
 constexpr const char* kScene = R"({"type": "Scene", "objects": [
     {"name": "Sound", "components": [{"type": "SoundManager",
-      "audioSources": ["Templates/Hit", "Templates/Break", "Templates/Silent"]}]},
+      "audioSources": ["Templates/Hit", "Templates/Break", "Templates/Silent"],
+      "variations": [{"clip": "Hit", "pitch": 2, "volume": 0.3},
+                     {"clip": "Break", "rise": 1, "riseSteps": 3, "riseWindow": 0.5}]}]},
     {"name": "Templates", "active": false, "children": [
       {"name": "Hit", "position": [0, 0, 5], "components": [
-        {"type": "AudioSource", "loop": true, "pitch": 0.8}]},
+        {"type": "AudioSource", "loop": true, "pitch": 0.8, "volume": 0.8}]},
       {"name": "Break", "components": [{"type": "AudioSource"}]},
       {"name": "Silent", "components": [{"type": "AudioSource"}]}]}]})";
 
@@ -211,6 +217,49 @@ TEST_F(SoundManagerTest, ContentPlaysClipsThroughTheManagerAsAService) {
     EXPECT_FALSE(Copy(0).loop);
     EXPECT_TRUE(Copy(1).loop);
     EXPECT_FLOAT_EQ(Copy(1).pitch, 1.25f);
+}
+
+TEST_F(SoundManagerTest, VariedPlaysStrayWithinTheirBoundsAndPlaysInARowRise) {
+    SoundManager& sound = manager();
+    float lowest = 10.f, highest = 0.f, quietest = 1.f;
+    for (int i = 0; i < 200; ++i) {
+        engine::AudioSource* copy = sound.PlayVaried("Hit");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_LE(copy->volume, 0.8f) << "never louder than its template";
+        EXPECT_GE(copy->volume, 0.8f * 0.7f - 1e-6f);
+        lowest = std::min(lowest, copy->pitch);
+        highest = std::max(highest, copy->pitch);
+        quietest = std::min(quietest, copy->volume);
+        world.Frames(1, 0.02f);
+    }
+    EXPECT_GE(lowest, std::exp2(-2.f / 12.f) - 1e-5f);
+    EXPECT_LE(highest, std::exp2(2.f / 12.f) + 1e-5f);
+    EXPECT_LT(lowest, std::exp2(-1.5f / 12.f)) << "the pitch spreads over its range";
+    EXPECT_GT(highest, std::exp2(1.5f / 12.f));
+    EXPECT_LT(quietest, 0.8f * 0.75f);
+    EXPECT_GT(sound.Copies().size(), 1u) << "by the busy rule, as PlaySound";
+
+    // Heavier: the caller's scales multiply; a speed change sets every copy back.
+    engine::AudioSource* heavy = sound.PlayVaried("Hit", 0.5f, 2.f);
+    EXPECT_LT(heavy->pitch, 0.5f * std::exp2(2.f / 12.f) + 1e-5f);
+    EXPECT_FLOAT_EQ(heavy->volume, 1.f) << "twice the volume, held at full volume";
+    sound.SoundSpeed(1.f);
+    EXPECT_FLOAT_EQ(heavy->pitch, 1.f);
+
+    struct Step {
+        double wait;      // seconds after the play before
+        float semitones;  // above the sound speed
+    };
+    const Step steps[] = {{1.0, 0.f}, {0.3, 1.f}, {0.4, 2.f}, {0.2, 3.f},
+                          {0.2, 3.f}, {0.6, 0.f}, {0.1, 1.f}};
+    for (const Step& s : steps) {
+        world.RunFor(s.wait);
+        SCOPED_TRACE(engine::Time::Now());
+        engine::AudioSource* copy = sound.PlayVaried("Break");
+        EXPECT_NEAR(copy->pitch, std::exp2(s.semitones / 12.f), 1e-5f);
+        EXPECT_FLOAT_EQ(copy->volume, 1.f) << "no volume spread authored";
+    }
+    EXPECT_EQ(sound.PlayVaried("Nothing"), nullptr);
 }
 
 }  // namespace
