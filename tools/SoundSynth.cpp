@@ -156,13 +156,22 @@ std::vector<float> Foam() {
     return s;
 }
 
-// A win: a bright major arpeggio up to the octave, the last note held.
+// Drives the clip through a soft saturation (tanh): the same peak, a fuller sound.
+void Saturate(std::vector<float>& s, float drive) {
+    Normalise(s, 1.f);
+    for (float& v : s)
+        v = std::tanh(drive * v);
+}
+
+// A win: a bright major arpeggio up to the octave, the last note held, driven so
+// that it rings at least as loud as a loss.
 std::vector<float> Win() {
     auto s = Silence(1.2f);
     const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
     for (int i = 0; i < 4; ++i)
         Note(s, 0.11f * static_cast<float>(i), notes[i], i == 3 ? 0.85f : 0.2f, 1.f, 3);
     Note(s, 0.33f, 1318.5f, 0.7f, 0.35f, 1);
+    Saturate(s, 1.5f);
     FadeOut(s, 0.05f);
     Normalise(s, 0.8f);
     return s;
@@ -202,11 +211,136 @@ std::vector<float> Tap() {
     return s;
 }
 
+// A button press: a soft click, a short knock over a low pop.
+std::vector<float> Click() {
+    auto s = Silence(0.07f);
+    Noise noise(41);
+    LowPass knock(3000.f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Time(i);
+        s[i] = 0.7f * knock(noise.Next()) * Envelope(t, 0.0005f, 0.004f) +
+               std::sin(kTwoPi * (520.f - 2200.f * t) * t) * Envelope(t, 0.001f, 0.012f);
+    }
+    FadeOut(s, 0.01f);
+    Normalise(s, 0.6f);
+    return s;
+}
+
+// A completed clothing set: a quick rising sparkle over a bright major chord.
+std::vector<float> SetComplete() {
+    auto s = Silence(0.6f);
+    const float sparkle[] = {1046.5f, 1318.5f, 1568.f, 2093.f};
+    for (int i = 0; i < 4; ++i)
+        Note(s, 0.05f * static_cast<float>(i), sparkle[i], 0.16f, 0.55f, 3);
+    for (const float chord : {523.25f, 659.25f, 783.99f})
+        Note(s, 0.15f, chord, 0.45f, 0.6f, 3);
+    Saturate(s, 1.5f);
+    FadeOut(s, 0.04f);
+    Normalise(s, 0.75f);
+    return s;
+}
+
+// A thief wall taking a set: a falling swish of noise and a sly falling note.
+std::vector<float> SetTaken() {
+    auto s = Silence(0.5f);
+    Noise noise(53);
+    LowPass swish(4000.f);
+    LowPass body(900.f);
+    float phase = 0.f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Time(i);
+        const float n = noise.Next();
+        const float whoosh = std::sin(std::numbers::pi_v<float> * std::min(t / 0.3f, 1.f));
+        phase += kTwoPi * (620.f * std::exp(-t / 0.25f) + 140.f) / kRate;
+        s[i] = 0.8f * (swish(n) - body(n)) * whoosh +
+               0.6f * (std::sin(phase) + 0.3f * std::sin(3.f * phase)) * Envelope(t, 0.01f, 0.18f);
+    }
+    FadeOut(s, 0.05f);
+    Normalise(s, 0.75f);
+    return s;
+}
+
+// Caught by the fire: a roaring burst of flame over a deep boom, dying down.
+std::vector<float> Caught() {
+    auto s = Silence(0.8f);
+    Noise noise(67);
+    LowPass roar(1200.f);
+    LowPass rumble(160.f);
+    float phase = 0.f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Time(i);
+        const float n = noise.Next();
+        phase += kTwoPi * (38.f + 70.f * std::exp(-t / 0.08f)) / kRate;
+        s[i] = 1.2f * roar(n) * Envelope(t, 0.03f, 0.25f) +
+               2.f * rumble(n) * Envelope(t, 0.01f, 0.3f) +
+               0.9f * std::sin(phase) * Envelope(t, 0.004f, 0.2f);
+    }
+    FadeOut(s, 0.1f);
+    Normalise(s, 0.8f);
+    return s;
+}
+
+// The fire: a low roar with crackles (short bright pops at random moments) that
+// loops without a seam, as the hose's hiss does.
+std::vector<float> Fire() {
+    const float seconds = 1.2f;
+    const float overlap = 0.25f;
+    auto raw = Silence(seconds + overlap);
+    Noise noise(79);
+    Noise pops(83);
+    LowPass roar(500.f);
+    LowPass crackleTone(5000.f);
+    float pop = 0.f;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const float t = Time(i);
+        const float n = noise.Next();
+        // About 30 crackles a second, each a few milliseconds of noise.
+        if (pops.Next() > 1.f - 2.f * 30.f / kRate)
+            pop = 0.5f + 0.5f * std::fabs(pops.Next());
+        pop *= 0.992f;
+        const float swell =
+            0.75f + 0.25f * std::sin(kTwoPi * 0.5f * t) * std::sin(kTwoPi * 1.3f * t);
+        raw[i] = 1.6f * roar(n) * swell + crackleTone(n) * pop;
+    }
+    auto s = Silence(seconds);
+    const std::size_t fade = raw.size() - s.size();
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = raw[i];
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(fade);
+        s[i] = raw[i] * w + raw[s.size() + i] * (1.f - w);
+    }
+    Normalise(s, 0.7f);
+    return s;
+}
+
+// Foam on flames: a hiss that bursts and fades, with a few spits in it.
+std::vector<float> Sizzle() {
+    auto s = Silence(0.35f);
+    Noise noise(97);
+    Noise spits(101);
+    LowPass low(2500.f);
+    float spit = 0.f;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = Time(i);
+        const float n = noise.Next();
+        if (spits.Next() > 1.f - 2.f * 40.f / kRate)
+            spit = 1.f;
+        spit *= 0.985f;
+        s[i] = (n - low(n)) * Envelope(t, 0.01f, 0.12f) * (0.7f + 0.6f * spit);
+    }
+    Saturate(s, 2.f);
+    FadeOut(s, 0.05f);
+    Normalise(s, 0.7f);
+    return s;
+}
+
 }  // namespace
 
 std::vector<SynthClip> SoundSynth::All() {
     std::vector<SynthClip> clips;
-    for (const char* name : {"Hit", "Break", "Pickup", "Foam", "Win", "Lose", "Tap"})
+    for (const char* name : {"Hit", "Break", "Pickup", "Foam", "Win", "Lose", "Tap", "Click",
+                             "SetComplete", "SetTaken", "Caught", "Fire", "Sizzle"})
         clips.push_back(Make(name));
     return clips;
 }
@@ -226,6 +360,18 @@ SynthClip SoundSynth::Make(const std::string& name) {
         return {name, Lose()};
     if (name == "Tap")
         return {name, Tap()};
+    if (name == "Click")
+        return {name, Click()};
+    if (name == "SetComplete")
+        return {name, SetComplete()};
+    if (name == "SetTaken")
+        return {name, SetTaken()};
+    if (name == "Caught")
+        return {name, Caught()};
+    if (name == "Fire")
+        return {name, Fire()};
+    if (name == "Sizzle")
+        return {name, Sizzle()};
     return {name, {}};
 }
 

@@ -1,6 +1,5 @@
-// synth-sounds: writes the game's synthesised clips (Hit, Break, Pickup, Foam,
-// Win, Lose, Tap) as WAV files into a folder (default: the shipped content's
-// sounds/).
+// synth-sounds: writes the game's synthesised clips (SoundSynth::All) as WAV files into a folder
+// (default: the shipped content's sounds/).
 #include <filesystem>
 #include <iostream>
 #include <string>

@@ -18,9 +18,12 @@ struct Expected {
     float seconds;
     bool loops;
 };
-const Expected kClips[] = {{"Hit", 0.16f, false}, {"Break", 0.5f, false}, {"Pickup", 0.3f, false},
-                           {"Foam", 1.f, true},   {"Win", 1.2f, false},   {"Lose", 1.1f, false},
-                           {"Tap", 0.06f, false}};
+const Expected kClips[] = {
+    {"Hit", 0.16f, false},     {"Break", 0.5f, false},  {"Pickup", 0.3f, false},
+    {"Foam", 1.f, true},       {"Win", 1.2f, false},    {"Lose", 1.1f, false},
+    {"Tap", 0.06f, false},     {"Click", 0.07f, false}, {"SetComplete", 0.6f, false},
+    {"SetTaken", 0.5f, false}, {"Caught", 0.8f, false}, {"Fire", 1.2f, true},
+    {"Sizzle", 0.35f, false}};
 
 float Peak(const std::vector<float>& s) {
     float p = 0.f;
