@@ -39,10 +39,15 @@
 #include "game/PlayerStats/PlayerStatistics.h"
 #include "game/Pool/Pool.h"
 #include "game/Sound/SoundManager.h"
+#include "game/Vibrator/HapticFeedback.h"
+#include "game/Vibrator/VibrationSwitch.h"
 #include "game/Vibrator/Vibrator.h"
 #include "game/Vibrator/VibratorController.h"
+#include "game/Visual/BlowFeedback.h"
+#include "game/Visual/Cameras/CameraShake.h"
 #include "game/Visual/Cameras/CameraUnit.h"
 #include "game/Visual/Cameras/CamerasManager.h"
+#include "game/Visual/FireCrackle.h"
 #include "game/Visual/PlacingConfetti.h"
 #include "game/Visual/VFX.h"
 #include "game/Visual/VFXController.h"
@@ -89,8 +94,13 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<TELO::Visual::PlacingConfetti>();
     registry.RegisterComponent<TELO::Visual::Cameras::CameraUnit>();
     registry.RegisterComponent<TELO::Visual::Cameras::CamerasManager>();
+    registry.RegisterComponent<TELO::Visual::Cameras::CameraShake>();
+    registry.RegisterComponent<TELO::Visual::BlowFeedback>();
+    registry.RegisterComponent<TELO::Visual::FireCrackle>();
     registry.RegisterComponent<TELO::Vibrator::Vibrator>();
     registry.RegisterComponent<TELO::Vibrator::VibratorController>();
+    registry.RegisterComponent<TELO::Vibrator::HapticFeedback>();
+    registry.RegisterComponent<TELO::Vibrator::VibrationSwitch>();
     registry.RegisterComponent<TELO::InputSystem::PointerEventTrigger>();
     registry.RegisterComponent<TELO::InputSystem::InputManager>();
     registry.RegisterComponent<TELO::InputSystem::BackgroundController>();
@@ -110,4 +120,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
                            PickUpAbleManager::OnIngredientClick);
     registry.RegisterEvent("FollowingFire.CaughtPlayer", FollowingFire::CaughtPlayer);
     registry.RegisterEvent("PlayerStatsInstance.NoSetToTake", PlayerStatsInstance::NoSetToTake);
+    registry.RegisterEvent("Obstacle.WallHit", Obstacle::WallHit);
+    registry.RegisterEvent("Obstacle.WallBroken", Obstacle::WallBroken);
+    registry.RegisterEvent("PlayerStatsInstance.SetCompleted", PlayerStatsInstance::SetCompleted);
+    registry.RegisterEvent("PlayerStatsInstance.SetTaken", PlayerStatsInstance::SetTaken);
+    registry.RegisterEvent("FollowingFire.ScaledDown", FollowingFire::ScaledDown);
 }

@@ -12,6 +12,7 @@
 #include "engine/runtime/EngineSystems.h"
 #include "engine/runtime/EngineTypes.h"
 #include "game/GameTypes.h"
+#include "game/PlayerStats/GameSettings.h"
 #include "game/PlayerStats/PlayerStatistics.h"
 #include "game/PlayerStats/SaveUtil.h"
 
@@ -95,6 +96,7 @@ GameSession::~GameSession() {
     publisher::PublisherSdk::Instance().SetSink(nullptr);
     engine::Storage::SetCurrent(nullptr);
     TELO::PlayerStats::PlayerStatistics::Unload();
+    TELO::PlayerStats::GameSettings::Unload();
 }
 
 bool GameSession::Start(const SessionOptions& options, std::vector<std::string>& errors) {
@@ -124,6 +126,7 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
         }
     }
     PlayerStatistics::Unload();
+    TELO::PlayerStats::GameSettings::Unload();
     startRecord_ = RecordToPlayFrom();
 
     analytics_ = SessionAnalytics::Start(options, *store_, errors);

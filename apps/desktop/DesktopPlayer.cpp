@@ -11,6 +11,7 @@
 #include "apps/common/FrameClock.h"
 #include "apps/common/FrameInput.h"
 #include "apps/common/GameSession.h"
+#include "apps/common/HapticsLog.h"
 #include "apps/common/VibratorConsole.h"
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/DesktopWindow.h"
@@ -91,6 +92,7 @@ int RunDesktop(const std::vector<std::string>& args) {
 
     engine::Device::Set(engine::DeviceType::Desktop, "desktop", "runner");
     const InstalledJavaBridge java(options->javaClassPath);  // outlives the session's scene
+    const HapticsLog haptics;  // what would vibrate, where no plug-in is reached
     SessionOptions sessionOptions = options->session;
     sessionOptions.screenWidth = static_cast<int>(window->Picture().width);
     sessionOptions.screenHeight = static_cast<int>(window->Picture().height);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "apps/common/FrameInput.h"
+#include "apps/common/HapticsLog.h"
 #include "apps/common/LineFile.h"
 #include "apps/common/SceneDump.h"
 #include "apps/headless/LevelCheck.h"
@@ -82,6 +83,8 @@ int RunSimulator(const std::vector<std::string>& args,
         }
         return 0;
     }
+
+    const HapticsLog haptics;
     GameSession session;
     if (extraTypes)
         extraTypes(session.Types());

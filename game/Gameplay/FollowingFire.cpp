@@ -74,6 +74,7 @@ void FollowingFire::ScaleDown(int curClicks, int numofClicks) {
     for (std::size_t i = 0; i < _transfrom->ChildCount(); ++i)
         shrink(_transfrom->GetChild(i));
     shrink(*_transfrom);
+    ScaledDown.Raise(curClicks, numofClicks);
 }
 
 void FollowingFire::ResetObj() {

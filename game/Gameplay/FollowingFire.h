@@ -23,6 +23,8 @@ class FollowingFire : public Pickable, public IResetable {
     void StopMoving();
     // Shrinks the fire to the share of steps left: scale (n - i) / n, or 0 at the end.
     void ScaleDown(int curClicks, int numofClicks);
+    // Raised by ScaleDown once the shrink has begun: the steps done and the steps in all.
+    static inline engine::Event<int, int> ScaledDown;
     void ResetObj() override;
 
     static inline engine::Event<> CaughtPlayer;

@@ -101,6 +101,7 @@ engine::Routine Obstacle::StartHitting() {
 void Obstacle::DamageWall(int damage) {
     _curHp -= damage;
     ShowHp(std::to_string(_curHp));
+    WallHit.Raise(*this, damage);
     if (_curHp > 0)
         return;
     ShowHp("");
@@ -141,6 +142,7 @@ engine::Routine Obstacle::WaitdestTime() {
         solid = colliders.front();
     if (solid != nullptr)
         solid->SetEnabled(false);
+    WallBroken.Raise(*this);
     co_await engine::WaitSeconds{0.25f};
 
     if (PlayerStatsInstance* l = PlayerStatsInstance::Instance())

@@ -8,6 +8,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "game/Gameplay/ObstaclesSettings.h"
 
 namespace engine {
@@ -22,6 +23,11 @@ class Obstacle : public engine::Component {
 
     int CurrentHp() const { return _curHp; }
     const ObstacleSet* Set() const { return _set; }
+
+    // Raised at every blow, once the label shows the hit points left (the wall and
+    // the blow's damage), and when the wall flies apart, once its collider is off.
+    static inline engine::Event<Obstacle&, int> WallHit;
+    static inline engine::Event<Obstacle&> WallBroken;
 
 protected:
     void OnCreate() override;

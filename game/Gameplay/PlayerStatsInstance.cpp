@@ -85,6 +85,7 @@ void PlayerStatsInstance::AddToEquip(Equip eqip) {
         if (eqipLevel_ <= 4)
             ++eqipLevel_;
         UpgradeEquip(eqip);
+        SetCompleted.Raise(eqip);
     }
 }
 
@@ -117,15 +118,19 @@ void PlayerStatsInstance::RemoveEquip(Equip /*priority*/, bool /*anyInCase*/) {
         switch (slot) {
             case Equip::hat:
                 ShowNothing(engine::OutfitSlot::Hat);
+                SetTaken.Raise(slot);
                 return;
             case Equip::shirt:
                 ShowNothing(engine::OutfitSlot::Shirt);
+                SetTaken.Raise(slot);
                 return;
             case Equip::pants:
                 ShowNothing(engine::OutfitSlot::Pants);
+                SetTaken.Raise(slot);
                 return;
             case Equip::shoes:
                 ShowNothing(engine::OutfitSlot::Shoes);
+                SetTaken.Raise(slot);
                 return;
         }
         engine::Log::Error("wrong case", this);

@@ -65,6 +65,11 @@ class PlayerStatsInstance : public SceneSingleton<PlayerStatsInstance>, public I
 
     static inline engine::Event<> NoSetToTake;
 
+    // Raised when a piece completes a set of its slot (after the outfit shows it),
+    // and when a wall takes a set (after the outfit slot is emptied): the slot.
+    static inline engine::Event<Equip> SetCompleted;
+    static inline engine::Event<Equip> SetTaken;
+
 protected:
     void OnCreate() override;
 

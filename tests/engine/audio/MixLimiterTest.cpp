@@ -36,15 +36,15 @@ TEST(MixLimiterTest, AClipKnowsItsPeakBetweenTwoTimesBlockByBlock) {
         float peak;
     };
     const Case cases[] = {
-        {0.f, 0.05f, false, 0.2f},   // inside the first block
-        {0.f, 0.15f, false, 0.9f},   // into the second
-        {0.21f, 0.29f, false, 0.5f},
-        {0.25f, 0.5f, false, 0.5f},  // past the end: nothing more
-        {0.35f, 0.5f, false, 0.f},   // wholly past the end
-        {0.25f, 0.45f, true, 0.9f},  // wraps round to the second block (0.25 ... 0.34, 0 ... 0.11)
-        {0.25f, 0.32f, true, 0.5f},
-        {0.1f, 5.f, true, 0.9f},     // a whole loop and more
-        {0.2f, 0.1f, false, 0.f},    // backwards: nothing
+        {0.f, 0.05f, false, 0.2f},    // inside the first block
+        {0.f, 0.15f, false, 0.9f},    // into the second
+        {0.21f, 0.29f, false, 0.5f},  // inside the third
+        {0.25f, 0.5f, false, 0.5f},   // past the end: nothing more
+        {0.35f, 0.5f, false, 0.f},    // wholly past the end
+        {0.25f, 0.45f, true, 0.9f},   // wraps round to the second block (0.25 ... 0.34, 0 ... 0.11)
+        {0.25f, 0.32f, true, 0.5f},   // wraps round into the first only
+        {0.1f, 5.f, true, 0.9f},      // a whole loop and more
+        {0.2f, 0.1f, false, 0.f},     // backwards: nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << (c.loop ? " looping" : ""));
@@ -102,7 +102,8 @@ protected:
     engine::Runtime runtime{scene};
 };
 
-TEST_F(MixMeterTest, ASoundThatFitsIsMeasuredAsItIsAndSoundsStartingTogetherAreHeldUnderTheCeiling) {
+TEST_F(MixMeterTest,
+       ASoundThatFitsIsMeasuredAsItIsAndSoundsStartingTogetherAreHeldUnderTheCeiling) {
     auto tone = AudioClip::Tone("Tone", 0.5f, 440.f);  // peak 0.5
     AudioSource& a = Source(*tone, 0.8f);
     a.Play();
