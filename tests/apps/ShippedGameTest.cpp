@@ -374,9 +374,10 @@ const json& Component(const json& object) {
 }
 
 // The first level, played without steering: the bare hand strikes the wood block
-// in the middle lane (a blow every 0.3 s), and its final blow (the wide swing, a
-// frame before the next regular one) breaks it. The sounds are copies of the sound
-// manager's templates, the sparks pooled effects of the effect controller.
+// in the middle lane (a blow every 0.3 s), and its final blow breaks it: the wall
+// flies apart half a second later. Each blow's strike sounds as its damage lands,
+// through copies of the sound manager's templates; its sparks are pooled effects
+// of the effect controller.
 TEST(ShippedGameTest, BlowsSoundThroughCopiesOfTheHitClipAndTheirSparksPark) {
     TempDir data;
     // The first level's first wood wall is met at about 7 s and breaks 3.5 s later.
@@ -385,6 +386,7 @@ TEST(ShippedGameTest, BlowsSoundThroughCopiesOfTheHitClipAndTheirSparksPark) {
     EXPECT_EQ(Problems(run.result.out), std::vector<std::string>{});
     const auto& d = run.dumps;
     const std::string hit = "SoundManager/Hit";
+    const std::string label = kPivot + "Level_0/WoodBlock (1)/Label";
     auto playing = [&](const json& dump, const std::string& path) {
         int n = 0;
         for (const json* copy : All(dump, path))
@@ -392,33 +394,40 @@ TEST(ShippedGameTest, BlowsSoundThroughCopiesOfTheHitClipAndTheirSparksPark) {
         return n;
     };
 
-    // The first blow: one copy of the hit clip, made for it and sounding; the template
-    // itself stays silent.
-    const auto firstBlow = std::find_if(d.begin(), d.end(), [](const json& s) {
-        return Find(s, "Player")->value("animation", "") == "DefaultHit_Hand";
-    });
+    // The first blow: its damage shows on the label as its one copy of the hit clip,
+    // made for it, starts sounding; the template itself stays silent.
+    const auto firstBlow =
+        std::find_if(d.begin(), d.end(), [&](const json& s) { return playing(s, hit) > 0; });
     ASSERT_NE(firstBlow, d.end());
     ASSERT_NE(firstBlow, d.begin());
     EXPECT_TRUE(All(*(firstBlow - 1), hit).empty()) << "no copy before the first blow";
+    EXPECT_NE(Find(*(firstBlow - 1), label)->at("text"), Find(*firstBlow, label)->at("text"))
+        << "the strike sounds as the damage lands";
     ASSERT_EQ(All(*firstBlow, hit).size(), 1u);
     EXPECT_EQ(Component(*All(*firstBlow, hit)[0]).at("clip"), "Hit");
-    EXPECT_EQ(playing(*firstBlow, hit), 1);
     EXPECT_FALSE(Component(*Find(*firstBlow, "SoundManager/Templates/Hit")).at("playing"));
 
-    // Regular blows 0.3 s apart, longer than the clip (0.16 s): the one copy serves them all.
-    const auto finalBlow = std::find_if(firstBlow, d.end(), [](const json& s) {
-        return Find(s, "Player")->value("animation", "") == "Hit_Hand";
-    });
+    // Blows 0.3 s apart, longer than the clip (0.16 s): the one copy serves them all,
+    // the final blow's too, and the crack follows it alone once the wall flies apart.
+    const auto finalBlow = std::find_if(
+        firstBlow, d.end(), [&](const json& s) { return Find(s, label)->at("text") == ""; });
     ASSERT_NE(finalBlow, d.end());
-    EXPECT_EQ(All(*(finalBlow - 1), hit).size(), 1u);
-    // The final blow and the regular one a frame later, within the clip's length: two
-    // copies sound at once, beside the break.
-    const auto both =
-        std::find_if(finalBlow, d.end(), [&](const json& s) { return playing(s, hit) == 2; });
-    ASSERT_NE(both, d.end());
-    EXPECT_LT((*both)["time"].get<double>() - (*finalBlow)["time"].get<double>(), 0.16);
-    EXPECT_EQ(All(*both, hit).size(), 2u);
-    EXPECT_EQ(playing(*both, "SoundManager/Break"), 1);
+    ASSERT_NE(finalBlow + 1, d.end());
+    EXPECT_EQ(playing(*finalBlow, hit), 1);
+    const auto crack = std::find_if(
+        finalBlow, d.end(), [&](const json& s) { return playing(s, "SoundManager/Break") > 0; });
+    ASSERT_NE(crack, d.end());
+    EXPECT_NEAR((*crack)["time"].get<double>() - (*finalBlow)["time"].get<double>(), 0.5,
+                1.5 / 60.0)
+        << "the bare hand's breaking time";
+    // The final swing, from the frame after the blow, lands as the wall flies apart.
+    for (auto s = finalBlow + 1; s <= crack; ++s)
+        EXPECT_EQ(Find(*s, "Player")->value("animation", ""), "Hit_Hand") << "at " << (*s)["time"];
+    for (auto s = firstBlow; s != d.end(); ++s) {
+        EXPECT_EQ(All(*s, hit).size(), 1u) << "at " << (*s)["time"];
+        EXPECT_LE(playing(*s, hit) + playing(*s, "SoundManager/Break"), 1)
+            << "never a strike and a crack at once, at " << (*s)["time"];
+    }
 
     // The sparks of the first blow: a pooled effect shown at the character, then parked
     // at (0, 0, 10) and hidden 0.45 s later, its duration.

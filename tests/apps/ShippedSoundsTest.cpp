@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,24 +74,45 @@ TEST(ShippedSoundsTest, BlowsBreaksPickupsTheFoamHoseTheTapHintAndTheWinAreHeard
     }
     EXPECT_EQ(counts["Pickup"], 7) << "the five shirts, the axe and the sledgehammer";
     // Four walls broken (wood by hand, brick with the axe, the thief wall by hand,
-    // concrete with the sledgehammer): each final blow cracks and strikes.
+    // concrete with the sledgehammer): one strike for every blow, 10 + 4 + 5 + 3,
+    // and each final blow's strike heard alone, its crack following when the wall
+    // flies apart (the tool's breaking time later: 0.5 s by hand, 0.35 s with the
+    // axe, 0.6 s with the sledgehammer).
     EXPECT_EQ(counts["Break"], 4);
-    EXPECT_GT(counts["Hit"], 10 + 4 + 5 + 3) << "a strike for every blow";
+    EXPECT_EQ(counts["Hit"], 10 + 4 + 5 + 3);
+    const double frame = 1.0 / 30.0;
     for (const auto& crack : sound.starts) {
         if (crack.clip != "Break")
             continue;
-        EXPECT_EQ(
-            std::count_if(sound.starts.begin(), sound.starts.end(),
-                          [&](const auto& s) { return s.clip == "Hit" && s.time == crack.time; }),
-            1)
-            << "the final blow at " << crack.time << " strikes too";
+        SCOPED_TRACE(crack.time);
+        EXPECT_EQ(std::count_if(sound.starts.begin(), sound.starts.end(),
+                                [&](const auto& s) {
+                                    return s.clip == "Hit" && std::fabs(s.time - crack.time) < 0.1;
+                                }),
+                  0)
+            << "no strike with the crack";
+        EXPECT_EQ(std::count_if(sound.starts.begin(), sound.starts.end(),
+                                [&](const auto& s) {
+                                    const double before = crack.time - s.time;
+                                    return s.clip == "Hit" &&
+                                           ((before > 0.35 - frame && before < 0.35 + frame) ||
+                                            (before > 0.5 - frame && before < 0.5 + frame) ||
+                                            (before > 0.6 - frame && before < 0.6 + frame));
+                                }),
+                  1)
+            << "the final blow's strike came the breaking time before";
     }
-    // The foam sequence brings out the hose (a hiss that loops) and its hint (a
-    // tap); after the fire is out the result window plays the win.
-    EXPECT_EQ(order, (std::vector<std::string>{"Foam", "Tap", "Win"}));
+    // The fire crackles from the start of play; the fifth shirt completes a set,
+    // which the thief wall takes; the foam sequence brings out the hose (a hiss
+    // that loops) and its hint (a tap), each of its ten steps sizzles, and after
+    // the fire is out the result window plays the win.
+    std::vector<std::string> expected = {"Fire", "SetComplete", "SetTaken", "Foam", "Tap"};
+    expected.insert(expected.end(), 10, "Sizzle");
+    expected.push_back("Win");
+    EXPECT_EQ(order, expected);
     for (const auto& s : sound.starts) {
-        EXPECT_EQ(s.loop, s.clip == "Foam") << s.clip;
-        EXPECT_GT(s.time, 1.0) << s.clip << ": nothing sounds while the scene loads";
+        EXPECT_EQ(s.loop, s.clip == "Foam" || s.clip == "Fire") << s.clip;
+        EXPECT_GT(s.time, 0.5) << s.clip << ": nothing sounds before the tap that starts play";
     }
 }
 

@@ -91,9 +91,12 @@ TEST_F(CharacterControllerTest, RunsIdlesAndStrikesWithTheToolItHolds) {
         EXPECT_EQ(State(), b.regular);
         EXPECT_LT(character->StateTime(), 0.06f);
         Set("Hit");
+        Set("DefaultHit");  // the breaking blow sets both in one frame
         Seconds(0.05f);
         EXPECT_EQ(State(), b.final);
-        Seconds(0.5f);
+        Seconds(0.3f);
+        EXPECT_EQ(State(), b.final) << "the regular blow's trigger does not cut it short";
+        Seconds(0.45f);  // the longest final swing, the sledgehammer's, lasts 0.75 s
         EXPECT_EQ(State(), "Run") << "a blow returns to running when it ends";
     }
     Set("Idle");
