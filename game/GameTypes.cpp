@@ -8,6 +8,7 @@
 #include "game/GameFlow/GameManager.h"
 #include "game/GameFlow/LevelController.h"
 #include "game/GameWindows/FireWarning.h"
+#include "game/GameWindows/FoamProgress.h"
 #include "game/GameWindows/LoadoutHud.h"
 #include "game/GameWindows/SteerHint.h"
 #include "game/GameWindows/Window_Gameplay.h"
@@ -47,8 +48,10 @@
 #include "game/Visual/Cameras/CameraShake.h"
 #include "game/Visual/Cameras/CameraUnit.h"
 #include "game/Visual/Cameras/CamerasManager.h"
+#include "game/Visual/Cameras/FireFraming.h"
 #include "game/Visual/FireCrackle.h"
 #include "game/Visual/PlacingConfetti.h"
+#include "game/Visual/SprayAim.h"
 #include "game/Visual/VFX.h"
 #include "game/Visual/VFXController.h"
 #include "game/WindowsManager/WindowManager.h"
@@ -95,8 +98,11 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
     registry.RegisterComponent<TELO::Visual::Cameras::CameraUnit>();
     registry.RegisterComponent<TELO::Visual::Cameras::CamerasManager>();
     registry.RegisterComponent<TELO::Visual::Cameras::CameraShake>();
+    registry.RegisterComponent<TELO::Visual::Cameras::FireFraming>();
     registry.RegisterComponent<TELO::Visual::BlowFeedback>();
     registry.RegisterComponent<TELO::Visual::FireCrackle>();
+    registry.RegisterComponent<TELO::Visual::SprayAim>();
+    registry.RegisterComponent<FoamProgress>();
     registry.RegisterComponent<TELO::Vibrator::Vibrator>();
     registry.RegisterComponent<TELO::Vibrator::VibratorController>();
     registry.RegisterComponent<TELO::Vibrator::HapticFeedback>();

@@ -1,5 +1,6 @@
 #include "game/Gameplay/EndOfLevelController.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -75,6 +76,7 @@ void EndOfLevelController::StartEndOfLevel() {
     if (player != nullptr)
         player->StopMoving();
     isEndOfLevel_ = true;
+    progress_ = 0.f;
     if (player != nullptr)
         player->Owner().SetActive(false);
     ShowTap(true);
@@ -88,6 +90,7 @@ engine::Routine EndOfLevelController::StartFoam(FollowingFire* followingFire) {
     const engine::Handle<FollowingFire> fire(followingFire);
     for (;;) {
         if (i >= NumOfTaps) {
+            progress_ = 1.f;
             EndSequence();
             co_return;
         }
@@ -118,6 +121,9 @@ engine::Routine EndOfLevelController::StartFoam(FollowingFire* followingFire) {
             if (foam != nullptr)
                 foam->Stop();
         }
+        progress_ = std::min(
+            (static_cast<float>(i) + passeTime / kStepSeconds) / static_cast<float>(NumOfTaps),
+            1.f);
         co_await engine::NextFrame{};
     }
 }

@@ -25,6 +25,9 @@ class EndOfLevelController : public SceneSingleton<EndOfLevelController> {
 
     void StartEndOfLevel();
     bool isEndOfLevel() const { return isEndOfLevel_; }
+    // How far the foam has come, 0 to 1: the steps done and the held time towards
+    // the next, over NumOfTaps steps (for the HUD); 1 once the fire is out.
+    float Progress() const { return progress_; }
 
     // Walls on this layer near the fire vanish when the sequence starts.
     static constexpr std::uint32_t kWallLayerMask = 1u << 10;
@@ -47,5 +50,6 @@ private:
     std::int32_t NumOfTaps = 10;
     bool isEndOfLevel_ = false;
     bool started = false;
+    float progress_ = 0.f;
     std::vector<engine::Collider*> nearFire_;  // the walls beside the fire, kept for its capacity
 };

@@ -218,7 +218,8 @@ TEST_F(ShippedControllersTest, TheCameraRigShowsTheFoamSequenceAndComesBack) {
     rig.SetTrigger(AnimationController::ParameterId("EOL"));
     Seconds(2.f);
     EXPECT_EQ(rig.CurrentStateName(), "EOL");
-    EXPECT_EQ(camera.LocalPosition(), (engine::Vec3{1.5f, 2.2f, 3.f}));
+    EXPECT_EQ(camera.LocalPosition(), (engine::Vec3{0.f, 3.2f, 3.f}))
+        << "round the right side to stand before the rig (FireFraming places the rig)";
     EXPECT_LT(engine::Dot(camera.Rotation() * engine::Vec3::Forward(), engine::Vec3::Forward()),
               -0.9f)
         << "looking back down the track at the fire";

@@ -87,13 +87,16 @@ TEST_F(FireAndFoamTest, HoldingForALittleMoreThanFiveSecondsWinsAndOneFrameTapsA
     for (int i = 0; i < 20; ++i)
         game.Tap({540, 900});
     EXPECT_NEAR(Scale("Level/Fire").x, 1.f, 1e-4f) << "a tap of one frame adds no time";
+    EXPECT_FLOAT_EQ(End().Progress(), 0.f);
 
     Hold(0.4);
     game.RunFor(0.3);
     EXPECT_NEAR(Scale("Level/Fire").x, 1.f, 1e-4f) << "0.4 s of holding is not a step";
+    EXPECT_NEAR(End().Progress(), 0.4f / 5.f, 0.01f) << "the held time counts towards a step";
     Hold(0.15);
     game.RunFor(0.3);
     EXPECT_NEAR(Scale("Level/Fire").x, 0.9f, 1e-3f) << "holds add up across releases";
+    EXPECT_NEAR(End().Progress(), 0.1f + 0.05f / 5.f, 0.01f) << "one step and a little more";
 
     Hold(4.4);
     EXPECT_NEAR(Scale("Level/Fire").x, 0.1f, 1e-3f);
@@ -101,6 +104,7 @@ TEST_F(FireAndFoamTest, HoldingForALittleMoreThanFiveSecondsWinsAndOneFrameTapsA
     Hold(0.3);
     ASSERT_EQ(game.events.lines.size(), 2u) << "out after a little more than 5 s";
     EXPECT_EQ(game.events.lines[1], R"({"status":"Complete","progression":"Level_0","score":0})");
+    EXPECT_FLOAT_EQ(End().Progress(), 1.f);
     EXPECT_FALSE(End().isEndOfLevel());
     EXPECT_TRUE(game.Object("Player").ActiveSelf());
     EXPECT_FALSE(game.Object("Cameras/CameraRig/Camera/FoamHose").ActiveSelf());
