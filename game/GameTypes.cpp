@@ -126,6 +126,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
                            PickUpAbleManager::OnIngredientClick);
     registry.RegisterEvent("FollowingFire.CaughtPlayer", FollowingFire::CaughtPlayer);
     registry.RegisterEvent("PlayerStatsInstance.NoSetToTake", PlayerStatsInstance::NoSetToTake);
+    registry.RegisterEvent("Pickable.PickedUp", Pickable::PickedUp);
     registry.RegisterEvent("Obstacle.WallHit", Obstacle::WallHit);
     registry.RegisterEvent("Obstacle.WallBroken", Obstacle::WallBroken);
     registry.RegisterEvent("PlayerStatsInstance.SetCompleted", PlayerStatsInstance::SetCompleted);

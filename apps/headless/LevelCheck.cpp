@@ -8,6 +8,7 @@
 #include "apps/common/Autoplayer.h"
 #include "apps/headless/LevelMap.h"
 #include "apps/headless/LevelRecorder.h"
+#include "engine/audio/MixMeter.h"
 #include "engine/platform/Log.h"
 #include "game/GameFlow/GameManager.h"
 #include "game/PlayerStats/PlayerStatistics.h"
@@ -40,6 +41,13 @@ bool RunLevelCheck(GameSession& session, const LevelCheckOptions& options,
                    std::vector<LevelOutcome>& outcomes, std::string& error) {
     Autoplayer player(options.seed);
     LevelRecorder recorder;
+    engine::MixMeter meter;
+    engine::AudioBackend* heard = engine::AudioBackend::Current();
+    if (options.measureMix) {
+        engine::AudioBackend::SetCurrent(&meter);
+        recorder.ListenTo(&meter);
+    }
+    std::vector<std::size_t> attemptOf;  // each outcome's attempt in the recorder
     std::map<int, int> attemptsAt;
     std::size_t seen = 0;
     const double limitPerLevel = kAttemptLimit * kMaxAttempts + 60.0;
@@ -56,6 +64,8 @@ bool RunLevelCheck(GameSession& session, const LevelCheckOptions& options,
         session.Frame(options.dt);
         if (observer != nullptr)
             observer->AfterFrame();
+        if (options.measureMix)
+            meter.Render(options.dt);
         recorder.AfterFrame(session.GetRuntime().Now());
 
         const auto& attempts = recorder.Attempts();
@@ -77,10 +87,23 @@ bool RunLevelCheck(GameSession& session, const LevelCheckOptions& options,
         if (!last.won && tries < kMaxAttempts)
             continue;
         outcomes.push_back({last, tries, !last.won});
+        attemptOf.push_back(attempts.size() - 1);
         if (!last.won && PlayerStatistics::Level() == last.level)
             PlayerStatistics::UpLevel();
         if (last.level >= options.lastLevel)
             break;
+    }
+    if (options.measureMix) {
+        // The last level's result screen, heard without a press.
+        for (double end = session.GetRuntime().Now() + kResultSeconds;
+             session.GetRuntime().Now() < end;) {
+            session.Frame(options.dt);
+            meter.Render(options.dt);
+            recorder.AfterFrame(session.GetRuntime().Now());
+        }
+        for (std::size_t i = 0; i < outcomes.size(); ++i)
+            outcomes[i].last.mixPeak = recorder.Attempts()[attemptOf[i]].mixPeak;
+        engine::AudioBackend::SetCurrent(heard);
     }
     bool ok = true;
     if (!options.reportFile.empty()) {

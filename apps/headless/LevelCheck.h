@@ -1,6 +1,11 @@
 // Plays a range of levels with the autoplayer, in order, the way a player would,
 // and reports on each (LevelReport.h) with a top-view map (LevelMap.h).
 //
+// The mix is measured as a player would hear it (engine::MixMeter, by the output's
+// own rule) when `measureMix` is set: each level's loudest sample, from its start
+// to the next level's, the result screen included (after the last level the check
+// plays on kResultSeconds without input so that its result screen is heard too).
+//
 // A lost level is tried again up to kMaxAttempts times, as a player would retry;
 // a level lost every time is recorded lost and passed over (its counter advanced)
 // so the report still covers every level. An attempt that has not ended after
@@ -41,6 +46,7 @@ struct CheckedLevels {
 struct LevelCheckOptions : CheckedLevels {
     std::string mapsDir;
     LevelCheckObserver* observer = nullptr;
+    bool measureMix = false;
 };
 
 // Runs the check on a started session. False with the reason in `error` when the
@@ -50,5 +56,6 @@ bool RunLevelCheck(GameSession& session, const LevelCheckOptions& options,
 
 inline constexpr int kMaxAttempts = 3;
 inline constexpr double kAttemptLimit = 300.0;
+inline constexpr double kResultSeconds = 3.5;
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/MixMeter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
@@ -70,6 +71,8 @@ LevelRecorder::~LevelRecorder() {
 }
 
 void LevelRecorder::OnLevelStarted(int level) {
+    if (meter_ != nullptr)
+        meter_->ResetPeak();
     LevelAttempt a;
     a.level = level;
     a.startedAt = engine::Time::Now();
@@ -104,6 +107,8 @@ void LevelRecorder::OnLevelFinished(bool win, int, int) {
 }
 
 void LevelRecorder::AfterFrame(double now) {
+    if (meter_ != nullptr && !attempts_.empty())
+        attempts_.back().mixPeak = std::max(attempts_.back().mixPeak, meter_->Peak());
     if (InAttempt())
         Poll(attempts_.back(), now, false);
 }

@@ -27,6 +27,10 @@ class Component;
 class SceneObject;
 }  // namespace engine
 
+namespace engine {
+class MixMeter;
+}
+
 namespace app {
 
 struct LevelAttempt {
@@ -43,6 +47,9 @@ struct LevelAttempt {
     int setsCompleted = 0;
     int setsLost = 0;
     int bonusPicked = 0;  // tap-to-pick items picked (the pick manager's events)
+    // The loudest sample of the mix from the attempt's start to the next one's (its
+    // result screen included), when a mix meter listens; negative when none did.
+    float mixPeak = -1.f;
     std::vector<SeenThing> layout;
     std::vector<SeenThing> floor;    // the track's solid footprints at ground level
     std::vector<engine::Vec2> path;  // (x, z) every tenth of a second
@@ -55,8 +62,11 @@ public:
     LevelRecorder(const LevelRecorder&) = delete;
     LevelRecorder& operator=(const LevelRecorder&) = delete;
 
-    // Call after every frame.
+    // Call after every frame (after the meter, if any, rendered it).
     void AfterFrame(double now);
+    // Takes each attempt's loudest moment from this meter (not owned), which it
+    // restarts at every attempt's start.
+    void ListenTo(engine::MixMeter* meter) { meter_ = meter; }
 
     const std::vector<LevelAttempt>& Attempts() const { return attempts_; }
     bool InAttempt() const { return !attempts_.empty() && !attempts_.back().finished; }
@@ -85,6 +95,7 @@ private:
     void Poll(LevelAttempt& a, double now, bool all);
 
     std::vector<LevelAttempt> attempts_;
+    engine::MixMeter* meter_ = nullptr;
     WatchList pickups_;
     WatchList walls_;
     int lastCounts_[4] = {0, 0, 0, 0};  // clothing pieces per slot at the last poll

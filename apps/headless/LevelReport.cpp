@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/MixMeter.h"
+
 namespace app {
 namespace {
 
@@ -11,6 +13,10 @@ nlohmann::ordered_json Seconds(double value) {
     if (value < 0.0 || !std::isfinite(value))
         return nullptr;
     return std::round(value * 100.0) / 100.0;
+}
+
+nlohmann::ordered_json Tenths(double value) {
+    return std::round(value * 10.0) / 10.0;
 }
 
 }  // namespace
@@ -34,6 +40,8 @@ std::string LevelReportJson(const std::vector<LevelOutcome>& levels) {
         e["setsCompleted"] = a.setsCompleted;
         e["setsLost"] = a.setsLost;
         e["bonusPicked"] = a.bonusPicked;
+        e["mixPeakDb"] = a.mixPeak < 0.f ? nlohmann::ordered_json(nullptr)
+                                         : Tenths(engine::MixMeter::Decibels(a.mixPeak));
         doc["levels"].push_back(std::move(e));
     }
     return doc.dump(2);

@@ -39,6 +39,8 @@ std::string SimUsage() {
            "  --screen WxH         screen size in pixels (default 1080x1920)\n"
            "  --dump-at T1,T2,...  game times at which to describe the scene\n"
            "  --dump FILE          where those descriptions go, one JSON line each\n"
+           "  --cues FILE          every game moment and the sounds, effects, pop-ups, camera\n"
+           "                       kicks and vibrations it brought, one JSON line each\n"
            "  --levels A-B         with --autoplay: play levels A to B in order from fresh saves\n"
            "                       (ignores --data and --seconds) and report on each;\n"
            "                       with --newcomer: play each of them --runs times, each run\n"
@@ -61,6 +63,8 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args,
         ReadOptions(args, o, error, [&](OptionReader& reader, const std::string& arg) {
             if (arg == "--dump")
                 return reader.Value(o.dumpFile);
+            if (arg == "--cues")
+                return reader.Value(o.cuesFile);
             if (arg == "--seconds" || arg == "--frames")
                 lengthGiven = true;
             if (arg == "--seconds")

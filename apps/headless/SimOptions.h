@@ -15,6 +15,8 @@ struct SimOptions : PlayerOptions {
     int frames = 0;  // computed from --seconds unless --frames is given
     std::vector<double> dumpAt;
     std::string dumpFile;
+    // Where the moments and the feedback they brought go (CueRecorder.h), one JSON line each.
+    std::string cuesFile;
     // With --autoplay and `levels`, the autoplayer plays those levels in order and
     // writes a report and maps; with --newcomer, a newcomer plays each of them
     // `runs` times and the report counts the wins (NewcomerCheck.h).

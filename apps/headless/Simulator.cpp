@@ -9,9 +9,11 @@
 #include "apps/common/HapticsLog.h"
 #include "apps/common/LineFile.h"
 #include "apps/common/SceneDump.h"
+#include "apps/headless/CueRecorder.h"
 #include "apps/headless/LevelCheck.h"
 #include "apps/headless/NewcomerCheck.h"
 #include "apps/headless/SimOptions.h"
+#include "engine/audio/MixMeter.h"
 #include "engine/platform/Device.h"
 
 namespace app {
@@ -22,11 +24,12 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// 1 after naming what was lost when analytics or dump lines could not be written, else 0.
-int LostLines(const GameSession& session, const LineFile* dump) {
+// 1 after naming what was lost when analytics, dump or cue lines could not be written, else 0.
+int LostLines(const GameSession& session, const LineFile* dump, const LineFile* cues) {
     int status = 0;
     for (const std::string& lost :
-         {session.LostEventLines(), dump != nullptr ? dump->LostLinesMessage() : ""}) {
+         {session.LostEventLines(), dump != nullptr ? dump->LostLinesMessage() : "",
+          cues != nullptr ? cues->LostLinesMessage() : ""}) {
         if (lost.empty())
             continue;
         std::cerr << "runner-sim: " << lost << "\n";
@@ -67,6 +70,12 @@ int RunSimulator(const std::vector<std::string>& args,
         if (!dump)
             return Fail(error);
     }
+    std::unique_ptr<LineFile> cueFile;
+    if (!options->cuesFile.empty()) {
+        cueFile = LineFile::Open(options->cuesFile, "the cues file", error);
+        if (!cueFile)
+            return Fail(error);
+    }
 
     engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
     if (options->levels && options->newcomer >= 0.f) {
@@ -85,6 +94,9 @@ int RunSimulator(const std::vector<std::string>& args,
     }
 
     const HapticsLog haptics;
+    std::optional<CueRecorder> cues;
+    if (cueFile)
+        cues.emplace(*cueFile);
     GameSession session;
     if (extraTypes)
         extraTypes(session.Types());
@@ -100,18 +112,29 @@ int RunSimulator(const std::vector<std::string>& args,
         LevelCheckOptions check;
         static_cast<CheckedLevels&>(check) = CheckedLevelsOf(*options);
         check.mapsDir = options->mapsDir;
+        check.measureMix = true;
         std::vector<LevelOutcome> outcomes;
         if (!RunLevelCheck(session, check, outcomes, error))
             return Fail(error);
         int won = 0;
-        for (const LevelOutcome& o : outcomes)
+        const LevelOutcome* loudest = nullptr;
+        for (const LevelOutcome& o : outcomes) {
             won += o.last.won ? 1 : 0;
+            if (loudest == nullptr || o.last.mixPeak > loudest->last.mixPeak)
+                loudest = &o;
+        }
         std::cout << "level check: " << won << " of " << outcomes.size() << " levels won\n";
-        return LostLines(session, nullptr);
+        if (loudest != nullptr && loudest->last.mixPeak > 0.f)
+            std::cout << "level check: the mix peaks at "
+                      << std::round(engine::MixMeter::Decibels(loudest->last.mixPeak) * 10.f) / 10.f
+                      << " dBFS (level " << loudest->last.level << ")\n";
+        return LostLines(session, nullptr, nullptr);
     }
 
     if (!input.Begin(session, options->dt, false, error))
         return Fail(error);
+    if (cues)
+        cues->Watch(session.GetScene());
     std::vector<double> dumpAt = options->dumpAt;
     std::sort(dumpAt.begin(), dumpAt.end());
     std::size_t nextDump = 0;
@@ -122,6 +145,8 @@ int RunSimulator(const std::vector<std::string>& args,
             return Fail(error);
         session.Frame(dt);
         const double now = session.GetRuntime().Now();
+        if (cues)
+            cues->AfterFrame(session.GetScene(), now);
         while (nextDump < dumpAt.size() && dumpAt[nextDump] <= now + 1e-6) {
             dump->Write(DumpScene(session.GetScene(), now));
             ++nextDump;
@@ -129,7 +154,7 @@ int RunSimulator(const std::vector<std::string>& args,
     }
     if (!input.End(error))
         return Fail(error);
-    return LostLines(session, dump.get());
+    return LostLines(session, dump.get(), cueFile.get());
 }
 
 }  // namespace app

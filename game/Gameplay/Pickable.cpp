@@ -4,8 +4,10 @@
 #include "engine/scene/Scene.h"
 
 void Pickable::OnTriggerEnter(engine::Collider& other) {
-    if (other.Owner().CompareTag(kPlayerTag))
-        PickUp();
+    if (!other.Owner().CompareTag(kPlayerTag))
+        return;
+    PickUp();
+    PickedUp.Raise(*this);
 }
 
 void Pickable::PickUp() {

@@ -1,10 +1,13 @@
 // Base of everything that acts when the character passes through its trigger
 // volume: the pickup acts (PickUp), then its object is removed _destrTime seconds later.
+// PickedUp is raised after each PickUp, with the pickup (a clothing piece, a tool,
+// the final block or the fire).
 #pragma once
 
 #include "engine/reflect/Ranges.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Tag.h"
 
 class Pickable : public engine::Component {
@@ -15,6 +18,8 @@ class Pickable : public engine::Component {
     }
 
     static constexpr engine::TagId kPlayerTag = engine::MakeTag("Player");
+
+    static inline engine::Event<Pickable&> PickedUp;
 
 protected:
     void OnTriggerEnter(engine::Collider& other) override;

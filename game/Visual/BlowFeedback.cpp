@@ -215,6 +215,7 @@ void BlowFeedback::StartPop(engine::Vec3 at, int damage, float heaviness) {
     popText_ = "\u2212";
     popText_ += std::to_string(damage);
     label->SetText(popText_);
+    ++popsShown_;
     const engine::Color c = Mix(_lightPopColor, _heavyPopColor, heaviness);
     label->SetColor({c.r, c.g, c.b, 1.f});
     // Beside the strike, clear of the wall's own number above it and on the road's

@@ -51,6 +51,9 @@ class BlowFeedback : public engine::Component {
 
     // How heavy a blow of that damage is, 0 to 1.
     float Heaviness(int damage) const;
+    // The pop-ups shown so far and the text of the last (for tools that record them).
+    int PopsShown() const { return popsShown_; }
+    const std::string& LastPop() const { return popText_; }
 
     static constexpr int kWalls = 4;
     static constexpr float kFlashSeconds = 0.16f;
@@ -107,6 +110,7 @@ private:
     std::array<Flash, kWalls> flashes_;
     std::vector<Pop> popState_;
     std::size_t nextPop_ = 0;
+    int popsShown_ = 0;
     std::vector<engine::MeshRenderer*> found_;
     std::string popText_;
 };

@@ -58,8 +58,8 @@ void SprayAim::OnTick(float) {
     const float speed = std::max(spray->startSpeed, 0.1f);
     const float distance = (target - from).Length();
     const float flight = distance / speed;
-    const float fall = 0.5f * -GetScene().Settings().gravity.y * spray->gravityModifier * flight *
-                       flight;
+    const float fall =
+        0.5f * -GetScene().Settings().gravity.y * spray->gravityModifier * flight * flight;
     nozzle.LookAt(target + engine::Vec3{0.f, fall, 0.f}, engine::Vec3::Up());
     spray->startLifetime = flight + 0.08f;
 }

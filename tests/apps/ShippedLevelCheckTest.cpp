@@ -87,6 +87,11 @@ TEST(ShippedLevelCheckTest, TheAutoplayerWinsEveryLevelAtTheFirstAttemptAndTheFi
             << level["name"] << ": the fire never gains on a good player";
         const int bonus = BonusItemsIn(level["name"].get<std::string>());
         EXPECT_EQ(level["bonusPicked"], bonus) << level["name"];
+        // The mix never clips: its loudest sample over the level, its result screen
+        // included, stays at or under the limiter's ceiling of -1 dBFS.
+        ASSERT_TRUE(level["mixPeakDb"].is_number()) << level["name"];
+        EXPECT_LE(level["mixPeakDb"].get<double>(), -1.0 + 0.05) << level["name"];
+        EXPECT_GT(level["mixPeakDb"].get<double>(), -12.0) << level["name"] << " is heard";
         bonusLevels += bonus > 0 ? 1 : 0;
     }
     EXPECT_GE(bonusLevels, 3) << "several levels have bonus items to tap";
@@ -96,6 +101,7 @@ TEST(ShippedLevelCheckTest, TheAutoplayerWinsEveryLevelAtTheFirstAttemptAndTheFi
                            << " over the first five levels, " << last << " over the last five";
     EXPECT_GT(Smallest(levels, 0, kTeachingLevels), Smallest(levels, kTeachingLevels, count))
         << "a teaching level is the tightest of all";
+    EXPECT_NE(run.out.find("level check: the mix peaks at -"), std::string::npos) << run.out;
 }
 
 TEST(ShippedLevelCheckTest, APlayerWhoNeverSteersLosesEveryLevelAfterTheFirstFive) {

@@ -7,10 +7,10 @@ namespace {
 
 TEST(SimOptionsTest, ValuesAreParsedAndFramesFollowSecondsAndFrameTime) {
     std::string error;
-    const auto o =
-        app::ParseSimOptions({"--seconds", "2", "--dt", "0.02", "--screen", "720x1280", "--seed",
-                              "7", "--dump-at", "0.5,1", "--dump", "d.jsonl", "--data", "/tmp/x"},
-                             error);
+    const auto o = app::ParseSimOptions(
+        {"--seconds", "2", "--dt", "0.02", "--screen", "720x1280", "--seed", "7", "--dump-at",
+         "0.5,1", "--dump", "d.jsonl", "--data", "/tmp/x", "--cues", "c.jsonl"},
+        error);
     ASSERT_TRUE(o.has_value()) << error;
     EXPECT_EQ(o->frames, 100);
     EXPECT_EQ(o->session.screenWidth, 720);
@@ -18,6 +18,7 @@ TEST(SimOptionsTest, ValuesAreParsedAndFramesFollowSecondsAndFrameTime) {
     EXPECT_EQ(o->session.seed, 7u);
     EXPECT_EQ(o->dumpAt, (std::vector<double>{0.5, 1.0}));
     EXPECT_EQ(o->session.dataDir, "/tmp/x");
+    EXPECT_EQ(o->cuesFile, "c.jsonl");
     EXPECT_EQ(app::ParseSimOptions({"--frames", "5"}, error)->frames, 5);
 }
 

@@ -31,6 +31,14 @@ TEST(SimulatorTest, RunsTheShippedSceneForItsSecondsAndExitsZero) {
     EXPECT_NE(dump.find("\"path\":\"Cameras/CameraRig/Camera\""), std::string::npos) << dump;
 }
 
+TEST(SimulatorTest, ACuesFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+    TempDir data;
+    const auto r = RunProcess(Sim("--data " + data.Path() + " --seconds 1 --cues " + data.Path()));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("cannot open the cues file '" + data.Path() + "'"), std::string::npos)
+        << r.err;
+}
+
 TEST(SimulatorTest, AnUnknownFieldInTheSceneStopsTheRunNamingFileAndField) {
     TempDir content;
     std::filesystem::create_directories(content.Path() + "/scenes");

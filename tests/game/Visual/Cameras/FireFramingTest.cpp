@@ -66,7 +66,8 @@ TEST_F(FireFramingTest, AFireCloseBehindTheCharacterIsSeenFromNoFurtherThanAllow
     Camera().SetAspect(9.f / 16.f);
     const float tanHeight = std::tan(33.f * 3.14159265f / 180.f);
     const engine::Vec3 fire{2.5f, 0.5f, 40.f};
-    const engine::Vec3 far = Framing().CameraPosition(fire, 1.f, 80.f, tanHeight * 0.5625f, tanHeight);
+    const engine::Vec3 far =
+        Framing().CameraPosition(fire, 1.f, 80.f, tanHeight * 0.5625f, tanHeight);
     for (const float shorter : {1.f, 3.f}) {
         SCOPED_TRACE(shorter);
         // A character that stands before where the camera would, by more than `_beyond`.
