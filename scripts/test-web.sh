@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the web game, serves it on 127.0.0.1 (a free port) and plays it in
 # Debian's Chromium through playwright-core (tests/web): the menu, a tap, a
-# held drag steering, the HUD, a debug win, a reload keeping the counter, a
+# held drag steering, the HUD, a debug win, a reload keeping the counter, a first
+# press held into the run (sound from the first moment the browser allows, what
+# already plays joining it, a suspended context brought back by the next touch)
+# with the blows vibrating through the page's vibration API, a
 # corrupt saved record kept aside, a record the browser refuses to read left
 # alone, and a replay saved from the page that the simulator plays to the same
 # results. Options:

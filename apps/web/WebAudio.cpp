@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include "engine/audio/AudioSource.h"
+
 namespace {
 
 // AL is emscripten's OpenAL state in the page's script; its current context
@@ -26,21 +28,34 @@ EM_JS(int, runner_js_audio_state, (), {
 namespace app {
 
 WebAudio::~WebAudio() {
-    engine::AudioBackend::SetCurrent(nullptr);
+    if (engine::AudioBackend::Current() == backend_.get())
+        engine::AudioBackend::SetCurrent(nullptr);
 }
 
 void WebAudio::OnGesture() {
     if (!opened_) {
         opened_ = true;
         backend_ = engine::OpenAlBackend::OpenDefault();
-        engine::AudioBackend::SetCurrent(backend_.get());
     }
     if (backend_)
         runner_js_audio_resume();
 }
 
-void WebAudio::Sync() {
-    if (backend_)
+void WebAudio::Sync(engine::Scene& scene) {
+    if (!backend_)
+        return;
+    const bool running = runner_js_audio_state() == 1;
+    if (running && !heard_) {
+        heard_ = true;
+        engine::AudioBackend::SetCurrent(backend_.get());
+        for (engine::AudioSource* source : engine::AudioSource::AllEnabled(scene))
+            backend_->Rejoin(*source);
+    } else if (!running && heard_) {
+        heard_ = false;
+        engine::AudioBackend::SetCurrent(nullptr);
+        backend_->SilenceAll();
+    }
+    if (heard_)
         backend_->Sync();
 }
 
@@ -55,6 +70,10 @@ std::string WebAudio::State() const {
         default:
             return "off";
     }
+}
+
+int WebAudio::Voices() const {
+    return heard_ ? backend_->SoundingVoices() : 0;
 }
 
 }  // namespace app

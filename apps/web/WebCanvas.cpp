@@ -82,9 +82,9 @@ engine::Vec2 WebCanvas::CssPoint(engine::Vec2 game) const {
     return {x * toCss, y * toCss};
 }
 
-void WebCanvas::GestureEnded() {
-    if (gestureEnd_)
-        gestureEnd_();
+void WebCanvas::Gestured() {
+    if (gesture_)
+        gesture_();
 }
 
 int WebCanvas::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
@@ -106,8 +106,8 @@ int WebCanvas::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) 
                 break;
         }
     }
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND)
-        canvas.GestureEnded();
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHEND)
+        canvas.Gestured();
     return EM_TRUE;  // no emulated mouse events, no scrolling or zooming
 }
 
@@ -122,10 +122,11 @@ int WebCanvas::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) 
         return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         canvas.pointer_.Press(SinglePointer::kMouse, at);
+        canvas.Gestured();
         return EM_TRUE;
     }
     canvas.pointer_.Release(SinglePointer::kMouse, at);
-    canvas.GestureEnded();
+    canvas.Gestured();
     return EM_FALSE;  // the page's other handlers still see the release
 }
 

@@ -47,14 +47,15 @@ public:
     // A game screen point (origin bottom-left) in CSS pixels of the canvas (origin top-left).
     engine::Vec2 CssPoint(engine::Vec2 game) const;
 
-    // Called inside the browser's handler of every press's end (touchend, mouseup):
-    // the moments a page may start sound.
-    void OnGestureEnd(std::function<void()> handler) { gestureEnd_ = std::move(handler); }
+    // Called inside the browser's handler of every press's start and end
+    // (touchstart, touchend, mousedown, mouseup): the moments a page may start sound
+    // (by the browsers' rule, a mouse press and the end of a touch).
+    void OnGesture(std::function<void()> handler) { gesture_ = std::move(handler); }
 
 private:
     WebCanvas() = default;
     engine::Vec2 GamePosition(long cssX, long cssY) const;
-    void GestureEnded();
+    void Gestured();
 
     static int OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static int OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
@@ -66,7 +67,7 @@ private:
     int framebufferHeight_ = 0;
     engine::Rect picture_{};
     SinglePointer pointer_;
-    std::function<void()> gestureEnd_;
+    std::function<void()> gesture_;
 };
 
 }  // namespace app

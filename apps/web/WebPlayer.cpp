@@ -81,7 +81,7 @@ bool WebPlayer::Start(const std::vector<std::string>& args, std::string& error) 
     canvas_ = WebCanvas::Open(options_.keepFrame, error);
     if (!canvas_)
         return false;
-    canvas_->OnGestureEnd([this] { audio_.OnGesture(); });
+    canvas_->OnGesture([this] { audio_.OnGesture(); });
 
     engine::Device::Set(engine::DeviceType::Handheld, "browser", "runner");
     SessionOptions session = options_.session;
@@ -123,7 +123,7 @@ void WebPlayer::Frame() {
     if (!input_.BeforeFrame(session_, dt, error))
         std::cerr << "runner: " << error << std::endl;  // the script stops; the game goes on
     session_.Frame(dt);
-    audio_.Sync();
+    audio_.Sync(session_.GetScene());
     if (!drewFirstFrame_) {
         drewFirstFrame_ = true;
         runner_js_first_frame();

@@ -1,6 +1,7 @@
 // runner in a browser page: options from the page's address, the canvas, the
 // game session with saves in local storage, the WebGL 2 renderer, sound from
-// the first tap on, and the frame loop driven by the browser.
+// the first moment the browser allows (WebAudio.h), vibration through the
+// page's vibration API, and the frame loop driven by the browser.
 //
 // The browser calls one frame per animation frame (emscripten_set_main_loop at
 // the display's rate); a frame's time is the real time since the last one,
@@ -26,6 +27,7 @@
 #include "apps/common/PlayerOptions.h"
 #include "apps/web/WebAudio.h"
 #include "apps/web/WebCanvas.h"
+#include "apps/web/WebHaptics.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace app {
@@ -57,6 +59,7 @@ private:
     WebOptions options_;
     std::unique_ptr<WebCanvas> canvas_;
     WebAudio audio_;
+    WebHaptics haptics_;
     GameSession session_;
     std::unique_ptr<engine::GlRenderer> renderer_;
     FrameInput input_;

@@ -5,6 +5,7 @@
 //                             (ScriptTargets.h: TYPE.FIELD or a path) is centred,
 //                             in CSS pixels of the canvas; or {"error":"..."}
 //   runner_audio_state()      "off", "running" or "suspended" (WebAudio.h)
+//   runner_audio_voices()     the number of voices sounding now
 //   runner_replay()           the session so far as a replay file (Replay.h)
 // Each answer stays valid until the next call. Nothing here changes the game.
 #include <emscripten/emscripten.h>
@@ -59,6 +60,11 @@ EMSCRIPTEN_KEEPALIVE const char* runner_replay() {
 EMSCRIPTEN_KEEPALIVE const char* runner_audio_state() {
     app::WebPlayer* player = app::WebPlayer::Running();
     return Answer(player != nullptr ? player->Audio().State() : "off");
+}
+
+EMSCRIPTEN_KEEPALIVE int runner_audio_voices() {
+    app::WebPlayer* player = app::WebPlayer::Running();
+    return player != nullptr ? player->Audio().Voices() : 0;
 }
 
 }  // extern "C"

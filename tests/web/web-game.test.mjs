@@ -184,6 +184,44 @@ test('a phone plays: menu, tap to play, steering by a held finger, a win that is
   await context.close();
 });
 
+test('a first press held into the run: sound from the first moment allowed, with what already plays; blows vibrate', async () => {
+  const context = await browser.newContext(phone);
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
+  const { page, lines } = await openGame(context);
+  const audio = () => page.evaluate(() => Module.ccall('runner_audio_state', 'string'));
+  const heard = () => page.waitForFunction(
+    () => Module.ccall('runner_audio_state', 'string') === 'running' &&
+          Module.ccall('runner_audio_voices', 'number') > 0, null, wait);
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+
+  // The finger goes down on the menu and stays down in the middle lane: play starts
+  // and the output is opened at once (running if this browser allows it at a
+  // touch's start, suspended if it waits for the touch's end, as phones' browsers do).
+  await touch('touchStart', [{ x: 180, y: 450, id: 1 }]);
+  await waitForLine(lines, '[info] Lvl started 0', page);
+  assert.ok(['running', 'suspended'].includes(await audio()), 'the output opened at the press');
+  // The wood block in the middle lane: each blow vibrates through the page's API.
+  await page.waitForFunction(() => window.vibrations.length >= 3, null, wait);
+  assert.deepEqual(await page.evaluate(() => window.vibrations.slice(0, 3)), [15, 15, 15],
+                   'a light pulse for each blow');
+
+  // The finger lifts: the sound runs, and the fire's crackle, playing since the
+  // start, is heard (it joined where it stood).
+  await touch('touchEnd', []);
+  await heard();
+  // A suspended context (a hidden tab) leaves the game unheard; the next touch
+  // brings back what plays.
+  await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+  await page.waitForFunction(() => Module.ccall('runner_audio_voices', 'number') === 0, null, wait);
+  await page.touchscreen.tap(180, 450);
+  await heard();
+  await context.close();
+});
+
 test('a corrupt stored record is kept aside, reported in the console, and a fresh game starts', async () => {
   const context = await browser.newContext(phone);
   const corrupt = '{"level": "seven"';

@@ -116,6 +116,27 @@ void OpenAlBackend::Started(AudioSource& source) {
         alSourcePlay(voice.id);
 }
 
+void OpenAlBackend::Rejoin(AudioSource& source) {
+    if (!source.IsPlaying() || source.clip == nullptr)
+        return;
+    Started(source);
+    const float length = source.clip->Length();
+    const float at = source.loop && length > 0.f ? std::fmod(source.Time(), length) : source.Time();
+    if (at > 0.f && at < length) {
+        for (Voice& v : voices_) {
+            if (v.source.Get() == &source)
+                alSourcef(v.id, AL_SEC_OFFSET, at);
+        }
+    }
+}
+
+void OpenAlBackend::SilenceAll() {
+    for (Voice& v : voices_) {
+        Silence(v);
+        v.serial = 0;
+    }
+}
+
 float OpenAlBackend::PeakAhead() const {
     float peak = 0.f;
     for (const Voice& v : voices_) {

@@ -49,6 +49,11 @@ public:
     void Started(AudioSource& source) override;
     void Stopped(AudioSource& source) override;
     void Sync();
+    // A source that was playing before this output was installed (or while it was
+    // not heard) joins it where its own clock stands, as if it had sounded all along.
+    void Rejoin(AudioSource& source);
+    // Stops every voice, for an output that goes unheard for a while.
+    void SilenceAll();
 
     // Voices sounding now (not stopped, not held).
     int SoundingVoices() const;

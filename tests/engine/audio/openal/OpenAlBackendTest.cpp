@@ -193,6 +193,31 @@ TEST_F(OpenAlBackendTest, SoundsStartingTogetherAreHeldUnderTheCeilingBeforeThey
     EXPECT_GT(peak(), engine::MixLimiter::kCeiling - 0.02f);
 }
 
+TEST_F(OpenAlBackendTest, ASourceThatPlayedUnheardJoinsWhereItsClockStandsAndSilenceStopsAll) {
+    engine::AudioBackend::SetCurrent(nullptr);  // not heard yet, as a page before its first tap
+    auto clip = AudioClip::Tone("Tone", 1.f, 440.f, kRate);
+    AudioSource& s = Source(*clip, 1.f, false);
+    s.Play();
+    for (int i = 0; i < 30; ++i)
+        runtime->Frame(kFrame);  // 0.6 s into the clip
+    engine::AudioBackend::SetCurrent(backend.get());
+    backend->Rejoin(s);
+    EXPECT_EQ(backend->SoundingVoices(), 1);
+    Run(1.f);
+    EXPECT_NEAR(SoundingSeconds(), 0.4f, 0.03f) << "the rest of the clip from 0.6 s";
+
+    AudioSource& loop = Source(*clip, 1.f, true);
+    loop.Play();
+    Run(0.2f);
+    backend->SilenceAll();
+    EXPECT_EQ(backend->SoundingVoices(), 0);
+    mixed.clear();
+    Run(0.2f);
+    EXPECT_EQ(SoundingSeconds(), 0.f) << "until it joins again";
+    backend->Rejoin(loop);
+    EXPECT_EQ(backend->SoundingVoices(), 1);
+}
+
 // Without any sound device the game runs silent with one warning. A fresh
 // process (death-test style) has OpenAL pick its drivers from the environment.
 TEST(OpenAlBackendDeviceTest, NoDeviceGivesNoBackendAndOneWarning) {
