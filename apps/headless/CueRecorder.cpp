@@ -82,8 +82,9 @@ void CueRecorder::Watch(engine::Scene& scene) {
     scene.FindComponents(buttons, true);
     for (engine::Button* b : buttons) {
         const std::string path = b->Owner().Path();
-        const auto token = b->OnClick().Subscribe(
-            [this, path] { Line(Event("ButtonClick", {{"button", path}})); });
+        const auto token = b->OnClick().Subscribe([this, path] {
+            Line(Event("ButtonClick", {{"button", path}}));
+        });
         buttons_.push_back({b, token});
     }
 }
@@ -121,9 +122,9 @@ void CueRecorder::OnWallBroken(Obstacle& wall) {
 }
 
 void CueRecorder::OnPickedUp(Pickable& pickup) {
-    const char* kind = dynamic_cast<EquipUpgrade*>(&pickup) != nullptr   ? "Clothing"
-                       : dynamic_cast<ToolsUpgrade*>(&pickup) != nullptr ? "Tool"
-                       : dynamic_cast<FinalBlock*>(&pickup) != nullptr   ? "FinalBlock"
+    const char* kind = dynamic_cast<EquipUpgrade*>(&pickup) != nullptr    ? "Clothing"
+                       : dynamic_cast<ToolsUpgrade*>(&pickup) != nullptr  ? "Tool"
+                       : dynamic_cast<FinalBlock*>(&pickup) != nullptr    ? "FinalBlock"
                        : dynamic_cast<FollowingFire*>(&pickup) != nullptr ? "Fire"
                                                                           : "Other";
     Line(Event("PickedUp", {{"pickup", kind}}));

@@ -7,8 +7,8 @@
 // cover every row.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -47,31 +47,43 @@ bool Is(const json& e, const char* event) {
 
 const std::vector<Row>& Table() {
     static const std::vector<Row> rows = {
-        {"a blow", [](const json& e) { return Is(e, "WallHit"); },
-         {{"sound", "Hit", 0}, {"vfx", "spray", 0}, {"popup", nullptr, 0},
+        {"a blow",
+         [](const json& e) { return Is(e, "WallHit"); },
+         {{"sound", "Hit", 0},
+          {"vfx", "spray", 0},
+          {"popup", nullptr, 0},
           {"vibration", "Light", 0}}},
         {"a heavy blow (damage 10 or more)",
          [](const json& e) { return Is(e, "WallHit") && e["damage"].get<int>() >= 10; },
          {{"kick", nullptr, kFrame}}},
-        {"a wall flying apart", [](const json& e) { return Is(e, "WallBroken"); },
-         {{"sound", "Break", 0}, {"vfx", "hair", 0}, {"vibration", "Heavy", 0},
+        {"a wall flying apart",
+         [](const json& e) { return Is(e, "WallBroken"); },
+         {{"sound", "Break", 0},
+          {"vfx", "hair", 0},
+          {"vibration", "Heavy", 0},
           {"kick", nullptr, kFrame}}},
         {"a clothing piece",
          [](const json& e) { return Is(e, "PickedUp") && e["pickup"] == "Clothing"; },
          {{"sound", "Pickup", 0}, {"vfx", "plusOne", 0}, {"vibration", "Tick", 0}}},
-        {"a tool", [](const json& e) { return Is(e, "PickedUp") && e["pickup"] == "Tool"; },
+        {"a tool",
+         [](const json& e) { return Is(e, "PickedUp") && e["pickup"] == "Tool"; },
          {{"sound", "Pickup", 0}, {"vibration", "Tick", 0}}},
-        {"a set completed", [](const json& e) { return Is(e, "SetCompleted"); },
+        {"a set completed",
+         [](const json& e) { return Is(e, "SetCompleted"); },
          {{"sound", "SetComplete", 0}}},
-        {"a set taken", [](const json& e) { return Is(e, "SetTaken"); },
+        {"a set taken",
+         [](const json& e) { return Is(e, "SetTaken"); },
          {{"sound", "SetTaken", 0}, {"effect", "Player/LossBurst", 0}, {"vibration", "Heavy", 0}}},
         {"the final block",
          [](const json& e) { return Is(e, "PickedUp") && e["pickup"] == "FinalBlock"; },
-         {{"sound", "Foam", 0}, {"sound", "Tap", 0},
+         {{"sound", "Foam", 0},
+          {"sound", "Tap", 0},
           {"effect", "Cameras/CameraRig/Camera/FoamHose/Spray", 0}}},
-        {"a step of the foam", [](const json& e) { return Is(e, "ScaledDown"); },
+        {"a step of the foam",
+         [](const json& e) { return Is(e, "ScaledDown"); },
          {{"sound", "Sizzle", 0}, {"effect", "Level/Fire/Steam", 0}, {"vibration", "Tick", 0}}},
-        {"a level starting", [](const json& e) { return Is(e, "LevelStarted"); },
+        {"a level starting",
+         [](const json& e) { return Is(e, "LevelStarted"); },
          {{"sound", "Fire", kFrame}}},
         {"the win",
          [](const json& e) { return Is(e, "LevelFinished") && e["won"].get<bool>(); },
@@ -79,7 +91,8 @@ const std::vector<Row>& Table() {
         {"a loss",
          [](const json& e) { return Is(e, "LevelFinished") && !e["won"].get<bool>(); },
          {{"sound", "Caught", kFrame}, {"vibration", "Long", kFrame}, {"sound", "Lose", 2.0}}},
-        {"a button pressed", [](const json& e) { return Is(e, "ButtonClick"); },
+        {"a button pressed",
+         [](const json& e) { return Is(e, "ButtonClick"); },
          {{"sound", "Click", 0}}},
     };
     return rows;
@@ -100,10 +113,10 @@ std::vector<json> Record(const TempDir& dir, int level, const std::string& scrip
     std::stringstream text;
     text << in.rdbuf() << more;
     dir.Write("script.txt", text.str());
-    const auto run = RunProcess(std::string(RUNNER_SIM) + " --data " + dir.Path() +
-                                " --from-level " + std::to_string(level) + " --seconds " +
-                                std::to_string(seconds) + " --input " + dir.File("script.txt") +
-                                " --cues " + dir.File("cues.jsonl"));
+    const auto run =
+        RunProcess(std::string(RUNNER_SIM) + " --data " + dir.Path() + " --from-level " +
+                   std::to_string(level) + " --seconds " + std::to_string(seconds) + " --input " +
+                   dir.File("script.txt") + " --cues " + dir.File("cues.jsonl"));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return Cues(dir.Read("cues.jsonl"));
 }
@@ -124,9 +137,9 @@ void HoldToTheTable(const std::vector<json>& record, std::vector<int>& seen) {
                            (c.value == nullptr || q[c.key].get<std::string>() == c.value) &&
                            std::fabs(q["time"].get<double>() - at - c.after) < kFrame * 1.01;
                 });
-                EXPECT_TRUE(found) << rows[r].moment << " at " << at << ": no " << c.key << " "
-                                   << (c.value != nullptr ? c.value : "") << " " << c.after
-                                   << " s after it";
+                EXPECT_TRUE(found)
+                    << rows[r].moment << " at " << at << ": no " << c.key << " "
+                    << (c.value != nullptr ? c.value : "") << " " << c.after << " s after it";
             }
         }
     }
@@ -207,8 +220,8 @@ TEST(PresentationTest, TheFoamFinaleFramesTheFireAndItsBarCountsTheSteps) {
         const engine::Vec3 fire = vec(find(d[1], "Level/Fire")["position"]);
         // Where a point falls across the screen (0 left, 1 right) and up it (0 bottom).
         const float tanWidth = std::tan(33.f * 3.14159265f / 180.f) * 0.5625f;
-        const float tanHeight = tanWidth * (screen == std::string("1080x1920") ? 1920.f : 2520.f) /
-                                1080.f;
+        const float tanHeight =
+            tanWidth * (screen == std::string("1080x1920") ? 1920.f : 2520.f) / 1080.f;
         const auto across = [&](engine::Vec3 p) {
             const engine::Vec3 v = turn * (p - eye);
             return 0.5f + 0.5f * (v.x / v.z) / tanWidth;

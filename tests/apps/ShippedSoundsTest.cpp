@@ -5,9 +5,13 @@
 // scene's sound manager.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "apps/common/InputScript.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/WavDecoder.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 
@@ -114,6 +119,40 @@ TEST(ShippedSoundsTest, BlowsBreaksPickupsTheFoamHoseTheTapHintAndTheWinAreHeard
         EXPECT_EQ(s.loop, s.clip == "Foam" || s.clip == "Fire") << s.clip;
         EXPECT_GT(s.time, 0.5) << s.clip << ": nothing sounds before the tap that starts play";
     }
+}
+
+// How loud a clip sounds at its template's volume: the loudest 0.3 s (its mean
+// square's root), in decibels below full scale.
+double Loudness(const std::string& clip, double volume) {
+    std::ifstream in(std::string(RUNNER_CONTENT_DIR) + "/sounds/" + clip + ".wav",
+                     std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    engine::WavData wav;
+    std::string error;
+    EXPECT_TRUE(engine::DecodeWav(bytes.str(), wav, error)) << clip << ": " << error;
+    const std::size_t window = static_cast<std::size_t>(0.3 * wav.sampleRate);
+    double loudest = 0.0;
+    for (std::size_t start = 0; start == 0 || start + window <= wav.samples.size(); start += 64) {
+        double sum = 0.0;
+        const std::size_t end = std::min(start + window, wav.samples.size());
+        for (std::size_t i = start; i < end; ++i)
+            sum += static_cast<double>(wav.samples[i]) * wav.samples[i];
+        loudest = std::max(loudest, std::sqrt(sum / static_cast<double>(window)));
+    }
+    return 20.0 * std::log10(loudest * volume);
+}
+
+TEST(ShippedSoundsTest, TheWinRingsAtLeastAsLoudAsTheLoss) {
+    std::ifstream in(std::string(RUNNER_CONTENT_DIR) + "/parts/presentation/SoundManager.json");
+    const auto manager = nlohmann::json::parse(in);
+    std::map<std::string, double> volume;
+    for (const auto& t : manager["object"]["children"][0]["children"]) {
+        const auto& source = t["components"][0];
+        volume[t["name"]] = source.value("volume", 1.0);
+    }
+    ASSERT_TRUE(volume.count("Win") && volume.count("Lose"));
+    EXPECT_GE(Loudness("Win", volume["Win"]), Loudness("Lose", volume["Lose"]));
 }
 
 }  // namespace
