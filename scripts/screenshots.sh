@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures: in docs/screenshots the menu, play, the foam
-# sequence and the result window, and the effects of a blow, a wall's break, a
-# pickup and the win, from the seventh shipped level played by
+# sequence (mid-way, on 9:16 and 9:21) and the result window, and the effects of
+# a blow by hand and one with the sledgehammer, a wall's break, a pickup and the
+# win, from the seventh shipped level played by
 # docs/screenshots/play.txt in runner's default window on a virtual display; the
 # first level's road framed on a 9:16 and a 9:21 screen (docs/screenshots/
 # framing.txt); the vibration console on the stand-in phone
@@ -16,18 +17,27 @@ data=$(mktemp -d)
 shots=$(mktemp -d)
 trap 'rm -rf "$data" "$shots"' EXIT
 xvfb-run -a -s "-screen 0 1080x2520x24" build/release/bin/runner --data "$data" --from-level 6 \
-    --dt 0.0333333 --input "$out/play.txt" --screenshot-at 0.3,5.27,8.8,12,19.8,38,41.3,43 \
+    --dt 0.0333333 --input "$out/play.txt" \
+    --screenshot-at 0.3,5.3,8.8,12,19.8,29.97,36.9,41.3,43 \
     --screenshot-dir "$shots" --quit-after 43 >/dev/null
 cp "$shots/screenshot-0.30.png" "$out/menu.png"
-cp "$shots/screenshot-5.27.png" "$out/blow.png"
+cp "$shots/screenshot-5.30.png" "$out/blow.png"
 cp "$shots/screenshot-8.80.png" "$out/break.png"
 cp "$shots/screenshot-12.00.png" "$out/gameplay.png"
 cp "$shots/screenshot-19.80.png" "$out/pickup.png"
-cp "$shots/screenshot-38.00.png" "$out/foam.png"
+cp "$shots/screenshot-29.97.png" "$out/blow-sledge.png"
+cp "$shots/screenshot-36.90.png" "$out/foam.png"
 cp "$shots/screenshot-41.30.png" "$out/win.png"
 cp "$shots/screenshot-43.00.png" "$out/result.png"
-echo "screenshots.sh: wrote $out/menu.png, blow.png, break.png, gameplay.png, pickup.png, foam.png,"
-echo "  win.png, result.png"
+echo "screenshots.sh: wrote $out/menu.png, blow.png, break.png, gameplay.png, pickup.png,"
+echo "  blow-sledge.png, foam.png, win.png, result.png"
+# The same foam finale on a 9:21 screen.
+rm -rf "$data" && mkdir -p "$data"
+xvfb-run -a -s "-screen 0 1080x2520x24" build/release/bin/runner --data "$data" --from-level 6 \
+    --window 540x1260 --dt 0.0333333 --input "$out/play.txt" --screenshot-at 36.9 \
+    --screenshot-dir "$shots" --quit-after 36.9 >/dev/null
+cp "$shots/screenshot-36.90.png" "$out/foam-9x21.png"
+echo "screenshots.sh: wrote $out/foam-9x21.png"
 
 for shape in 1080x1920:9x16 1080x2520:9x21; do
     rm -rf "$data" && mkdir -p "$data"
