@@ -7,11 +7,25 @@
 
 namespace engine {
 
-float MixLimiter::PeakAhead(const AudioClip& clip, float position, float pitch, float volume,
-                            bool loop) {
+void MixLimiter::AddAhead(Ahead& ahead, const AudioClip& clip, float position, float pitch,
+                          float volume, bool loop, float slack) {
     if (pitch <= 0.f || volume <= 0.f)
-        return 0.f;
-    return volume * clip.PeakBetween(position, position + kLookAhead * pitch, loop);
+        return;
+    const float step = kLookAhead / static_cast<float>(kSteps) * pitch;
+    const float widen = std::max(slack, 0.f) * pitch;
+    for (int k = 0; k < kSteps; ++k) {
+        const float from = position + step * static_cast<float>(k);
+        const float start = loop ? from - widen : std::max(from - widen, 0.f);
+        ahead[static_cast<std::size_t>(k)] +=
+            volume * clip.PeakBetween(start, from + step + widen, loop);
+    }
+}
+
+float MixLimiter::Loudest(const Ahead& ahead) {
+    float loudest = 0.f;
+    for (const float a : ahead)
+        loudest = std::max(loudest, a);
+    return loudest;
 }
 
 float MixLimiter::Allowed(float peak) {

@@ -31,13 +31,14 @@ void MixMeter::Stopped(AudioSource& source) {
 }
 
 float MixMeter::PeakAhead() const {
-    float peak = 0.f;
+    MixLimiter::Ahead ahead{};
     for (const Voice& v : voices_) {
-        if (const AudioSource* s = v.source.Get(); s != nullptr && v.position >= 0.0)
-            peak += MixLimiter::PeakAhead(*s->clip, static_cast<float>(v.position), s->pitch,
-                                          s->volume, s->loop);
+        if (const AudioSource* s = v.source.Get();
+            s != nullptr && s->clip != nullptr && v.position >= 0.0)
+            MixLimiter::AddAhead(ahead, *s->clip, static_cast<float>(v.position), s->pitch,
+                                 s->volume, s->loop);
     }
-    return peak;
+    return MixLimiter::Loudest(ahead);
 }
 
 void MixMeter::Render(float seconds) {

@@ -138,12 +138,13 @@ void OpenAlBackend::SilenceAll() {
 }
 
 float OpenAlBackend::PeakAhead() const {
-    float peak = 0.f;
+    MixLimiter::Ahead ahead{};
     for (const Voice& v : voices_) {
         if (const AudioSource* s = v.source.Get(); s != nullptr && s->clip != nullptr)
-            peak += MixLimiter::PeakAhead(*s->clip, s->Time(), s->pitch, s->volume, s->loop);
+            MixLimiter::AddAhead(ahead, *s->clip, s->Time(), s->pitch, s->volume, s->loop,
+                                 kPositionSlack);
     }
-    return peak;
+    return MixLimiter::Loudest(ahead);
 }
 
 void OpenAlBackend::Stopped(AudioSource& source) {

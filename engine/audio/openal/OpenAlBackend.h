@@ -34,6 +34,10 @@ namespace engine {
 class OpenAlBackend final : public AudioBackend {
 public:
     static constexpr int kVoices = 32;
+    // How far a voice may play ahead of or behind its source's clock (OpenAL mixes
+    // on its own clock, a frame and its buffer ahead of the game's): the limiter
+    // widens each source's stretches by this.
+    static constexpr float kPositionSlack = 0.05f;
 
     // The system's default output device, or null (with one warning) when there is none.
     static std::unique_ptr<OpenAlBackend> OpenDefault();

@@ -50,11 +50,28 @@ TEST(MixLimiterTest, AClipKnowsItsPeakBetweenTwoTimesBlockByBlock) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << (c.loop ? " looping" : ""));
         EXPECT_FLOAT_EQ(clip->PeakBetween(c.from, c.to, c.loop), c.peak);
     }
-    EXPECT_FLOAT_EQ(MixLimiter::PeakAhead(*clip, 0.f, 1.f, 0.5f, false), 0.45f)
-        << "0.12 s ahead reaches the second block, at half volume";
-    EXPECT_FLOAT_EQ(MixLimiter::PeakAhead(*clip, 0.f, 0.5f, 1.f, false), 0.2f)
-        << "at half pitch 0.12 s of play is 0.06 s of the clip";
-    EXPECT_FLOAT_EQ(MixLimiter::PeakAhead(*clip, 0.f, 0.f, 1.f, false), 0.f) << "held";
+    // The look-ahead in stretches of 12 ms: the second block's 0.9 comes in the ninth.
+    MixLimiter::Ahead a{};
+    MixLimiter::AddAhead(a, *clip, 0.f, 1.f, 0.5f, false);
+    EXPECT_FLOAT_EQ(a[0], 0.1f) << "the first block, at half volume";
+    EXPECT_FLOAT_EQ(a[8], 0.45f);
+    EXPECT_FLOAT_EQ(MixLimiter::Loudest(a), 0.45f);
+    MixLimiter::Ahead slow{};
+    MixLimiter::AddAhead(slow, *clip, 0.f, 0.5f, 1.f, false);
+    EXPECT_FLOAT_EQ(MixLimiter::Loudest(slow), 0.2f) << "at half pitch 0.06 s of the clip";
+    MixLimiter::Ahead held{};
+    MixLimiter::AddAhead(held, *clip, 0.f, 0.f, 1.f, false);
+    EXPECT_FLOAT_EQ(MixLimiter::Loudest(held), 0.f) << "held";
+    // Two sources whose loud moments do not meet add up stretch by stretch: the
+    // first's 0.9 with the second's 0.3, not with its 0.5 a moment earlier.
+    MixLimiter::Ahead two{};
+    MixLimiter::AddAhead(two, *clip, 0.f, 1.f, 1.f, false);
+    MixLimiter::AddAhead(two, *clip, 0.21f, 1.f, 1.f, false);
+    EXPECT_FLOAT_EQ(MixLimiter::Loudest(two), 1.2f);
+    MixLimiter::Ahead loose{};
+    MixLimiter::AddAhead(loose, *clip, 0.f, 1.f, 1.f, false, 0.05f);
+    EXPECT_FLOAT_EQ(loose[4], 0.9f) << "known only to 50 ms, the 0.9 counts 50 ms early";
+    EXPECT_FLOAT_EQ(loose[3], 0.2f);
 }
 
 TEST(MixLimiterTest, TheGainDropsAtOnceAndComesBackWithTheRelease) {
