@@ -129,6 +129,20 @@ std::vector<float> Pickup() {
     return s;
 }
 
+// The first `seconds` of `raw` made to loop without a seam: what `raw` holds past
+// them is cross-faded into their start, so the loop's end plays into its start.
+std::vector<float> Looped(const std::vector<float>& raw, float seconds) {
+    auto s = Silence(seconds);
+    const std::size_t fade = raw.size() - s.size();
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = raw[i];
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float w = static_cast<float>(i) / static_cast<float>(fade);
+        s[i] = raw[i] * w + raw[s.size() + i] * (1.f - w);
+    }
+    return s;
+}
+
 // The hose: a steady hiss of filtered noise that loops without a seam (its last
 // quarter second is cross-faded into its first).
 std::vector<float> Foam() {
@@ -143,15 +157,7 @@ std::vector<float> Foam() {
         const float gurgle = 0.8f + 0.2f * std::sin(kTwoPi * 6.f * Time(i));
         raw[i] = (hiss(n) - 0.6f * rumble(n)) * gurgle;
     }
-    auto s = Silence(seconds);
-    const std::size_t fade = raw.size() - s.size();
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = raw[i];
-    // The loop's end plays into its start: blend the tail past the end into the head.
-    for (std::size_t i = 0; i < fade; ++i) {
-        const float w = static_cast<float>(i) / static_cast<float>(fade);
-        s[i] = raw[i] * w + raw[s.size() + i] * (1.f - w);
-    }
+    auto s = Looped(raw, seconds);
     Normalise(s, 0.6f);
     return s;
 }
@@ -302,14 +308,7 @@ std::vector<float> Fire() {
             0.75f + 0.25f * std::sin(kTwoPi * 0.5f * t) * std::sin(kTwoPi * 1.3f * t);
         raw[i] = 1.6f * roar(n) * swell + crackleTone(n) * pop;
     }
-    auto s = Silence(seconds);
-    const std::size_t fade = raw.size() - s.size();
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = raw[i];
-    for (std::size_t i = 0; i < fade; ++i) {
-        const float w = static_cast<float>(i) / static_cast<float>(fade);
-        s[i] = raw[i] * w + raw[s.size() + i] * (1.f - w);
-    }
+    auto s = Looped(raw, seconds);
     Normalise(s, 0.7f);
     return s;
 }
