@@ -244,4 +244,34 @@ TEST(PresentationTest, TheFoamFinaleFramesTheFireAndItsBarCountsTheSteps) {
     }
 }
 
+// The menu's vibration switch: a press on it turns vibration off for good (the
+// setting is saved apart from the progress) and, like every press on the menu,
+// starts the level, the character in the middle lane under the finger.
+TEST(PresentationTest, TheMenusSwitchTurnsVibrationOffAndThePressStartsTheLevel) {
+    TempDir dir;
+    dir.Write("script.txt", "0.5 tap 540 173\n");  // the switch, at the bottom of the menu
+    const auto run =
+        RunProcess(std::string(RUNNER_SIM) + " --data " + dir.Path() + " --seconds 8 --input " +
+                   dir.File("script.txt") + " --cues " + dir.File("cues.jsonl") +
+                   " --dump-at 1 --dump " + dir.File("dump.jsonl"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<json> cues = Cues(dir.Read("cues.jsonl"));
+    EXPECT_TRUE(std::any_of(cues.begin(), cues.end(), [](const json& q) {
+        return Is(q, "WallHit");
+    })) << "the level started and the character strikes the wood block";
+    EXPECT_FALSE(std::any_of(cues.begin(), cues.end(), [](const json& q) {
+        return q.contains("vibration");
+    })) << "nothing vibrates once it is off";
+    const json dump = json::parse(dir.Read("dump.jsonl"));
+    for (const json& o : dump["objects"]) {
+        if (o["path"] == "UI/Menu/Vibration/Label") {
+            EXPECT_EQ(o["text"], "VIBRATION OFF");
+        }
+        if (o["path"] == "Player") {
+            EXPECT_FLOAT_EQ(o["position"][0].get<float>(), 2.5f) << "in the middle lane";
+        }
+    }
+    EXPECT_EQ(run.out.find("[Haptics]"), std::string::npos) << run.out;
+}
+
 }  // namespace
