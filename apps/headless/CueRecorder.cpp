@@ -150,6 +150,15 @@ void CueRecorder::OnLevelFinished(bool win, int, int level) {
     Line(Event("LevelFinished", {{"level", level}, {"won", win}}));
 }
 
+bool CueRecorder::ShowsAnew(engine::Component& component, bool now) {
+    Showing& s = wasShowing_[&component];
+    if (s.component.Get() != &component)
+        s = {&component, false};
+    const bool anew = now && !s.was;
+    s.was = now;
+    return anew;
+}
+
 void CueRecorder::AfterFrame(engine::Scene& scene, double now) {
     for (const auto& handle : started_) {
         if (const engine::AudioSource* s = handle.Get(); s != nullptr && s->clip != nullptr) {
@@ -165,22 +174,17 @@ void CueRecorder::AfterFrame(engine::Scene& scene, double now) {
     // Pooled effects by their kind; other particle effects by their object.
     if (const auto* controller = effects_.Get()) {
         for (const auto& instance : controller->Instances()) {
-            const TELO::Visual::VFX* vfx = instance.Get();
+            TELO::Visual::VFX* vfx = instance.Get();
             if (vfx == nullptr)
                 continue;
-            bool& was = wasShowing_[vfx];
-            if (vfx->inUse && !was)
+            if (ShowsAnew(*vfx, vfx->inUse))
                 Line(Json{{"vfx", ToName(vfx->type)}}.dump());
-            was = vfx->inUse;
         }
     }
-    for (const engine::ParticleEffect* effect : engine::ParticleEffect::AllEnabled(scene)) {
-        bool& was = wasShowing_[effect];
-        const bool playing = effect->IsPlaying();
-        if (playing && !was &&
+    for (engine::ParticleEffect* effect : engine::ParticleEffect::AllEnabled(scene)) {
+        if (ShowsAnew(*effect, effect->IsPlaying()) &&
             effect->Owner().GetComponentInParent<TELO::Visual::VFX>(true) == nullptr)
             Line(Json{{"effect", effect->Owner().Path()}}.dump());
-        was = playing;
     }
     if (const auto* feedback = feedback_.Get()) {
         for (; pops_ < feedback->PopsShown(); ++pops_)

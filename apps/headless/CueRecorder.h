@@ -28,6 +28,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/platform/HapticsOutput.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
@@ -84,7 +85,14 @@ private:
     engine::HapticsOutput* haptics_;
     std::vector<std::string> pending_;  // this frame's lines, without their time
     std::vector<engine::Handle<engine::AudioSource>> started_;
-    std::unordered_map<const void*, bool> wasShowing_;  // pooled effects and particle effects
+    // Whether each pooled effect and particle effect showed at the last look; the
+    // handle tells a component apart from a later one at the same address.
+    struct Showing {
+        engine::Handle<engine::Component> component;
+        bool was = false;
+    };
+    bool ShowsAnew(engine::Component& component, bool now);
+    std::unordered_map<const engine::Component*, Showing> wasShowing_;
     int pops_ = 0;
     bool kicking_ = false;
     struct Watched {
