@@ -56,16 +56,18 @@ void MixMeter::Render(float seconds) {
             if (v.position < 0.0 || s.clip == nullptr || s.pitch <= 0.f)
                 continue;
             const auto clip = s.clip->Samples();
-            const double length = static_cast<double>(s.clip->Length());
-            if (v.position >= length) {
-                if (!s.loop || length <= 0.0) {
+            const double rate = s.clip->SampleRate();
+            const auto count = static_cast<double>(clip.size());
+            double at = v.position * rate;  // in samples, counted exactly
+            if (at >= count) {
+                if (!s.loop || clip.empty()) {
                     v.position = -1.0;  // ended: dropped after this stretch
                     continue;
                 }
-                v.position = std::fmod(v.position, length);
+                at = std::fmod(at, count);
+                v.position = at / rate;
             }
-            const double at = v.position * s.clip->SampleRate();
-            const auto i = static_cast<std::size_t>(at);
+            const auto i = std::min(static_cast<std::size_t>(at), clip.size() - 1);
             const float frac = static_cast<float>(at - static_cast<double>(i));
             const float a = clip[i];
             const float b = i + 1 < clip.size() ? clip[i + 1] : (s.loop ? clip[0] : 0.f);

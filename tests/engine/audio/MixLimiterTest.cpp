@@ -162,4 +162,22 @@ TEST_F(MixMeterTest, ALoopKeepsSoundingARestartBeginsAgainAndAStopSilences) {
     EXPECT_NEAR(MixMeter::Decibels(0.5f), -6.0206f, 1e-3f);
 }
 
+TEST(MixMeterEdgeTest, AClipIsReadToItsLastSampleAndNoFurther) {
+    // One sample at 3 Hz: its length as a float (0.33333334 s) lies past the sample's
+    // end, where the meter must stop reading.
+    engine::MixMeter meter(3);
+    engine::AudioBackend::SetCurrent(&meter);
+    engine::Scene scene;
+    engine::Runtime runtime{scene};
+    AudioClip clip(3, {0.5f});
+    auto& s = scene.CreateObject("Speaker").AddComponent<AudioSource>();
+    s.playOnCreate = false;
+    s.clip = &clip;
+    s.Play();
+    meter.Render(1.f);
+    EXPECT_FLOAT_EQ(meter.Peak(), 0.5f);
+    EXPECT_EQ(meter.Voices(), 0);
+    engine::AudioBackend::SetCurrent(nullptr);
+}
+
 }  // namespace
