@@ -11,7 +11,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Device.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -134,21 +134,26 @@ TEST(ResultScreenTest, EachVariantReadsAsOneMessageOnEveryPortraitShape) {
 }
 
 // The flames end where the fire's reach does (its trigger's front face), so the
-// character it touches stands in front of them, not under them.
+// character it touches stands in front of them, not under them: no particle of a
+// flame layer reaches past it, however large it is drawn.
 TEST(ResultScreenTest, TheCharacterTheFireTouchesStandsInFrontOfItsFlames) {
     testing_support::GameWorld game;
     game.PutShippedScene();
     ASSERT_TRUE(game.Start());
+    engine::ParticleEffect::SetSimulationEnabled(true);
+    game.RunFor(1.5);
+    engine::ParticleEffect::SetSimulationEnabled(false);
     const engine::SceneObject& fire = game.Object("Level/Fire");
     const auto* reach = fire.GetComponent<engine::BoxCollider>();
     ASSERT_NE(reach, nullptr);
     const float front = fire.GetTransform().Position().z + 0.5f * reach->Size().z;
-    std::vector<engine::MeshRenderer*> flames;
-    fire.GetComponentsInChildren(flames);
-    ASSERT_GE(flames.size(), 5u);
-    for (const engine::MeshRenderer* flame : flames) {
-        const engine::Transform& t = flame->GetTransform();
-        EXPECT_LE(t.Position().z + 0.5f * t.LossyScale().z, front + 1e-4f) << flame->Owner().Path();
+    for (const char* layer : {"Bed", "Flames", "Crown"}) {
+        const auto* flames =
+            game.Object("Level/Fire/" + std::string(layer)).GetComponent<engine::ParticleEffect>();
+        ASSERT_NE(flames, nullptr) << layer;
+        EXPECT_FALSE(flames->Particles().empty()) << layer;
+        for (const engine::Particle& p : flames->Particles())
+            EXPECT_LE(p.position.z + 0.5f * flames->SizeAt(p), front + 1e-4f) << layer;
     }
 }
 
