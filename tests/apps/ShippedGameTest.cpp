@@ -386,7 +386,7 @@ TEST(ShippedGameTest, BlowsSoundThroughCopiesOfTheHitClipAndTheirSparksPark) {
     EXPECT_EQ(Problems(run.result.out), std::vector<std::string>{});
     const auto& d = run.dumps;
     const std::string hit = "SoundManager/Hit";
-    const std::string label = kPivot + "Level_0/WoodBlock (1)/Label";
+    const std::string label = kPivot + "Level_0/WoodWall (1)/Label";
     auto playing = [&](const json& dump, const std::string& path) {
         int n = 0;
         for (const json* copy : All(dump, path))
