@@ -92,15 +92,14 @@ engine::AudioSource* SoundManager::PlayVaried(std::string_view clipName, float p
         kept = 1.f - random01() * entry->volume;
         Run& run = runs_[static_cast<std::size_t>(entry - variations.begin())];
         const double now = engine::Time::Now();
-        run.step = now - run.lastPlay <= entry->riseWindow ? std::min(run.step + 1, entry->riseSteps)
-                                                           : 0;
+        run.step =
+            now - run.lastPlay <= entry->riseWindow ? std::min(run.step + 1, entry->riseSteps) : 0;
         run.lastPlay = now;
         semitones += entry->rise * static_cast<float>(run.step);
     }
     copy->pitch = soundSpeed * pitchScale * std::exp2(semitones / 12.f);
-    copy->volume =
-        std::clamp((authored != nullptr ? authored->volume : copy->volume) * kept * volumeScale,
-                   0.f, 1.f);
+    copy->volume = std::clamp(
+        (authored != nullptr ? authored->volume : copy->volume) * kept * volumeScale, 0.f, 1.f);
     return copy;
 }
 

@@ -54,9 +54,9 @@
 // How one clip varies from play to play (SoundManager::PlayVaried).
 struct SoundVariation {
     std::string clip;
-    float pitch = 0.f;       // semitones either way, at random
-    float volume = 0.f;      // share of the template's volume taken off at random
-    float rise = 0.f;        // semitones added for each play in a row
+    float pitch = 0.f;   // semitones either way, at random
+    float volume = 0.f;  // share of the template's volume taken off at random
+    float rise = 0.f;    // semitones added for each play in a row
     std::int32_t riseSteps = 0;
     float riseWindow = 0.f;  // seconds since the last play that still count as in a row
 
