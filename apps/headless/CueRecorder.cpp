@@ -53,6 +53,8 @@ CueRecorder::CueRecorder(LineFile& out)
     FollowingFire::ScaledDown.Subscribe<&CueRecorder::OnScaledDown>(this);
     GameManager::LevelStarted.Subscribe<&CueRecorder::OnLevelStarted>(this);
     GameManager::LevelFinished.Subscribe<&CueRecorder::OnLevelFinished>(this);
+    FollowingFire::CaughtPlayer.Subscribe<&CueRecorder::OnCaughtPlayer>(this);
+    PlayerStatsInstance::NoSetToTake.Subscribe<&CueRecorder::OnNoSetToTake>(this);
 }
 
 CueRecorder::~CueRecorder() {
@@ -64,6 +66,8 @@ CueRecorder::~CueRecorder() {
     FollowingFire::ScaledDown.Unsubscribe<&CueRecorder::OnScaledDown>(this);
     GameManager::LevelStarted.Unsubscribe<&CueRecorder::OnLevelStarted>(this);
     GameManager::LevelFinished.Unsubscribe<&CueRecorder::OnLevelFinished>(this);
+    FollowingFire::CaughtPlayer.Unsubscribe<&CueRecorder::OnCaughtPlayer>(this);
+    PlayerStatsInstance::NoSetToTake.Unsubscribe<&CueRecorder::OnNoSetToTake>(this);
     for (Watched& w : buttons_) {
         if (engine::Button* b = w.button.Get())
             b->OnClick().Unsubscribe(w.token);
@@ -148,6 +152,14 @@ void CueRecorder::OnLevelStarted(int level) {
 
 void CueRecorder::OnLevelFinished(bool win, int, int level) {
     Line(Event("LevelFinished", {{"level", level}, {"won", win}}));
+}
+
+void CueRecorder::OnCaughtPlayer() {
+    Line(Event("CaughtPlayer"));
+}
+
+void CueRecorder::OnNoSetToTake() {
+    Line(Event("NoSetToTake"));
 }
 
 bool CueRecorder::ShowsAnew(engine::Component& component, bool now) {

@@ -14,7 +14,8 @@
 // Moments ("event"): WallHit (with the wall and the damage), WallBroken,
 // PickedUp (with "pickup": Clothing, Tool, FinalBlock or Fire), SetCompleted,
 // SetTaken, ScaledDown (the foam's step), LevelStarted, LevelFinished (with
-// "won") and ButtonClick (with "button", the button's path). Cues: every sound
+// "won"), the loss's cause (CaughtPlayer: the fire; NoSetToTake: a thief wall)
+// and ButtonClick (with "button", the button's path). Cues: every sound
 // started (with the pitch and volume it plays at once the frame is over), each
 // pooled effect shown (its kind) and every other particle effect begun (its
 // object's path), each damage pop-up, each camera kick, and every vibration
@@ -79,6 +80,8 @@ private:
     void OnScaledDown(int step, int steps);
     void OnLevelStarted(int level);
     void OnLevelFinished(bool win, int place, int level);
+    void OnCaughtPlayer();
+    void OnNoSetToTake();
 
     LineFile& out_;
     engine::AudioBackend* audio_;

@@ -3,8 +3,8 @@
 // game with --cues, and each moment of the record is held to its row. The
 // seventh level played by its script (blows by hand, with the axe and with the
 // sledgehammer, breaks, tools, a shirt set and the thief that takes it, the foam
-// finale, the win and the result's button) and the first level lost to the fire
-// cover every row.
+// finale, the win and the result's button) and the second and fourth levels lost
+// to the fire and to a thief wall cover every row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,7 +90,13 @@ const std::vector<Row>& Table() {
          {{"sound", "Win", 1.0}, {"vfx", "coinShower", 1.0}}},
         {"a loss",
          [](const json& e) { return Is(e, "LevelFinished") && !e["won"].get<bool>(); },
-         {{"sound", "Caught", kFrame}, {"vibration", "Long", kFrame}, {"sound", "Lose", 2.0}}},
+         {{"vibration", "Long", 0}, {"sound", "Lose", 2.0}}},
+        {"the fire catching the character",
+         [](const json& e) { return Is(e, "CaughtPlayer"); },
+         {{"sound", "Caught", 0}}},
+        {"a thief wall finding no set",
+         [](const json& e) { return Is(e, "NoSetToTake"); },
+         {{"sound", "SetTaken", 0}}},
         {"a button pressed",
          [](const json& e) { return Is(e, "ButtonClick"); },
          {{"sound", "Click", 0}}},
@@ -179,9 +185,11 @@ TEST(PresentationTest, EveryMomentBringsWhatTheTableSaysAtItsTime) {
         for (std::size_t i = 1; i < shirts.size(); ++i)
             EXPECT_GT(shirts[i], shirts[i - 1]) << "shirt " << i + 1 << " climbs";
     }
-    {
+    // A player who never steers loses the second level to the fire and the fourth
+    // to a thief wall.
+    for (const int level : {1, 3}) {
         TempDir dir;
-        HoldToTheTable(Record(dir, 0, "tap_menu.txt", "", 30.0), seen);
+        HoldToTheTable(Record(dir, level, "hold_middle.txt", "", 30.0), seen);
     }
     for (std::size_t r = 0; r < Table().size(); ++r)
         EXPECT_GT(seen[r], 0) << "the runs cover " << Table()[r].moment;
@@ -195,11 +203,12 @@ TEST(PresentationTest, TheFoamFinaleFramesTheFireAndItsBarCountsTheSteps) {
         SCOPED_TRACE(screen);
         TempDir dir;
         const std::string dumps = dir.File("dump.jsonl");
-        // The final block is reached at 34.4 s; the camera has arrived 0.8 s later.
+        // The final block is reached at 34.45 s, the camera has arrived 0.8 s later,
+        // the steps come every half second from 34.93 s.
         const auto run = RunProcess(
             std::string(RUNNER_SIM) + " --data " + dir.Path() + " --from-level 6 --seconds 38" +
             " --screen " + screen + " --input " + RUNNER_FIXTURES_DIR +
-            "/scripts/level6_steer_win.txt --dump-at 34.3,35.4,36.5 --dump " + dumps);
+            "/scripts/level6_steer_win.txt --dump-at 34.3,35.5,36.5 --dump " + dumps);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         std::vector<json> d = Cues(dir.Read("dump.jsonl"));
         ASSERT_EQ(d.size(), 3u);
