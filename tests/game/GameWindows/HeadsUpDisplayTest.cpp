@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Physics.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
@@ -79,6 +80,29 @@ TEST_F(HeadsUpDisplayTest, TheLoadoutShowsTheToolTheWallsFeelAndTheClothingHeld)
     loadout->DestroyTool();
     game.Frames(1);
     EXPECT_EQ(Text("Tool/Label"), "HAND \u00D71");
+}
+
+// The foam's bar, shown over the finale, covers nothing else of the HUD on a 9:16
+// or a 9:21 screen, the clothing panel at its tallest (a line for every slot).
+TEST_F(HeadsUpDisplayTest, TheFoamBarStandsClearOfTheLevelAndTheLoadout) {
+    for (const Equip slot : {Equip::hat, Equip::shirt, Equip::pants, Equip::shoes})
+        loadout->AddToEquip(slot);
+    game.Object("UI/Gameplay/FoamBar").SetActive(true);
+    for (const int height : {1920, 2520}) {
+        SCOPED_TRACE(height);
+        engine::Screen::SetSize(1080, height);
+        game.Frames(1);
+        const engine::Rect bar =
+            game.Get<engine::RectTransform>("UI/Gameplay/FoamBar").ScreenRect();
+        for (const char* other : {"LevelBar", "Tool", "Clothing"}) {
+            const engine::Rect r =
+                game.Get<engine::RectTransform>("UI/Gameplay/" + std::string(other)).ScreenRect();
+            EXPECT_TRUE(bar.x >= r.x + r.width || r.x >= bar.x + bar.width ||
+                        bar.y >= r.y + r.height || r.y >= bar.y + bar.height)
+                << other;
+        }
+    }
+    engine::Screen::SetSize(1080, 1920);
 }
 
 TEST_F(HeadsUpDisplayTest, TheHeatShowsTheFireCloseBehindUntilTheLevelEnds) {
