@@ -22,6 +22,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr std::size_t kPiecesPerWall = 64;
 constexpr float kRoadMiddle = 2.5f;  // x of the middle lane
 constexpr float kPopSide = 0.95f;    // how far beside the strike a pop-up rises
+constexpr float kPopGlyph = 0.4f;    // how much further out for each digit past one, at size 1
 
 float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
@@ -219,13 +220,17 @@ void BlowFeedback::StartPop(engine::Vec3 at, int damage, float heaviness) {
     const engine::Color c = Mix(_lightPopColor, _heavyPopColor, heaviness);
     label->SetColor({c.r, c.g, c.b, 1.f});
     // Beside the strike, clear of the wall's own number above it and on the road's
-    // side of the character (in the middle lane the right and the left in turn).
+    // side of the character (in the middle lane the right and the left in turn),
+    // a longer number standing further out so that it never covers the head.
+    const float size = Lerp(0.75f, 1.05f, heaviness);
+    const int digits = static_cast<int>(popText_.size()) - 3;  // after the 3-byte minus
+    const float away = kPopSide + kPopGlyph * size * static_cast<float>(digits - 1);
     const float middle = kRoadMiddle;
-    const float side = at.x < middle - 0.5f   ? kPopSide
-                       : at.x > middle + 0.5f ? -kPopSide
-                       : i % 2 == 0           ? kPopSide
-                                              : -kPopSide;
-    popState_[i] = {0.f, Lerp(0.75f, 1.05f, heaviness), at + engine::Vec3{side, 0.f, 0.f}};
+    const float side = at.x < middle - 0.5f   ? away
+                       : at.x > middle + 0.5f ? -away
+                       : i % 2 == 0           ? away
+                                              : -away;
+    popState_[i] = {0.f, size, at + engine::Vec3{side, 0.f, 0.f}};
     label->GetTransform().SetPosition(popState_[i].from);
     label->GetTransform().SetLocalScale(engine::Vec3::One() * (0.4f * popState_[i].size));
 }

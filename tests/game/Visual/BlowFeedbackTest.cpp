@@ -4,6 +4,7 @@
 // pitches and volumes are exact) and the haptics recorded.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -95,12 +96,14 @@ TEST_F(BlowFeedbackTest, ABlowFlashesTheWallPopsItsDamageStrikesAndPulsesScaledB
                           {20, "\u221220", 0.8f, 0.7f, true}};
     float flashes[2] = {};
     float pops[2] = {};
+    float apart[2] = {};  // how far beside the strike (the middle lane) each pop-up stands
     for (int i = 0; i < 2; ++i) {
         const Blow& b = blows[i];
         SCOPED_TRACE(b.damage);
         Obstacle::WallHit.Raise(Wall(), b.damage);
         EXPECT_EQ(Pop(i).Text(), b.pop) << "the pop-ups are taken in turn";
         EXPECT_FLOAT_EQ(Pop(i).GetColor().a, 1.f);
+        apart[i] = std::fabs(Pop(i).GetTransform().Position().x - 2.5f);
         EXPECT_NEAR(Played().pitch, b.pitch, 1e-5f) << "lower the heavier";
         EXPECT_NEAR(Played().volume, b.volume, 1e-5f) << "and louder";
         EXPECT_EQ(haptics.pulses.back(), "Light");
@@ -115,6 +118,7 @@ TEST_F(BlowFeedbackTest, ABlowFlashesTheWallPopsItsDamageStrikesAndPulsesScaledB
     }
     EXPECT_GT(flashes[1], flashes[0]) << "a sledgehammer's flash is brighter";
     EXPECT_GT(pops[1], pops[0]) << "and its number larger";
+    EXPECT_GT(apart[1], apart[0] + 0.3f) << "standing further out, clear of the head";
     EXPECT_EQ(haptics.pulses.size(), 2u);
 }
 
