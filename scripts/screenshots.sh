@@ -18,14 +18,14 @@ shots=$(mktemp -d)
 trap 'rm -rf "$data" "$shots"' EXIT
 xvfb-run -a -s "-screen 0 1080x2520x24" build/release/bin/runner --data "$data" --from-level 6 \
     --dt 0.0333333 --input "$out/play.txt" \
-    --screenshot-at 0.3,5.3,8.8,12,19.8,29.97,36.9,41.3,43 \
+    --screenshot-at 0.3,5.3,8.8,12,19.8,30.07,36.9,41.3,43 \
     --screenshot-dir "$shots" --quit-after 43 >/dev/null
 cp "$shots/screenshot-0.30.png" "$out/menu.png"
 cp "$shots/screenshot-5.30.png" "$out/blow.png"
 cp "$shots/screenshot-8.80.png" "$out/break.png"
 cp "$shots/screenshot-12.00.png" "$out/gameplay.png"
 cp "$shots/screenshot-19.80.png" "$out/pickup.png"
-cp "$shots/screenshot-29.97.png" "$out/blow-sledge.png"
+cp "$shots/screenshot-30.07.png" "$out/blow-sledge.png"
 cp "$shots/screenshot-36.90.png" "$out/foam.png"
 cp "$shots/screenshot-41.30.png" "$out/win.png"
 cp "$shots/screenshot-43.00.png" "$out/result.png"
