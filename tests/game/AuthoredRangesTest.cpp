@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/assembly/EngineTypes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/runtime/EngineTypes.h"
 #include "game/GameTypes.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/assembly/EngineSystems.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/runtime/EngineSystems.h"
 #include "engine/runtime/Runtime.h"
 
 namespace testing_support {

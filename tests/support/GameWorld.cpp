@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
+#include "engine/assembly/EngineTypes.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
-#include "engine/runtime/EngineTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
