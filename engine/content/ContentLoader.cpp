@@ -1,8 +1,8 @@
 #include "engine/content/ContentLoader.h"
 
-#include "engine/reflect/AuthoredEvent.h"
-#include "engine/reflect/Operations.h"
 #include "engine/reflect/Ranges.h"
+#include "engine/scene/AuthoredEvent.h"
+#include "engine/scene/Operations.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 //   reference   T* or Handle<T> to a SceneObject, Transform, Component or Asset type
 //   array       std::vector of any of these
 //   record      any type with a Reflect(FieldVisitor&) member
-//   calls       AuthoredEvent, a list of operation calls (AuthoredEvent.h)
+//   calls       AuthoredEvent, a list of operation calls (scene/AuthoredEvent.h)
 // Every authored number also declares the range it must lie in, beside the field:
 //   v.Field("_speed", _speed, engine::Bounds{0.f, 100.f});  // units per second
 // (for a vector, each component). Readers of files refuse a value outside it;
@@ -28,7 +28,6 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "engine/reflect/EnumInfo.h"
-#include "engine/scene/Handle.h"
 
 namespace engine {
 
@@ -38,8 +37,10 @@ class Transform;
 class Component;
 class Asset;
 class AuthoredEvent;
-class OperationList;  // a type's operations for authored events (Operations.h)
+class OperationList;  // a type's operations for authored events (scene/Operations.h)
 class FieldVisitor;
+template <class T>
+class Handle;  // scene/Handle.h
 
 enum class RefKind { SceneObject, Transform, Component, Asset };
 

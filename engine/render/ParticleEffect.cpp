@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/reflect/Operations.h"
 #include "engine/reflect/Ranges.h"
 #include "engine/scene/EnabledComponents.h"
+#include "engine/scene/Operations.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/reflect/FieldCopier.h"
+#include "engine/scene/FieldCopier.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/platform/Device.h"
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 #include "game/Visual/VFX.h"
 
 namespace TELO::Visual {

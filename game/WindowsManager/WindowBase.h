@@ -8,7 +8,7 @@
 //               "operation": "PlayAnimGroup", "argument": 0}]
 #pragma once
 
-#include "engine/reflect/AuthoredEvent.h"
+#include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "game/WindowsManager/Windows.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/platform/Hash.h"
 #include "engine/platform/Log.h"
-#include "engine/reflect/Operations.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Operations.h"
 #include "engine/tween/Tweens.h"
 #include "game/Visual/Cameras/CamerasManager.h"
 
