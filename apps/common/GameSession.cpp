@@ -77,6 +77,7 @@ GameSession::GameSession() {
 }
 
 GameSession::~GameSession() {
+    const engine::ContextScope bound(context_);
     runtime_.reset();
     content_.reset();
     publisher::PublisherSdk::Instance().SetSink(nullptr);
@@ -85,6 +86,7 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::Start(const SessionOptions& options, std::vector<std::string>& errors) {
+    const engine::ContextScope bound(context_);
     options_ = options;
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     engine::Random::SetSeed(options.seed);
@@ -126,6 +128,7 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
 }
 
 LoadedContentPtr GameSession::LoadContent(std::vector<std::string>& errors) {
+    const engine::ContextScope bound(context_);
     LoadedContentPtr content(new LoadedContent);
     std::vector<const engine::ContentSource*> layers;
     for (const std::string& dir : options_.overlayDirs) {
@@ -137,7 +140,7 @@ LoadedContentPtr GameSession::LoadContent(std::vector<std::string>& errors) {
     content->layers = std::make_unique<engine::LayeredSource>(std::move(layers));
     content->source = std::make_unique<FingerprintSource>(*content->layers);
     content->loader = std::make_unique<engine::ContentLoader>(*content->source, registry_);
-    content->scene = std::make_unique<engine::Scene>();
+    content->scene = std::make_unique<engine::Scene>(context_);
     engine::ContentErrors contentErrors;
     if (!content->loader->LoadScene(*content->scene, options_.scenePath, contentErrors)) {
         for (const engine::ContentError& e : contentErrors.All())
@@ -150,6 +153,7 @@ LoadedContentPtr GameSession::LoadContent(std::vector<std::string>& errors) {
 }
 
 void GameSession::Replace(LoadedContentPtr content) {
+    const engine::ContextScope bound(context_);
     std::unique_ptr<engine::Runtime> earlier = std::move(runtime_);
     if (earlier)
         earlier->SetPresenter(nullptr);
@@ -176,6 +180,7 @@ const std::string& GameSession::ContentHash() const {
 }
 
 void GameSession::Frame(float dt) {
+    const engine::ContextScope bound(context_);
     runtime_->Frame(dt);
     analytics_->Pump();
 }

@@ -9,12 +9,14 @@
 namespace engine {
 
 Runtime::Runtime(Scene& scene) : scene_(scene) {
+    const ContextScope bound(scene_.Context());
     Time::SetFrame(0.0, 0.f, 0);
     Time::SetFixedDelta(scene.Settings().fixedStep);
     scene_.Routines().SetClock(0.0, 0);
 }
 
 void Runtime::ContinueFrom(const Runtime& earlier) {
+    const ContextScope bound(scene_.Context());
     now_ = earlier.now_;
     frame_ = earlier.frame_;
     accumulator_ = 0.0;
@@ -23,6 +25,7 @@ void Runtime::ContinueFrom(const Runtime& earlier) {
 }
 
 void Runtime::Frame(float dt) {
+    const ContextScope bound(scene_.Context());
     dt = std::max(dt, 0.f);
     ++frame_;
     now_ += dt;

@@ -11,6 +11,8 @@
 // Fixed steps follow an accumulator: game time is split into steps of the
 // scene's fixed step length, at most kMaxStepsPerFrame per frame (the rest of a
 // long frame is dropped so a stall does not snowball).
+// A frame runs in its scene's session context (Scene::Context()): game time and
+// the pointer it samples are that session's.
 #pragma once
 
 #include <cstdint>

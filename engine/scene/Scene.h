@@ -14,6 +14,10 @@
 // and the frame steps walk those; the start pass walks the scene order only in
 // frames after a component that never started was enabled. Component queries
 // compare our own type ids (ComponentCast), never type names.
+// Context: a scene runs in the session context that was current when it was
+// made, or the one it is given (SessionContext.h), and makes that context
+// current while it makes objects and runs hooks, so that what a hook reads
+// through the engine's facades is its own session's whatever else is bound.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/context/SessionContext.h"
 #include "engine/math/Vec.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
@@ -46,11 +51,14 @@ enum class SceneKind { Live, Storage };
 class Scene {
 public:
     explicit Scene(SceneKind kind = SceneKind::Live);
+    explicit Scene(SessionContext& context, SceneKind kind = SceneKind::Live);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     bool IsLive() const { return kind_ == SceneKind::Live; }
+    // The session context the scene runs in.
+    SessionContext& Context() const { return context_; }
     // True while the destructor runs the last disable and destroy hooks.
     bool IsTearingDown() const { return tearingDown_; }
     SceneSettings& Settings() { return settings_; }
@@ -164,6 +172,7 @@ private:
     void Link(SceneObject& object, SceneObject* parent);
     void AppendOrder(SceneObject& object, std::vector<Component*>& out) const;
 
+    SessionContext& context_;
     SceneKind kind_;
     SceneSettings settings_;
     RoutineScheduler routines_;
