@@ -26,6 +26,8 @@ void CheckScript(const app::InputScript& script) {
             __builtin_trap();
         last = c.time;
     }
+    engine::SessionContext context;  // a pointer of this input's own
+    const engine::ContextScope bound(context);
     engine::Scene scene;
     app::ScriptPlayer player(script);
     std::string error;
@@ -33,7 +35,6 @@ void CheckScript(const app::InputScript& script) {
         if (!player.QueueDue(t, scene, error))
             break;
     }
-    engine::Input::Reset();
 }
 
 }  // namespace

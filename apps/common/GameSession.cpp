@@ -90,10 +90,6 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
     options_ = options;
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     engine::Random::SetSeed(options.seed);
-    // The pointer and typed text are the process's; a session starts with no finger
-    // down and nothing typed, whatever an earlier session in this process left.
-    engine::Input::Reset();
-    engine::TextInput::Reset();
 
     std::string storeError;
     store_ = OpenSaveStore(options.dataDir, storeError);

@@ -39,7 +39,6 @@ TEST(ShippedSoundsTest, BlowsBreaksPickupsTheFoamHoseTheTapHintAndTheWinAreHeard
     engine::ScopedLogCapture log;
     RecordingBackend sound;
     engine::AudioBackend::SetCurrent(&sound);
-    engine::Input::Reset();
     {
         app::GameSession session;
         app::SessionOptions options;
@@ -61,7 +60,6 @@ TEST(ShippedSoundsTest, BlowsBreaksPickupsTheFoamHoseTheTapHintAndTheWinAreHeard
         ASSERT_TRUE(log.sink.Contains("[info] Lvl up to 7")) << "the level was won";
     }
     engine::AudioBackend::SetCurrent(nullptr);
-    engine::Input::Reset();
 
     // Pickups, blows and breaks sound all along; the rest in order.
     std::vector<std::string> order;

@@ -26,7 +26,6 @@ GameWorld::GameWorld()
     loader_ = std::make_unique<engine::ContentLoader>(source_, registry_);
     engine::Screen::SetSize(1080, 1920);
     engine::Random::SetSeed(1);
-    engine::Input::Reset();
     engine::Storage::SetCurrent(&store);
     TELO::PlayerStats::PlayerStatistics::Unload();
     previousSink_ = publisher::PublisherSdk::Instance().SetSink(&events);
@@ -36,7 +35,6 @@ GameWorld::~GameWorld() {
     publisher::PublisherSdk::Instance().SetSink(previousSink_);
     TELO::PlayerStats::PlayerStatistics::Unload();
     engine::Storage::SetCurrent(nullptr);
-    engine::Input::Reset();
 }
 
 bool GameWorld::Start(const std::string& scenePath) {

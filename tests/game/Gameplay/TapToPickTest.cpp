@@ -45,7 +45,6 @@ class TapToPickTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(1080, 1920);
-        engine::Input::Reset();
         token_ = PickUpAbleManager::OnIngredientClick.Subscribe(
             [this](Temp type) { raised.push_back(type); });
         content.AddFile("scenes/Pick.scene.json", std::string(R"({"type": "Scene", "objects": [
@@ -64,10 +63,7 @@ protected:
         ASSERT_TRUE(content.LoadScene(world.scene, "scenes/Pick.scene.json"));
         world.Frames(1);
     }
-    void TearDown() override {
-        PickUpAbleManager::OnIngredientClick.Unsubscribe(token_);
-        engine::Input::Reset();
-    }
+    void TearDown() override { PickUpAbleManager::OnIngredientClick.Unsubscribe(token_); }
     void Tap(engine::Vec2 at) {
         engine::Input::Queue({engine::PointerEventKind::Down, at});
         world.Frames(1);

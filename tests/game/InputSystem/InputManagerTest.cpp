@@ -34,7 +34,6 @@ class InputManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(1080, 1920);
-        engine::Input::Reset();
         testing_support::Journal().clear();
         Calls().clear();
         content.AddFile("scenes/Input.scene.json", kScene);
@@ -42,7 +41,6 @@ protected:
         manager = InputManager::Instance();
         ASSERT_NE(manager, nullptr);
     }
-    void TearDown() override { engine::Input::Reset(); }
 
     static std::vector<std::string>& Calls() {
         static std::vector<std::string> calls;
