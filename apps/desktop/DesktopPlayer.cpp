@@ -88,9 +88,9 @@ int RunDesktop(const std::vector<std::string>& args) {
         return Fail(error, kNoDisplay);
     auto audio = engine::OpenAlBackend::OpenDefault();
     engine::AudioBackend::SetCurrent(audio.get());
-
-    engine::Device::Set(engine::DeviceType::Desktop, "desktop", "runner");
     const InstalledJavaBridge java(options->javaClassPath);  // outlives the session's scene
+    GameSession session;  // current from here on: what follows sets up its context
+    engine::Device::Set(engine::DeviceType::Desktop, "desktop", "runner");
     SessionOptions sessionOptions = options->session;
     sessionOptions.screenWidth = static_cast<int>(window->Picture().width);
     sessionOptions.screenHeight = static_cast<int>(window->Picture().height);
@@ -101,7 +101,6 @@ int RunDesktop(const std::vector<std::string>& args) {
         folders.push_back(options->session.contentDir);
         watch.emplace(std::move(folders));
     }
-    GameSession session;
     std::vector<std::string> errors;
     if (!session.Start(input.SessionFor(sessionOptions), errors)) {
         for (const std::string& e : errors)

@@ -42,8 +42,8 @@ int RunSimulator(const std::vector<std::string>& args,
             return Fail("cannot write the dump file '" + options->dumpFile + "'");
     }
 
+    GameSession session;  // current from here on: what follows sets up its context
     engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
-    GameSession session;
     if (extraTypes)
         extraTypes(session.Types());
     std::vector<std::string> errors;

@@ -28,7 +28,6 @@ std::string Scene(const FitCase& c) {
 // The fit in 32-bit floats, on a portrait screen whose own aspect (0.5) is not the
 // one asked of the camera.
 TEST(BackgroundControllerTest, FillsTheViewJustInsideTheFarPlane) {
-    engine::Screen::SetSize(1000, 2000);
     const FitCase cases[] = {
         {"a 9:16 portrait camera", R"("farClip": 1000, "fieldOfView": 60, "aspect": 0.5625)",
          R"({"type": "SpriteRenderer"}, {"type": "BoxCollider2D", "offset": [3, 4]}, )", 999.f,
@@ -45,6 +44,7 @@ TEST(BackgroundControllerTest, FillsTheViewJustInsideTheFarPlane) {
     for (const FitCase& c : cases) {
         testing_support::ContentFixture content;
         testing_support::World world;
+        engine::Screen::SetSize(1000, 2000);
         content.AddFile("scenes/Fit.scene.json", Scene(c));
         ASSERT_TRUE(content.LoadScene(world.scene, "scenes/Fit.scene.json")) << c.name;
         engine::SceneObject& background = *world.scene.FindObject("Camera/Background");
@@ -88,9 +88,9 @@ TEST(BackgroundControllerTest, WithoutACameraNothingIsMovedOrSized) {
 }
 
 TEST(BackgroundControllerTest, LaterChangesOfTheCameraAreNotFollowed) {
-    engine::Screen::SetSize(1000, 2000);
     testing_support::ContentFixture content;
     testing_support::World world;
+    engine::Screen::SetSize(1000, 2000);
     content.AddFile("scenes/Fit.scene.json", R"({"type": "Scene", "objects": [
       {"name": "Camera", "components": [{"type": "Camera", "farClip": 101, "fieldOfView": 90}],
        "children": [{"name": "Background", "components": [
