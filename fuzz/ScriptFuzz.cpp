@@ -28,6 +28,7 @@ void CheckScript(const app::InputScript& script) {
     }
     engine::SessionContext context;  // a pointer of this input's own
     const engine::ContextScope bound(context);
+    fuzz::SilenceLog();
     engine::Scene scene;
     app::ScriptPlayer player(script);
     std::string error;

@@ -36,11 +36,11 @@ public:
 };
 
 TEST(ShippedSoundsTest, BlowsBreaksPickupsTheFoamHoseTheTapHintAndTheWinAreHeard) {
-    engine::ScopedLogCapture log;
     RecordingBackend sound;
     engine::AudioBackend::SetCurrent(&sound);
     {
         app::GameSession session;
+        engine::ScopedLogCapture log;  // the session's log
         app::SessionOptions options;
         options.contentDir = RUNNER_CONTENT_DIR;
         options.startLevel = 6;

@@ -31,8 +31,8 @@ protected:
     }
 
     StandInPhone phone;
-    engine::ScopedLogCapture log;
     testing_support::World world;
+    engine::ScopedLogCapture log;  // the world's log
 };
 
 std::string ErrorOf(const engine::JavaResult<void>& result) {
