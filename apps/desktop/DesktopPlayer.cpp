@@ -86,10 +86,10 @@ int RunDesktop(const std::vector<std::string>& args) {
         DesktopWindow::Open(options->windowWidth, options->windowHeight, "Ember Dash", error);
     if (!window)
         return Fail(error, kNoDisplay);
-    auto audio = engine::OpenAlBackend::OpenDefault();
-    engine::AudioBackend::SetCurrent(audio.get());
+    auto audio = engine::OpenAlBackend::OpenDefault();       // outlives the session's scene
     const InstalledJavaBridge java(options->javaClassPath);  // outlives the session's scene
     GameSession session;  // current from here on: what follows sets up its context
+    engine::AudioBackend::SetCurrent(audio.get());
     engine::Device::Set(engine::DeviceType::Desktop, "desktop", "runner");
     SessionOptions sessionOptions = options->session;
     sessionOptions.screenWidth = static_cast<int>(window->Picture().width);
