@@ -81,7 +81,6 @@ GameSession::~GameSession() {
     runtime_.reset();
     content_.reset();
     publisher::PublisherSdk::Instance().SetSink(nullptr);
-    engine::Storage::SetCurrent(nullptr);
     TELO::PlayerStats::PlayerStatistics::Unload();
 }
 

@@ -34,7 +34,6 @@ GameWorld::GameWorld()
 GameWorld::~GameWorld() {
     publisher::PublisherSdk::Instance().SetSink(previousSink_);
     TELO::PlayerStats::PlayerStatistics::Unload();
-    engine::Storage::SetCurrent(nullptr);
 }
 
 bool GameWorld::Start(const std::string& scenePath) {
