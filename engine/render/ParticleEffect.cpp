@@ -95,7 +95,7 @@ void ParticleEffect::OnDisable() {
 }
 
 void ParticleEffect::OnTick(float dt) {
-    const bool simulate = simulationEnabled_;
+    const bool simulate = SimulationEnabled();
     if (simulate) {
         Age(dt);
     } else if (!particles_.empty()) {
