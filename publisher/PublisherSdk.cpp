@@ -2,6 +2,8 @@
 
 #include "publisher/ProgressionLine.h"
 
+#include "engine/context/SessionContext.h"
+
 namespace publisher {
 
 std::string_view ToName(ProgressionStatus status) {
@@ -40,8 +42,7 @@ void FileEventSink::WriteLine(std::string_view line) {
 }
 
 PublisherSdk& PublisherSdk::Instance() {
-    static PublisherSdk instance;
-    return instance;
+    return engine::SessionContext::Current().Get<PublisherSdk>();
 }
 
 void PublisherSdk::TrackProgressionEvent(ProgressionStatus status, std::string_view progression,

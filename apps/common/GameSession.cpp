@@ -80,7 +80,6 @@ GameSession::~GameSession() {
     const engine::ContextScope bound(context_);
     runtime_.reset();
     content_.reset();
-    publisher::PublisherSdk::Instance().SetSink(nullptr);
     TELO::PlayerStats::PlayerStatistics::Unload();
 }
 

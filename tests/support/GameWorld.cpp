@@ -28,11 +28,10 @@ GameWorld::GameWorld()
     engine::Random::SetSeed(1);
     engine::Storage::SetCurrent(&store);
     TELO::PlayerStats::PlayerStatistics::Unload();
-    previousSink_ = publisher::PublisherSdk::Instance().SetSink(&events);
+    publisher::PublisherSdk::Instance().SetSink(&events);
 }
 
 GameWorld::~GameWorld() {
-    publisher::PublisherSdk::Instance().SetSink(previousSink_);
     TELO::PlayerStats::PlayerStatistics::Unload();
 }
 

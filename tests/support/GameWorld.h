@@ -73,7 +73,6 @@ private:
     engine::TypeRegistry registry_;
     std::unique_ptr<engine::ContentLoader> loader_;
     World world_{context_};
-    publisher::EventSink* previousSink_ = nullptr;
 };
 
 }  // namespace testing_support
