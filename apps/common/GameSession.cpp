@@ -80,7 +80,6 @@ GameSession::~GameSession() {
     const engine::ContextScope bound(context_);
     runtime_.reset();
     content_.reset();
-    TELO::PlayerStats::PlayerStatistics::Unload();
 }
 
 bool GameSession::Start(const SessionOptions& options, std::vector<std::string>& errors) {
@@ -106,7 +105,6 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
             return false;
         }
     }
-    PlayerStatistics::Unload();
     startRecord_ = RecordToPlayFrom();
 
     analytics_ = SessionAnalytics::Start(options, *store_, errors);

@@ -27,13 +27,10 @@ GameWorld::GameWorld()
     engine::Screen::SetSize(1080, 1920);
     engine::Random::SetSeed(1);
     engine::Storage::SetCurrent(&store);
-    TELO::PlayerStats::PlayerStatistics::Unload();
     publisher::PublisherSdk::Instance().SetSink(&events);
 }
 
-GameWorld::~GameWorld() {
-    TELO::PlayerStats::PlayerStatistics::Unload();
-}
+GameWorld::~GameWorld() = default;
 
 bool GameWorld::Start(const std::string& scenePath) {
     engine::ContentErrors errors;
