@@ -48,6 +48,8 @@ public:
 
     // The context of the innermost live ContextScope, else the process's own.
     static SessionContext& Current();
+    // The context of the innermost live ContextScope, or null outside any.
+    static SessionContext* Bound();
 
     // The next creation number of an object made in this context (Object.h):
     // 1, 2, 3, ... whatever other sessions of the process make.
@@ -109,6 +111,10 @@ S& SessionContext::Get() {
 
 inline SessionContext& SessionContext::Current() {
     return innermost_ != nullptr ? innermost_->context_ : Process();
+}
+
+inline SessionContext* SessionContext::Bound() {
+    return innermost_ != nullptr ? &innermost_->context_ : nullptr;
 }
 
 }  // namespace engine
