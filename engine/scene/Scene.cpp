@@ -402,7 +402,18 @@ void Scene::DeleteTree(SceneObject& object) {
     orderDirty_ = true;
 }
 
+void Scene::EndPass() {
+    if (--passDepth_ == 0 && flushDue_) {
+        flushDue_ = false;
+        FlushDestroyed();
+    }
+}
+
 void Scene::FlushDestroyed() {
+    if (passDepth_ > 0) {
+        flushDue_ = true;  // nothing is freed under a running pass
+        return;
+    }
     const ContextScope bound(context_);
     // Components first: one queued before its object was queued is handled here,
     // and Destroy ignores components of queued objects.
@@ -488,6 +499,7 @@ SceneObject* Scene::FindObject(std::string_view path) const {
 
 void Scene::RunStartsAndTicks(float dt) {
     const ContextScope bound(context_);
+    const Pass pass(*this);
     // What is in the scene now starts and ticks; what the hooks add waits a frame.
     const std::vector<Component*>& order = ComponentsInOrder();
     tickSnapshot_ = ticking_;
@@ -510,6 +522,7 @@ void Scene::RunStartsAndTicks(float dt) {
 
 void Scene::RunPhysicsStepHooks(float step) {
     const ContextScope bound(context_);
+    const Pass pass(*this);
     ComponentsInOrder();
     tickSnapshot_ = stepping_;
     for (Component* c : tickSnapshot_) {

@@ -9,6 +9,13 @@
 // scene order, then every enable hook. Destruction is queued and carried out by
 // FlushDestroyed at the end of the frame: disable hooks, destroy hooks, routines
 // stopped, memory freed; until then objects stay in the scene and in queries.
+// Guarded passes: while the scene runs a pass over components (Scene::Pass: the
+// start and tick pass, the physics-step hooks, the physics world's step with its
+// reports, and the frame loop's steps around them), nothing is freed under it: a
+// FlushDestroyed or an UnloadForNextScene asked for by a hook queues what it
+// would free (unloaded roots take no more hooks from then on) and it is carried
+// out when the outermost pass ends, as a physics world refuses structural changes
+// while it steps.
 // Hook dispatch: with the scene order the scene keeps the lists of components
 // whose classes override the tick and the physics-step hooks (ComponentType.h),
 // and the frame steps walk those; the start pass walks the scene order only in
@@ -92,9 +99,24 @@ public:
     void FlushDestroyed();
     // Makes room for the next scene file to load into this scene: every root that
     // is not kept across loads (SceneObject::KeepAcrossLoads) is destroyed at once,
-    // as at the end of a frame; kept roots stay, awake, in their order, and the
-    // next file's roots come after them (ContentLoader::LoadScene, then WakeAll).
+    // as at the end of a frame (at the end of the pass when a pass runs); kept
+    // roots stay, awake, in their order, and the next file's roots come after them
+    // (ContentLoader::LoadScene, then WakeAll).
     void UnloadForNextScene();
+
+    // Marks a pass over components for its lifetime; passes nest (see above).
+    class Pass {
+    public:
+        explicit Pass(Scene& scene) : scene_(scene) { ++scene_.passDepth_; }
+        ~Pass() { scene_.EndPass(); }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+    // A pass runs: destruction waits for its end.
+    bool InPass() const { return passDepth_ > 0; }
 
     // Runs the hooks of components under `root` that are due after a load or copy.
     void Wake(SceneObject& root);
@@ -153,6 +175,7 @@ private:
     template <class S>
     static std::size_t ServiceIndex();
 
+    void EndPass();
     SceneObject& NewObject(std::string name);
     SceneObject& CopyTree(const SceneObject& original, SceneObject* parent,
                           std::vector<std::pair<const Object*, Object*>>& map);
@@ -204,6 +227,8 @@ private:
     };
     std::deque<ActivityBuffers> activityBuffers_;
     std::size_t activityDepth_ = 0;
+    int passDepth_ = 0;
+    bool flushDue_ = false;  // a flush was asked for while a pass ran
     bool orderDirty_ = true;
     // A component that has not started was enabled since the last start pass.
     bool startsDue_ = false;
