@@ -1,5 +1,6 @@
 #include "engine/content/ContentLoader.h"
 
+#include "engine/content/RequiredReferences.h"
 #include "engine/reflect/Ranges.h"
 #include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Operations.h"
@@ -542,6 +543,7 @@ void ContentLoader::ResolveReferences(FileBuild& build, ContentErrors& errors) {
 void ContentLoader::Validate(FileBuild& build, ContentErrors& errors) {
     for (const auto& [component, path] : build.built) {
         ErrorsReport report(errors, build.file, path, std::string(component->TypeName()));
+        RequiredReferences::Check(*component, report);
         component->Validate(report);
     }
     build.built.clear();
@@ -678,6 +680,7 @@ Asset* ContentLoader::LoadAsset(std::string_view rawPath, ContentErrors& errors)
     reader.Finish();
     ResolveReferences(build, errors);
     ErrorsReport report(errors, *path, "", "");
+    RequiredReferences::Check(stored, report);
     stored.Validate(report);
     if (errors.Size() == errorsBefore)
         stored.OnLoaded(errors);

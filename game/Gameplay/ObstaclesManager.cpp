@@ -20,10 +20,6 @@ void ObstaclesManager::OnCreate() {
     GetScene().Context().Get<LatestManager>().manager = this;
 }
 
-void ObstaclesManager::Validate(engine::ValidationReport& report) const {
-    report.Require("_settings", _settings);
-}
-
 void ObstaclesManager::SetUp(Obstacle& obst) {
     const std::string& name = obst.Owner().Name();
     const ObstacleSet* set = _settings != nullptr ? _settings->GetSet(name) : nullptr;

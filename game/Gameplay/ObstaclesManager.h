@@ -13,8 +13,9 @@ class Obstacle;
 class ObstaclesManager : public engine::Component {
     ENGINE_COMPONENT(ObstaclesManager)
 
-    void Reflect(engine::FieldVisitor& v) override { v.Field("_settings", _settings); }
-    void Validate(engine::ValidationReport& report) const override;
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("_settings", _settings, engine::kRequired);
+    }
 
     static ObstaclesManager* Instance();
     void SetUp(Obstacle& obst);

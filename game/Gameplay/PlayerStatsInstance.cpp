@@ -10,14 +10,9 @@
 #include "game/Gameplay/PlayerController.h"
 
 void PlayerStatsInstance::Reflect(engine::FieldVisitor& v) {
-    v.Field("_playerSettings", _playerSettings);
-    v.Field("_toolSettings", _toolSettings);
+    v.Field("_playerSettings", _playerSettings, engine::kRequired);
+    v.Field("_toolSettings", _toolSettings, engine::kRequired);
     v.Field("_ps", _ps);
-}
-
-void PlayerStatsInstance::Validate(engine::ValidationReport& report) const {
-    report.Require("_playerSettings", _playerSettings);
-    report.Require("_toolSettings", _toolSettings);
 }
 
 void PlayerStatsInstance::OnCreate() {

@@ -24,7 +24,6 @@ class PlayerStatsInstance : public SceneSingleton<PlayerStatsInstance>, public I
     ENGINE_COMPONENT(PlayerStatsInstance)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     void AddToEquip(Equip eqip);
     // Takes the first complete set in the order hat, pants, shirt, shoes, whatever the

@@ -22,7 +22,6 @@ class WindowBase : public engine::Component {
     ENGINE_COMPONENT(WindowBase)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     virtual void Show();
     virtual void Hide();

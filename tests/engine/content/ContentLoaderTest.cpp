@@ -38,15 +38,21 @@ class Tuning : public engine::SettingsAsset {
     engine::Vec2 lanes{};
 };
 
-// A component that cannot work without its target and a positive count.
+// A component that cannot work without its target, a post for each of its
+// guards and a positive count.
 class Needy : public engine::Component {
     ENGINE_COMPONENT(Needy)
     void Reflect(engine::FieldVisitor& v) override {
-        v.Field("target", target);
+        v.Field("target", target, engine::kRequired);
+        v.Field("guards", guards);
         v.Field("count", count);
     }
+    struct Guard {
+        engine::Handle<engine::SceneObject> post;
+        void Reflect(engine::FieldVisitor& v) { v.Field("post", post, engine::kRequired); }
+    };
+    std::vector<Guard> guards;
     void Validate(engine::ValidationReport& report) const override {
-        report.Require("target", target);
         if (count < 1)
             report.Error("count", "expected a positive count");
     }
@@ -214,11 +220,13 @@ TEST_F(ContentLoaderTest, EveryProblemIsReportedWithFileObjectAndField) {
 
 TEST_F(ContentLoaderTest, ValuesAComponentCannotWorkWithStopTheSceneNamingTheField) {
     const auto lines = Errors(R"({"type": "Scene", "objects": [
-        {"name": "A", "children": [{"name": "B", "components": [{"type": "Needy", "count": 0}]}]}]})");
+        {"name": "A", "children": [{"name": "B", "components": [{"type": "Needy", "count": 0,
+          "guards": [{"post": "A"}, {}]}]}]}]})");
     EXPECT_EQ(
         lines,
         (std::vector<std::string>{
             "scenes/bad.json: object 'A/B': field 'Needy.target': must refer to something",
+            "scenes/bad.json: object 'A/B': field 'Needy.guards[1].post': must refer to something",
             "scenes/bad.json: object 'A/B': field 'Needy.count': expected a positive count"}));
 }
 
