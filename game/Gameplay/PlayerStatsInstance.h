@@ -40,7 +40,7 @@ class PlayerStatsInstance : public SceneSingleton<PlayerStatsInstance>, public I
     void ChangeAccessory(int level);
 
     int eqipLevel() const { return eqipLevel_; }
-    PlayerController* Player() const { return player_; }
+    PlayerController* Player() const { return player_.Get(); }
     int damagePS() const;
     float hitDelay() const { return _playerSettings->hitDelay; }
     float DestructionTime() const;
@@ -75,6 +75,8 @@ private:
     const ToolSettings::Tool* _usedTool = nullptr;
     // Slot counts in the order the reset entered them (hat, pants, shirt, shoes).
     std::vector<std::pair<Equip, int>> _eqips;
-    PlayerController* player_ = nullptr;
-    engine::Outfit* _outfit = nullptr;
+    // The character's controller and outfit, found at creation; they read null once
+    // destroyed.
+    engine::Handle<PlayerController> player_;
+    engine::Handle<engine::Outfit> _outfit;
 };
