@@ -30,9 +30,13 @@ std::string Scene(const FitCase& c) {
 // one asked of the camera.
 TEST(BackgroundControllerTest, FillsTheViewJustInsideTheFarPlane) {
     const FitCase cases[] = {
-        {"a 9:16 portrait camera", R"("farClip": 1000, "fieldOfView": 60, "aspect": 0.5625)",
-         R"({"type": "SpriteRenderer"}, {"type": "BoxCollider2D", "offset": [3, 4]}, )", 999.f,
-         648.870f, 1153.546f, {3, 4}},
+        {"a 9:16 portrait camera",
+         R"("farClip": 1000, "fieldOfView": 60, "aspect": 0.5625)",
+         R"({"type": "SpriteRenderer"}, {"type": "BoxCollider2D", "offset": [3, 4]}, )",
+         999.f,
+         648.870f,
+         1153.546f,
+         {3, 4}},
         {"tan 45 is 1", R"("farClip": 101, "fieldOfView": 90, "aspect": 1)",
          R"({"type": "SpriteRenderer"}, {"type": "BoxCollider2D"}, )", 100.f, 200.f, 200.f},
         {"the screen's aspect when the camera has none", R"("farClip": 101, "fieldOfView": 90)",
