@@ -75,10 +75,11 @@ public:
     // A new active object at the end of `parent`'s children (or of the roots).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
     // Deep copy of `original` (from this or another scene) with components and their
-    // authored fields; references into the copied subtree point into the copy. The
-    // copy goes under `parent` (or the roots), keeping the original's local values,
-    // or its world placement when keepWorld is set. A live scene wakes the copy
-    // before returning.
+    // authored fields; references into the copied subtree point into the copy. Under
+    // `parent` the copy keeps the original's local position and rotation, or its
+    // world position and rotation when keepWorld is set; at the roots it takes the
+    // original's world position and rotation either way. Its local scale is the
+    // original's. A live scene wakes the copy before returning.
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr,
                              bool keepWorld = false);
     // Copies the object that holds `original` (as Instantiate) and returns the
