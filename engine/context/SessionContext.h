@@ -15,8 +15,9 @@
 // its context current for its life and again for each of its calls. The engine's
 // static facades (Time, Input, TextInput, Screen, Device, Random, Log, Storage,
 // AudioBackend, JavaBridge) and the game's class-wide lookups (Instance()) read
-// and write the slots of the current context, so code speaks as it always did,
-// and two sessions interleaved on one thread never see each other's state. The
+// and write the slots of the current context, and a class-wide event reaches the
+// listeners of the session that raises it (Event.h), so code speaks as it always
+// did, and two sessions interleaved on one thread never see each other's state. The
 // binding is the one process-wide thing here and holds no state of its own: a
 // list of ContextScopes, the last made on top, each unlinking itself when it goes
 // (in any order). With none, the process's own context answers: tools and tests
