@@ -24,7 +24,8 @@
 // that make no session.
 //
 // Requirements: single-threaded, like the frame loop. A slot is made once per
-// context (one allocation); reaching it later is an index into a vector.
+// context (one allocation); reaching it later is a load of the binding, of the
+// type's index and of the slot, with the first use kept out of line.
 #pragma once
 
 #include <cstddef>
@@ -67,12 +68,22 @@ private:
     };
 
     static std::size_t NextSlotIndex();
+    // A type's slot index, given at its first use; constant-initialised, so that
+    // reading it is a plain load, valid even in a static constructor.
     template <class S>
-    static std::size_t SlotIndex() {
-        static const std::size_t index = NextSlotIndex();
-        return index;
+    struct SlotIndex {
+        static inline std::size_t value = ~std::size_t{0};
+    };
+    template <class S>
+    [[gnu::noinline]] static std::size_t AssignIndex() {
+        return SlotIndex<S>::value = NextSlotIndex();
     }
     SlotBase& Keep(std::size_t index, std::unique_ptr<SlotBase> slot);
+    // The first use of a slot, out of the way of the lookup that every later use is.
+    template <class S>
+    [[gnu::noinline]] S& Make(std::size_t index) {
+        return static_cast<Slot<S>&>(Keep(index, std::make_unique<Slot<S>>())).value;
+    }
     static SessionContext& Process();
 
     std::vector<SlotBase*> slots_;  // by slot index; null until made
@@ -104,10 +115,12 @@ private:
 
 template <class S>
 S& SessionContext::Get() {
-    const std::size_t index = SlotIndex<S>();
-    if (index < slots_.size() && slots_[index] != nullptr)
+    std::size_t index = SlotIndex<S>::value;
+    if (index == ~std::size_t{0}) [[unlikely]]
+        index = AssignIndex<S>();
+    if (index < slots_.size() && slots_[index] != nullptr) [[likely]]
         return static_cast<Slot<S>*>(slots_[index])->value;
-    return static_cast<Slot<S>&>(Keep(index, std::make_unique<Slot<S>>())).value;
+    return Make<S>(index);
 }
 
 inline SessionContext& SessionContext::Current() {
