@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 
 namespace {
 

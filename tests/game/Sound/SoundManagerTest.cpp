@@ -18,10 +18,11 @@ namespace {
 
 using engine::AudioSource;
 
-// A manager with three templates under an inactive holder: "Hit" (authored to
-// loop, at pitch 0.8), "Break", and one without a clip.
+// A manager away from the origin with three templates under an inactive holder:
+// "Hit" (authored to loop, at pitch 0.8), "Break", and one without a clip.
 constexpr const char* kScene = R"({"type": "Scene", "objects": [
-    {"name": "Sound", "components": [{"type": "SoundManager",
+    {"name": "Sound", "position": [3, 1, -2], "rotation": [0, 90, 0], "components": [
+      {"type": "SoundManager",
       "audioSources": ["Templates/Hit", "Templates/Break", "Templates/Silent"]}]},
     {"name": "Templates", "active": false, "children": [
       {"name": "Hit", "position": [0, 0, 5], "components": [
@@ -64,7 +65,10 @@ TEST_F(SoundManagerTest, ABusyClipGetsAnotherCopyAndAnIdleOneIsRestarted) {
     AudioSource& first = Copy(0);
     EXPECT_NE(&first, &Template("Templates/Hit"));
     EXPECT_EQ(first.Owner().Parent(), &sound.Owner());
-    EXPECT_EQ(first.GetTransform().Position(), (engine::Vec3{0, 0, 5})) << "the template's place";
+    const engine::Vec3 at = first.GetTransform().Position();
+    EXPECT_NEAR(at.x, 0.f, 1e-5f);
+    EXPECT_NEAR(at.y, 0.f, 1e-5f);
+    EXPECT_NEAR(at.z, 5.f, 1e-5f) << "the template's world place, kept under the manager";
     EXPECT_TRUE(first.IsPlaying()) << "started by its template's play on creation";
     EXPECT_TRUE(Busy(first));
     EXPECT_FALSE(first.loop);
@@ -131,6 +135,23 @@ TEST_F(SoundManagerTest, CopiesGrowToTheMostBusyAtOnceOverALongSession) {
     }
     EXPECT_EQ(mostBusy, 4u) << "0.5 s of blows 0.15 s apart";
     EXPECT_EQ(sound.Copies().size(), 4u);
+}
+
+// Once no copy of the clip is busy, the earliest one is started again from the
+// beginning even while it still sounds (looping past its busy time).
+TEST_F(SoundManagerTest, AnIdleCopyThatStillSoundsIsRestartedFromTheBeginning) {
+    SoundManager& sound = manager();
+    sound.PlaySound("Hit", true);
+    world.RunFor(0.6);
+    AudioSource& first = Copy(0);
+    ASSERT_FALSE(Busy(first));
+    ASSERT_TRUE(first.IsPlaying()) << "it loops";
+    ASSERT_GT(first.Time(), 0.f);
+    sound.PlaySound("Hit", false);
+    EXPECT_EQ(sound.Copies().size(), 1u);
+    EXPECT_FLOAT_EQ(first.Time(), 0.f) << "restarted, not left where it was";
+    EXPECT_FALSE(first.loop);
+    EXPECT_TRUE(Busy(first));
 }
 
 TEST_F(SoundManagerTest, ACopyIsBusyForItsClipsLengthWhateverItsPitch) {
