@@ -8,9 +8,9 @@
 
 #include "bench/BenchMain.h"
 #include "bench/MeasureFrames.h"
+#include "engine/assembly/EngineTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 

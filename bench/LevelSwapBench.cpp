@@ -84,9 +84,9 @@ private:
         std::exit(1);
     }
 
-    bench::QuietLog quiet_;
     bench::GeneratedLevels levels_;
     app::GameSession session_;
+    bench::QuietLog quiet_;  // the session's log
     std::vector<TELO::Core::Levels::LevelsSetting*> settings_;
 };
 

@@ -52,8 +52,8 @@ struct Played {
 };
 
 Played PlayOnce() {
-    engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
     app::GameSession session;
+    engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
     app::SessionOptions options;
     options.contentDir = app::DefaultContentDirectory();
     options.startLevel = 0;

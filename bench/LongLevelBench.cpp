@@ -63,8 +63,8 @@ LongRun PlayOnce(int objects) {
     run.starts = level.stretchStarts;
     run.objects = level.objects;
     run.length = level.length;
-    engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
     app::GameSession session;
+    engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
     app::SessionOptions options;
     options.contentDir = app::DefaultContentDirectory();
     options.overlayDirs = {levels.OverlayDir()};

@@ -20,8 +20,9 @@
 namespace {
 
 void BM_PointerHeld(benchmark::State& state) {
+    engine::SessionContext context;
+    const engine::ContextScope bound(context);
     engine::Screen::SetSize(1080, 1920);
-    engine::Input::Reset();
     engine::Scene scene;
     engine::SceneObject& camera = scene.CreateObject("Camera");
     camera.SetTag("MainCamera");
@@ -51,7 +52,6 @@ void BM_PointerHeld(benchmark::State& state) {
     };
     engine::Input::Queue({engine::PointerEventKind::Down, {100.f, 900.f}});
     bench::MeasureFrames(state, 1000, frame);  // warm: the finger has crossed every element once
-    engine::Input::Reset();
 }
 BENCHMARK(BM_PointerHeld)->Unit(benchmark::kMicrosecond);
 

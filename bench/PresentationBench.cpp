@@ -7,10 +7,10 @@
 
 #include "bench/BenchMain.h"
 #include "bench/MeasureFrames.h"
+#include "engine/assembly/EngineTypes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/Runtime.h"
 
 namespace {

@@ -25,8 +25,8 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 
 struct Shipped {
-    engine::ScopedLogCapture log;  // keeps the game's log lines out of the report
     app::GameSession session;
+    engine::ScopedLogCapture log;  // keeps the game's log lines out of the report
 
     explicit Shipped(int level = 0) {
         engine::ParticleEffect::SetSimulationEnabled(true);
@@ -37,7 +37,6 @@ struct Shipped {
         if (!session.Start(options, errors))
             std::abort();
     }
-    ~Shipped() { engine::ParticleEffect::SetSimulationEnabled(false); }
 
     void RunFor(float seconds) {
         for (float t = 0.f; t < seconds; t += kFrame)

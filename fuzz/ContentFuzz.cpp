@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/assembly/EngineTypes.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/runtime/EngineTypes.h"
 #include "fuzz/FuzzLog.h"
 #include "game/GameTypes.h"
 

@@ -1,5 +1,6 @@
-// Silences the platform log for a fuzz run: content errors and warnings are the
-// expected answer to most inputs, and printing them would slow every run.
+// Silences the platform log of the current session for a fuzz run: content
+// errors and warnings are the expected answer to most inputs, and printing them
+// would slow every run.
 #pragma once
 
 #include "engine/platform/Log.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/SessionContext.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/RecordJson.h"
@@ -65,10 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     engine::RecordFromJson(text, rich, error);
 
+    engine::SessionContext context;  // a run of this input's own
+    const engine::ContextScope bound(context);
+    fuzz::SilenceLog();
     engine::MemoryStore store;
     store.Set(PlayerStatistics::DataKey, text);
     engine::Storage::SetCurrent(&store);
-    PlayerStatistics::Unload();
     PlayerStatistics::Level();
     ExpectClean(*store.Get(PlayerStatistics::DataKey));
     PlayerStatistics::UpLevel();
@@ -79,7 +82,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlayerStatistics::RemoveMoney(std::numeric_limits<int>::min());
     PlayerStatistics::AddMoney(std::numeric_limits<int>::max(), {});
     ExpectClean(*store.Get(PlayerStatistics::DataKey));
-    PlayerStatistics::Unload();
-    engine::Storage::SetCurrent(nullptr);
     return 0;
 }

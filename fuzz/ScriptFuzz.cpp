@@ -26,6 +26,9 @@ void CheckScript(const app::InputScript& script) {
             __builtin_trap();
         last = c.time;
     }
+    engine::SessionContext context;  // a pointer of this input's own
+    const engine::ContextScope bound(context);
+    fuzz::SilenceLog();
     engine::Scene scene;
     app::ScriptPlayer player(script);
     std::string error;
@@ -33,7 +36,6 @@ void CheckScript(const app::InputScript& script) {
         if (!player.QueueDue(t, scene, error))
             break;
     }
-    engine::Input::Reset();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "publisher/ProgressionLine.h"
 
+#include "engine/context/SessionContext.h"
+
 namespace publisher {
 
 std::string_view ToName(ProgressionStatus status) {
@@ -33,8 +35,7 @@ void FanOutSink::WriteLine(std::string_view line) {
 }
 
 PublisherSdk& PublisherSdk::Instance() {
-    static PublisherSdk instance;
-    return instance;
+    return engine::SessionContext::Current().Get<PublisherSdk>();
 }
 
 void PublisherSdk::TrackProgressionEvent(ProgressionStatus status, std::string_view progression,

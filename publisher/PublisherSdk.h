@@ -1,12 +1,15 @@
 // The publisher's analytics SDK, as far as the game uses it: level progression events.
 //
-// The SDK has one instance. Each TrackProgressionEvent is handed to the
-// installed sink, which writes it as one JSON line,
+// The SDK has one instance per game session (Instance() is the current
+// session's, kept in its context: engine/context/SessionContext.h), so two
+// sessions in one process report apart. Each TrackProgressionEvent is handed to
+// the installed sink, which writes it as one JSON line,
 //   {"status":"Start","progression":"Level_0","score":0}
 // (the players' file of lines, apps/common/LineFile.h; memory in tests) or
 // keeps it in the outbox for the collector (Outbox.h). With no sink the events
 // are dropped. The interface is the SDK's, so a real SDK can take this
-// library's place.
+// library's place (it would be one per process: only tests run two sessions
+// in one).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +49,7 @@ public:
 
 class PublisherSdk {
 public:
+    // The current session's SDK.
     static PublisherSdk& Instance();
 
     void TrackProgressionEvent(ProgressionStatus status, std::string_view progression, int score);

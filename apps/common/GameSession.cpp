@@ -5,14 +5,13 @@
 
 #include "apps/common/ContentFingerprint.h"
 #include "apps/common/SaveStore.h"
+#include "engine/assembly/EngineSystems.h"
+#include "engine/assembly/EngineTypes.h"
 #include "engine/input/Input.h"
 #include "engine/input/TextInput.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
-#include "engine/runtime/EngineSystems.h"
-#include "engine/runtime/EngineTypes.h"
 #include "game/GameTypes.h"
-#include "game/PlayerStats/GameSettings.h"
 #include "game/PlayerStats/PlayerStatistics.h"
 #include "game/PlayerStats/SaveUtil.h"
 
@@ -91,22 +90,16 @@ GameSession::GameSession() {
 }
 
 GameSession::~GameSession() {
+    const engine::ContextScope bound(context_);
     runtime_.reset();
     content_.reset();
-    publisher::PublisherSdk::Instance().SetSink(nullptr);
-    engine::Storage::SetCurrent(nullptr);
-    TELO::PlayerStats::PlayerStatistics::Unload();
-    TELO::PlayerStats::GameSettings::Unload();
 }
 
 bool GameSession::Start(const SessionOptions& options, std::vector<std::string>& errors) {
+    const engine::ContextScope bound(context_);
     options_ = options;
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     engine::Random::SetSeed(options.seed);
-    // The pointer and typed text are the process's; a session starts with no finger
-    // down and nothing typed, whatever an earlier session in this process left.
-    engine::Input::Reset();
-    engine::TextInput::Reset();
 
     std::string storeError;
     store_ = OpenSaveStore(options.dataDir, storeError);
@@ -125,8 +118,6 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
             return false;
         }
     }
-    PlayerStatistics::Unload();
-    TELO::PlayerStats::GameSettings::Unload();
     startRecord_ = RecordToPlayFrom();
 
     analytics_ = SessionAnalytics::Start(options, *store_, errors);
@@ -157,6 +148,7 @@ std::vector<std::string> GameSession::StartFailureLines(
 }
 
 LoadedContentPtr GameSession::LoadContent(std::vector<std::string>& errors) {
+    const engine::ContextScope bound(context_);
     LoadedContentPtr content(new LoadedContent);
     std::vector<const engine::ContentSource*> layers;
     for (const std::string& dir : options_.overlayDirs) {
@@ -168,7 +160,7 @@ LoadedContentPtr GameSession::LoadContent(std::vector<std::string>& errors) {
     content->layers = std::make_unique<engine::LayeredSource>(std::move(layers));
     content->source = std::make_unique<FingerprintSource>(*content->layers);
     content->loader = std::make_unique<engine::ContentLoader>(*content->source, registry_);
-    content->scene = std::make_unique<engine::Scene>();
+    content->scene = std::make_unique<engine::Scene>(context_);
     engine::ContentErrors contentErrors;
     if (!content->loader->LoadScene(*content->scene, options_.scenePath, contentErrors)) {
         for (const engine::ContentError& e : contentErrors.All())
@@ -181,6 +173,7 @@ LoadedContentPtr GameSession::LoadContent(std::vector<std::string>& errors) {
 }
 
 void GameSession::Replace(LoadedContentPtr content) {
+    const engine::ContextScope bound(context_);
     std::unique_ptr<engine::Runtime> earlier = std::move(runtime_);
     if (earlier)
         earlier->SetPresenter(nullptr);
@@ -209,6 +202,7 @@ const std::string& GameSession::ContentHash() const {
 }
 
 void GameSession::Frame(float dt) {
+    const engine::ContextScope bound(context_);
     runtime_->Frame(dt);
     analytics_->Pump();
 }

@@ -2,6 +2,14 @@
 // analytics (the events file and the outbox) wired to the platform services. Apps (the simulator,
 // the desktop player) own one session and feed it frames.
 //
+// Everything the run keeps lives in the session's own context (SessionContext.h):
+// a new session starts from nothing another one in the process left (no finger
+// down, no typed text, no registered singletons, no loaded progress record). The
+// context is current for the session's whole life (the last session made is
+// current) and again inside each of its calls, so code that drives two sessions
+// in turn binds each one's context (engine::ContextScope) around whatever else it
+// asks of that session (pointer scripts, the autoplayer, scene queries).
+//
 // The content can be loaded again while the game runs (LoadContent, then
 // Replace): the new scene is built aside without running any hook, so content
 // with errors changes nothing; Replace tears the running scene down and wakes
@@ -91,6 +99,7 @@ public:
 
     // The content types; add more before Start (tests and tools do).
     engine::TypeRegistry& Types() { return registry_; }
+    engine::SessionContext& Context() { return context_; }
     engine::Scene& GetScene();
     engine::Runtime& GetRuntime() { return *runtime_; }
     engine::ContentLoader& Loader();
@@ -106,6 +115,8 @@ public:
     std::string LostEventLines() const;
 
 private:
+    engine::SessionContext context_;
+    engine::ContextScope bound_{context_};
     SessionOptions options_;
     engine::TypeRegistry registry_;
     std::unique_ptr<engine::KeyValueStore> store_;

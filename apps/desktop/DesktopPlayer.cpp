@@ -35,27 +35,6 @@ double SteadySeconds() {
         .count();
 }
 
-// The Java bridge of a run given a Java class path, installed while it lives
-// (the Java VM itself starts at the bridge's first call and stays).
-class InstalledJavaBridge {
-public:
-    explicit InstalledJavaBridge(const std::string& classPath) {
-        if (classPath.empty())
-            return;
-        bridge_.emplace(engine::JniOptions{"", classPath, {}});
-        engine::JavaBridge::SetCurrent(&*bridge_);
-    }
-    ~InstalledJavaBridge() {
-        if (bridge_)
-            engine::JavaBridge::SetCurrent(nullptr);
-    }
-    InstalledJavaBridge(const InstalledJavaBridge&) = delete;
-    InstalledJavaBridge& operator=(const InstalledJavaBridge&) = delete;
-
-private:
-    std::optional<engine::JniBridge> bridge_;
-};
-
 void ToggleConsole(engine::Scene& scene) {
     if (engine::SceneObject* console = FindVibratorConsole(scene))
         console->SetActive(!console->ActiveSelf());
@@ -87,11 +66,17 @@ int RunDesktop(const std::vector<std::string>& args) {
         DesktopWindow::Open(options->windowWidth, options->windowHeight, "Ember Dash", error);
     if (!window)
         return Fail(error, kNoDisplay);
+    // The sound output and the Java bridge (given a Java class path; the Java VM
+    // itself starts at its first call and stays) outlive the session's scene.
     auto audio = engine::OpenAlBackend::OpenDefault();
+    std::optional<engine::JniBridge> java;
+    if (!options->javaClassPath.empty())
+        java.emplace(engine::JniOptions{"", options->javaClassPath, {}});
+    GameSession session;  // current from here on: what follows sets up its context
     engine::AudioBackend::SetCurrent(audio.get());
-
+    if (java)
+        engine::JavaBridge::SetCurrent(&*java);
     engine::Device::Set(engine::DeviceType::Desktop, "desktop", "runner");
-    const InstalledJavaBridge java(options->javaClassPath);  // outlives the session's scene
     const HapticsLog haptics;  // what would vibrate, where no plug-in is reached
     SessionOptions sessionOptions = options->session;
     sessionOptions.screenWidth = static_cast<int>(window->Picture().width);
@@ -103,7 +88,6 @@ int RunDesktop(const std::vector<std::string>& args) {
         folders.push_back(options->session.contentDir);
         watch.emplace(std::move(folders));
     }
-    GameSession session;
     std::vector<std::string> errors;
     if (!session.Start(input.SessionFor(sessionOptions), errors)) {
         const std::vector<std::string> lines = session.StartFailureLines(errors);

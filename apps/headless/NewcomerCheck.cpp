@@ -15,7 +15,8 @@ namespace app {
 namespace {
 
 // The runs' own log lines would be hundreds of level cycles: only their warnings
-// and errors are passed on, to the sink the check started with.
+// and errors are passed on, to the sink the check started with. Each run's
+// session has a log of its own, so each run installs this sink on it too.
 class ProblemsOnly final : public engine::LogSink {
 public:
     ProblemsOnly() : previous_(engine::Log::SetSink(this)) {}
@@ -45,7 +46,7 @@ struct RunResult {
 // One attempt at `level` in a session of its own.
 bool PlayOnce(const SessionOptions& base, const NewcomerCheckOptions& options,
               const std::function<void(engine::TypeRegistry&)>& extraTypes, int level,
-              std::uint64_t seed, RunResult& result, std::string& error) {
+              std::uint64_t seed, ProblemsOnly& quiet, RunResult& result, std::string& error) {
     SessionOptions own = base;
     own.dataDir.clear();
     own.eventsFile.clear();
@@ -53,6 +54,7 @@ bool PlayOnce(const SessionOptions& base, const NewcomerCheckOptions& options,
     own.startRecord.reset();
     own.seed = seed;
     GameSession session;
+    engine::Log::SetSink(&quiet);
     if (extraTypes)
         extraTypes(session.Types());
     std::vector<std::string> errors;
@@ -85,14 +87,14 @@ bool PlayOnce(const SessionOptions& base, const NewcomerCheckOptions& options,
 bool RunNewcomerCheck(const SessionOptions& base, const NewcomerCheckOptions& options,
                       const std::function<void(engine::TypeRegistry&)>& extraTypes,
                       std::vector<NewcomerLevel>& levels, std::string& error) {
-    const ProblemsOnly quiet;
+    ProblemsOnly quiet;
     for (int level = options.firstLevel; level <= options.lastLevel; ++level) {
         NewcomerLevel tally;
         tally.level = level;
         for (int run = 0; run < options.runs; ++run) {
             RunResult result;
             if (!PlayOnce(base, options, extraTypes, level,
-                          options.seed + static_cast<std::uint64_t>(run), result, error))
+                          options.seed + static_cast<std::uint64_t>(run), quiet, result, error))
                 return false;
             if (tally.name.empty())
                 tally.name = result.level;

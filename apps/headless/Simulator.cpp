@@ -77,6 +77,7 @@ int RunSimulator(const std::vector<std::string>& args,
             return Fail(error);
     }
 
+    GameSession session;  // current from here on: what follows sets up its context
     engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
     if (options->levels && options->newcomer >= 0.f) {
         NewcomerCheckOptions check;
@@ -97,7 +98,6 @@ int RunSimulator(const std::vector<std::string>& args,
     std::optional<CueRecorder> cues;
     if (cueFile)
         cues.emplace(*cueFile);
-    GameSession session;
     if (extraTypes)
         extraTypes(session.Types());
     std::vector<std::string> errors;

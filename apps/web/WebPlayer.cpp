@@ -43,10 +43,11 @@ app::WebPlayer*& Instance() {
 namespace app {
 
 int WebPlayer::Run(const std::vector<std::string>& args) {
+    // The player lives as long as the page: the browser calls its frames. Its
+    // session's context is current from here on.
+    auto* player = new WebPlayer();
     static ConsoleLogSink console;
     engine::Log::SetSink(&console);
-    // The player lives as long as the page: the browser calls its frames.
-    auto* player = new WebPlayer();
     std::string error;
     if (!player->Start(args, error)) {
         std::cerr << "runner: " << error << std::endl;

@@ -1,5 +1,6 @@
 // Where audio sources sound: the interface a sound output (OpenAL on the
-// desktop) implements, and the process-wide slot it is installed in.
+// desktop) implements, and the slot of the session's context it is installed in
+// (SessionContext.h): each session has its own backend, or none.
 //
 // AudioSource keeps its own play state and clock in every build; a backend only
 // mirrors it. It hears when a source starts its clip from the beginning and when
@@ -8,6 +9,8 @@
 // AudioSource::AllEnabled() once per frame. Without a backend (headless runs,
 // tests) nothing sounds and nothing else changes.
 #pragma once
+
+#include "engine/context/SessionContext.h"
 
 namespace engine {
 
@@ -20,12 +23,17 @@ public:
     virtual void Started(AudioSource& source) = 0;
     virtual void Stopped(AudioSource& source) = 0;
 
-    static AudioBackend* Current() { return current_; }
-    // Installs a backend (null: none); the caller keeps it alive while installed.
-    static void SetCurrent(AudioBackend* backend) { current_ = backend; }
+    // The current session's backend, or null.
+    static AudioBackend* Current() { return Installed().backend; }
+    // Installs the current session's backend (null: none); the caller keeps it
+    // alive while installed.
+    static void SetCurrent(AudioBackend* backend) { Installed().backend = backend; }
 
 private:
-    static inline AudioBackend* current_ = nullptr;
+    struct Slot {
+        AudioBackend* backend = nullptr;
+    };
+    static Slot& Installed() { return SessionContext::Current().Get<Slot>(); }
 };
 
 }  // namespace engine

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/reflect/Operations.h"
 #include "engine/reflect/Ranges.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/EnabledComponents.h"
+#include "engine/scene/Operations.h"
 
 namespace engine {
 

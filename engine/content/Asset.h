@@ -56,4 +56,4 @@ public:                                                  \
         return kTypeName;                                \
     }
 
-#include "engine/reflect/RefSlot.h"
+#include "engine/scene/RefSlot.h"

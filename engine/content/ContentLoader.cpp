@@ -1,8 +1,9 @@
 #include "engine/content/ContentLoader.h"
 
-#include "engine/reflect/AuthoredEvent.h"
-#include "engine/reflect/Operations.h"
+#include "engine/content/RequiredReferences.h"
 #include "engine/reflect/Ranges.h"
+#include "engine/scene/AuthoredEvent.h"
+#include "engine/scene/Operations.h"
 
 namespace engine {
 
@@ -110,6 +111,35 @@ ContentLoader::ContentLoader(const ContentSource& source, const TypeRegistry& re
 
 ContentLoader::~ContentLoader() = default;
 
+ContentLoader::CallScope::CallScope(ContentLoader& loader) : loader_(loader) {
+    if (loader_.calls_++ == 0)
+        ++loader_.load_;
+}
+
+ContentLoader::CallScope::~CallScope() {
+    if (--loader_.calls_ == 0)
+        loader_.cachedThisLoad_.clear();
+}
+
+bool ContentLoader::ForgetIfStale(const std::string& path) {
+    const auto stale = stale_.find(path);
+    if (stale == stale_.end() || stale->second == load_)
+        return false;
+    stale_.erase(stale);
+    templateRoots_.erase(path);  // the object stays in storage, out of reach
+    if (const auto asset = assets_.find(path); asset != assets_.end()) {
+        dropped_.push_back(std::move(asset->second));
+        assets_.erase(asset);
+    }
+    return true;
+}
+
+void ContentLoader::MarkStale(const std::string& path, std::size_t cachedFrom) {
+    stale_[path] = load_;
+    for (std::size_t i = cachedFrom; i < cachedThisLoad_.size(); ++i)
+        stale_[cachedThisLoad_[i]] = load_;
+}
+
 bool ContentLoader::ReadJsonFile(const std::string& path, Json& out, ContentErrors& errors) {
     std::string error;
     const auto bytes = source_.Read(path, error);
@@ -132,6 +162,7 @@ bool ContentLoader::ReadJsonFile(const std::string& path, Json& out, ContentErro
 // ---- scenes -------------------------------------------------------------------
 
 bool ContentLoader::LoadScene(Scene& scene, std::string_view rawPath, ContentErrors& errors) {
+    const CallScope call(*this);
     std::string error;
     const auto path = NormalizeContentPath(rawPath, error);
     if (!path) {
@@ -512,6 +543,7 @@ void ContentLoader::ResolveReferences(FileBuild& build, ContentErrors& errors) {
 void ContentLoader::Validate(FileBuild& build, ContentErrors& errors) {
     for (const auto& [component, path] : build.built) {
         ErrorsReport report(errors, build.file, path, std::string(component->TypeName()));
+        RequiredReferences::Check(*component, report);
         component->Validate(report);
     }
     build.built.clear();
@@ -531,12 +563,14 @@ void ContentLoader::Validate(FileBuild& build, ContentErrors& errors) {
 // ---- templates and assets --------------------------------------------------------
 
 SceneObject* ContentLoader::LoadTemplate(std::string_view rawPath, ContentErrors& errors) {
+    const CallScope call(*this);
     std::string error;
     const auto path = NormalizeContentPath(rawPath, error);
     if (!path) {
         errors.Add(std::string(rawPath), "", "", error);
         return nullptr;
     }
+    ForgetIfStale(*path);
     if (const auto it = templateRoots_.find(*path); it != templateRoots_.end())
         return it->second;
     if (loading_.count(*path) != 0) {
@@ -563,6 +597,8 @@ SceneObject* ContentLoader::LoadTemplate(std::string_view rawPath, ContentErrors
             errors.Add(*path, "", key, "unknown key");
     }
     loading_.insert(*path);
+    const std::size_t errorsBefore = errors.Size();
+    const std::size_t cachedBefore = cachedThisLoad_.size();
     FileBuild build;
     build.file = *path;
     build.scene = &templates_;
@@ -572,16 +608,21 @@ SceneObject* ContentLoader::LoadTemplate(std::string_view rawPath, ContentErrors
     Validate(build, errors);
     loading_.erase(*path);
     templateRoots_[*path] = root;
+    NoteCached(*path);
+    if (errors.Size() > errorsBefore)
+        MarkStale(*path, cachedBefore);
     return root;
 }
 
 Asset* ContentLoader::LoadAsset(std::string_view rawPath, ContentErrors& errors) {
+    const CallScope call(*this);
     std::string error;
     const auto path = NormalizeContentPath(rawPath, error);
     if (!path) {
         errors.Add(std::string(rawPath), "", "", error);
         return nullptr;
     }
+    ForgetIfStale(*path);
     if (const auto it = assets_.find(*path); it != assets_.end())
         return it->second.get();
     if (nesting_ >= kMaxFileNesting) {
@@ -609,6 +650,7 @@ Asset* ContentLoader::LoadAsset(std::string_view rawPath, ContentErrors& errors)
             return nullptr;
         }
         asset->SetIdentity(AssetNameOf(*path), *path);
+        NoteCached(*path);
         return (assets_[*path] = std::move(asset)).get();
     }
     Json json;
@@ -626,7 +668,9 @@ Asset* ContentLoader::LoadAsset(std::string_view rawPath, ContentErrors& errors)
     }
     asset->SetIdentity(AssetNameOf(*path), *path);
     SettingsAsset& stored = *asset;
-    assets_[*path] = std::move(asset);
+    assets_[*path] = std::move(asset);  // first, so that files it loads may refer to it
+    const std::size_t cachedBefore = cachedThisLoad_.size();
+    NoteCached(*path);
     FileBuild build;
     build.file = *path;
     build.allowObjectReferences = false;
@@ -636,9 +680,12 @@ Asset* ContentLoader::LoadAsset(std::string_view rawPath, ContentErrors& errors)
     reader.Finish();
     ResolveReferences(build, errors);
     ErrorsReport report(errors, *path, "", "");
+    RequiredReferences::Check(stored, report);
     stored.Validate(report);
     if (errors.Size() == errorsBefore)
         stored.OnLoaded(errors);
+    if (errors.Size() > errorsBefore)
+        MarkStale(*path, cachedBefore);
     return &stored;
 }
 

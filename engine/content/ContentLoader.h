@@ -1,6 +1,13 @@
 // Loads scenes, templates and assets from content files and keeps the loaded
 // templates and assets for the life of the loader.
 //
+// Honest cache: a template or asset whose load reported errors, or that was
+// loaded as part of a file whose load did, is never served as good to a later
+// load: the next load that asks for it reads it afresh and reports its errors
+// again. Within the load that failed, later references get the same object
+// again (the errors are reported once). What a failed load built stays in the
+// loader, out of reach, so nothing that still holds it dangles.
+//
 // File formats (all JSON, paths relative to the content root):
 //   scene     {"type": "Scene", "settings": {...}, "objects": [object, ...]}
 //   template  {"type": "Template", "object": object}
@@ -27,6 +34,7 @@
 // errors leaves nothing behind in the target scene.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -65,6 +73,13 @@ public:
 
 private:
     struct FileBuild;
+    // Marks a call from outside (LoadScene, LoadTemplate, LoadAsset) for its
+    // lifetime; the outermost one starts a new load.
+    struct CallScope {
+        explicit CallScope(ContentLoader& loader);
+        ~CallScope();
+        ContentLoader& loader_;
+    };
     struct NestingScope {
         explicit NestingScope(std::size_t& depth) : depth_(depth) { ++depth_; }
         ~NestingScope() { --depth_; }
@@ -82,6 +97,11 @@ private:
     void Validate(FileBuild& build, ContentErrors& errors);
     void ReadSceneSettings(const std::string& file, const Json& settings, SceneSettings& out,
                            ContentErrors& errors);
+    // True when `path` failed in an earlier load: it is dropped from the cache.
+    bool ForgetIfStale(const std::string& path);
+    void NoteCached(const std::string& path) { cachedThisLoad_.push_back(path); }
+    // The file's load (with what was cached during it, from `cachedFrom` on) failed.
+    void MarkStale(const std::string& path, std::size_t cachedFrom);
 
     const ContentSource& source_;
     const TypeRegistry& registry_;
@@ -90,6 +110,12 @@ private:
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
     std::set<std::string, std::less<>> loading_;
     std::size_t nesting_ = 0;  // templates and assets being loaded, one inside another
+    std::size_t calls_ = 0;    // calls from outside in progress (CallScope)
+    std::uint64_t load_ = 0;   // the number of the current load
+    // Files that failed, with the load they failed in.
+    std::map<std::string, std::uint64_t, std::less<>> stale_;
+    std::vector<std::string> cachedThisLoad_;
+    std::vector<std::unique_ptr<Asset>> dropped_;  // stale assets, kept alive
 };
 
 }  // namespace engine

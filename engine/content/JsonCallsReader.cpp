@@ -10,7 +10,7 @@
 #include "engine/content/JsonFieldReader.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/platform/Hash.h"
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 
 namespace engine {
 namespace {

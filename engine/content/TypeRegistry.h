@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "engine/content/Asset.h"
-#include "engine/reflect/Operations.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/EventListener.h"
+#include "engine/scene/Operations.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/context/SessionContext.h"
+
 namespace engine {
 namespace {
 struct PointerState {
@@ -13,8 +15,7 @@ struct PointerState {
     std::vector<PointerEvent> pending;
 };
 PointerState& State() {
-    static PointerState state;
-    return state;
+    return SessionContext::Current().Get<PointerState>();
 }
 }  // namespace
 
@@ -68,10 +69,6 @@ void Input::BeginFrame() {
         }
     }
     s.pending.clear();
-}
-
-void Input::Reset() {
-    State() = PointerState{};
 }
 
 }  // namespace engine

@@ -6,8 +6,10 @@
 // down this frame, went up this frame, position in screen pixels with the origin
 // at the bottom-left. A press and release queued for the same frame report both
 // edges and leave the pointer up. Scroll wheel turns queued during a frame add
-// up to the next frame's scroll delta. Reads are plain loads. Pending() shows
-// the events queued for the coming frame (what a replay records).
+// up to the next frame's scroll delta. Pending() shows the events queued for the
+// coming frame (what a replay records). The pointer is the current session's
+// (kept in its context, SessionContext.h): a new session starts with it up and
+// nothing queued, and two sessions never see each other's.
 #pragma once
 
 #include <span>
@@ -40,7 +42,6 @@ public:
     static std::span<const PointerEvent> Pending();
     static void QueueScroll(Vec2 delta);
     static void BeginFrame();
-    static void Reset();
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/context/SessionContext.h"
+
 namespace engine {
 namespace {
 struct TextState {
@@ -9,8 +11,7 @@ struct TextState {
     std::vector<TextEntry> frame;
 };
 TextState& State() {
-    static TextState state;
-    return state;
+    return SessionContext::Current().Get<TextState>();
 }
 }  // namespace
 
@@ -30,11 +31,6 @@ void TextInput::BeginFrame() {
 
 std::span<const TextEntry> TextInput::Frame() {
     return State().frame;
-}
-
-void TextInput::Reset() {
-    State().pending.clear();
-    State().frame.clear();
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 // queued entries this frame's entries, in the order they were typed, and
 // Frame() lists them until the next BeginFrame. Who takes them is the text
 // field being edited (InputField); with none, they are dropped. Queuing keeps
-// its list's capacity, so steady typing allocates nothing.
+// its list's capacity, so steady typing allocates nothing. The text is the
+// current session's (kept in its context, SessionContext.h).
 #pragma once
 
 #include <span>
@@ -25,7 +26,6 @@ public:
     static void QueueKey(TextKey key);
     static void BeginFrame();
     static std::span<const TextEntry> Frame();
-    static void Reset();
 };
 
 }  // namespace engine

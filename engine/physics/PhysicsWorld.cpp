@@ -6,7 +6,8 @@
 namespace engine {
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
-    : bullet_(std::make_unique<BulletWorld>(scene)),
+    : scene_(scene),
+      bullet_(std::make_unique<BulletWorld>(scene)),
       contacts_(std::make_unique<ContactTracker>(scene)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -14,6 +15,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::Step(float step) {
     if (!(step > 0.f))
         return;
+    const Scene::Pass pass(scene_);  // the reports' hooks free nothing under them
     bullet_->SyncIn();
     contacts_->BeforeStep(bullet_->Dispatcher());
     bullet_->Simulate(step);

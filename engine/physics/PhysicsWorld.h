@@ -14,6 +14,8 @@
 //   4. reports: the step's sorted set of touching pairs is diffed against the
 //      previous step's and delivered in order (ContactTracker.h), after the
 //      Bullet step, never from inside it.
+// The step is a pass of the scene (Scene::Pass): what a report's hook destroys,
+// even with a flush, goes when the pass ends, never under the delivery.
 // Game code does not need this class: it uses the components, Physics and the
 // contact hooks. Nothing here includes Bullet; BulletWorld.h is the Bullet side.
 #pragma once
@@ -44,6 +46,7 @@ public:
     BulletWorld& Bullet() { return *bullet_; }
 
 private:
+    Scene& scene_;
     std::unique_ptr<BulletWorld> bullet_;
     std::unique_ptr<ContactTracker> contacts_;
 };

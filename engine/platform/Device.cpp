@@ -1,5 +1,7 @@
 #include "engine/platform/Device.h"
 
+#include "engine/context/SessionContext.h"
+
 namespace engine {
 namespace {
 struct DeviceState {
@@ -10,8 +12,7 @@ struct DeviceState {
     std::string name = "unknown";
 };
 DeviceState& State() {
-    static DeviceState state;
-    return state;
+    return SessionContext::Current().Get<DeviceState>();
 }
 }  // namespace
 

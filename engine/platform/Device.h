@@ -2,7 +2,8 @@
 //
 // Values are set by the app's backend before the scene loads (the simulator
 // takes the screen size from its options). Reading never fails; the defaults
-// describe a 1080 x 1920 portrait phone screen of unknown type.
+// describe a 1080 x 1920 portrait phone screen of unknown type. The values are
+// the current session's (kept in its context, SessionContext.h).
 #pragma once
 
 #include <string>

@@ -28,10 +28,11 @@
 // reference on JNI) until it is released or destroyed; it must not outlive its
 // bridge.
 //
-// The installed bridge (JavaBridge::Current) is process-wide, like the audio
-// backend: the desktop installs one on request, Android gives its own, and the
-// web build and tests without a VM have none. Single-threaded: every call is
-// made from the main thread.
+// The installed bridge (JavaBridge::Current) is the current session's (kept in
+// its context, SessionContext.h), like the audio backend: the desktop installs
+// one on request, Android gives its own, and the web build and tests without a
+// VM have none. The Java VM behind the JNI bridge is the process's: a process
+// has at most one. Single-threaded: every call is made from the main thread.
 #pragma once
 
 #include <array>
@@ -42,6 +43,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/context/SessionContext.h"
 
 namespace engine {
 
@@ -234,9 +237,11 @@ public:
         return CallBoolean(target, method, std::span<const JavaArgument>(list));
     }
 
-    static JavaBridge* Current() { return current_; }
-    // Installs a bridge (null: none); the caller keeps it alive while installed.
-    static void SetCurrent(JavaBridge* bridge) { current_ = bridge; }
+    // The current session's bridge, or null.
+    static JavaBridge* Current() { return Installed().bridge; }
+    // Installs the current session's bridge (null: none); the caller keeps it
+    // alive while installed.
+    static void SetCurrent(JavaBridge* bridge) { Installed().bridge = bridge; }
 
 protected:
     friend class JavaObject;
@@ -244,7 +249,10 @@ protected:
     virtual void ReleaseObject(void* ref, void* type) = 0;
 
 private:
-    static inline JavaBridge* current_ = nullptr;
+    struct Slot {
+        JavaBridge* bridge = nullptr;
+    };
+    static Slot& Installed() { return SessionContext::Current().Get<Slot>(); }
 };
 
 }  // namespace engine

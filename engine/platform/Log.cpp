@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/context/SessionContext.h"
+
 namespace engine {
 namespace {
 
@@ -17,7 +19,13 @@ public:
 };
 
 StdoutSink g_stdout;
-LogSink* g_sink = &g_stdout;
+
+struct SessionLog {
+    LogSink* sink = &g_stdout;
+};
+LogSink*& Sink() {
+    return SessionContext::Current().Get<SessionLog>().sink;
+}
 
 std::string_view LevelName(LogLevel level) {
     switch (level) {
@@ -64,12 +72,13 @@ void Log::Write(LogLevel level, std::string_view text, const LogContext* context
         entry.hasContext = true;
         entry.context = std::string(context->LogName());
     }
-    g_sink->Write(entry);
+    Sink()->Write(entry);
 }
 
 LogSink* Log::SetSink(LogSink* sink) {
-    LogSink* previous = g_sink;
-    g_sink = sink != nullptr ? sink : &g_stdout;
+    LogSink*& current = Sink();
+    LogSink* previous = current;
+    current = sink != nullptr ? sink : &g_stdout;
     return previous;
 }
 
@@ -91,8 +100,10 @@ std::size_t MemoryLogSink::Count(std::string_view line) const {
                       [&](const LogEntry& e) { return FormatLogLine(e) == line; }));
 }
 
-ScopedLogCapture::ScopedLogCapture() : previous_(Log::SetSink(&sink)) {}
+ScopedLogCapture::ScopedLogCapture()
+    : context_(SessionContext::Current()), previous_(Log::SetSink(&sink)) {}
 ScopedLogCapture::~ScopedLogCapture() {
+    const ContextScope bound(context_);
     Log::SetSink(previous_);
 }
 

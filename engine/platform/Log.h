@@ -1,9 +1,10 @@
 // The platform log: info, warning and error lines with an optional context object.
 //
-// Entries go to one process-wide sink (standard output unless an app or a test
-// installs another). Each entry is formatted as "[info] TEXT", "[warning] TEXT"
-// or "[error] TEXT", followed by " (context: NAME)" when a context is given.
-// Single-threaded like the rest of the frame loop.
+// Entries go to the current session's sink (kept in its context,
+// SessionContext.h): standard output unless the app or a test installs another.
+// Each entry is formatted as "[info] TEXT", "[warning] TEXT" or "[error] TEXT",
+// followed by " (context: NAME)" when a context is given. Single-threaded like
+// the rest of the frame loop.
 #pragma once
 
 #include <string>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace engine {
+
+class SessionContext;
 
 enum class LogLevel { Info, Warning, Error };
 
@@ -45,7 +48,8 @@ public:
     static void Error(std::string_view text, const LogContext* context = nullptr);
     static void Write(LogLevel level, std::string_view text, const LogContext* context);
 
-    // Installs a sink; nullptr restores standard output. Returns the previous sink.
+    // Installs the current session's sink; nullptr restores standard output.
+    // Returns the previous sink.
     static LogSink* SetSink(LogSink* sink);
 };
 
@@ -60,7 +64,8 @@ public:
     std::vector<LogEntry> entries;
 };
 
-// Installs a MemoryLogSink for its lifetime and restores the previous sink after.
+// Installs a MemoryLogSink as the current session's sink for its lifetime and
+// restores that session's previous sink after.
 class ScopedLogCapture {
 public:
     ScopedLogCapture();
@@ -71,6 +76,7 @@ public:
     MemoryLogSink sink;
 
 private:
+    SessionContext& context_;
     LogSink* previous_;
 };
 

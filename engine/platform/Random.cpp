@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "engine/context/SessionContext.h"
+
 namespace engine {
 
 void Pcg32::Seed(std::uint64_t seed) {
@@ -29,10 +31,12 @@ std::uint32_t Pcg32::Below(std::uint32_t bound) {
 }
 
 namespace {
+struct SessionStream {
+    Pcg32 stream{
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+};
 Pcg32& Stream() {
-    static Pcg32 stream(
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return stream;
+    return SessionContext::Current().Get<SessionStream>().stream;
 }
 }  // namespace
 

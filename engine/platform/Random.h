@@ -1,8 +1,9 @@
 // The platform's random integers: Range(min, max) draws uniformly from [min, max).
 //
 // A PCG32 generator with unbiased range reduction, so a seed gives the same
-// sequence with every compiler and standard library. One process-wide stream,
-// seeded from the clock unless an app or test sets a seed.
+// sequence with every compiler and standard library. One stream per session
+// (kept in its context, SessionContext.h), seeded from the clock unless the
+// session sets a seed, so a session's draws never depend on another's.
 #pragma once
 
 #include <cstdint>

@@ -11,11 +11,15 @@
 //   reference   T* or Handle<T> to a SceneObject, Transform, Component or Asset type
 //   array       std::vector of any of these
 //   record      any type with a Reflect(FieldVisitor&) member
-//   calls       AuthoredEvent, a list of operation calls (AuthoredEvent.h)
+//   calls       AuthoredEvent, a list of operation calls (scene/AuthoredEvent.h)
 // Every authored number also declares the range it must lie in, beside the field:
 //   v.Field("_speed", _speed, engine::Bounds{0.f, 100.f});  // units per second
 // (for a vector, each component). Readers of files refuse a value outside it;
-// writers, copiers and dumps see a plain value.
+// writers, copiers and dumps see a plain value. A reference the type cannot work
+// without says so beside its field, once:
+//   v.Field("_settings", _settings, engine::kRequired);
+// and the content loader reports it when it is left empty ("must refer to
+// something"), with file, object and field, before the type's own Validate.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +32,6 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "engine/reflect/EnumInfo.h"
-#include "engine/scene/Handle.h"
 
 namespace engine {
 
@@ -38,14 +41,17 @@ class Transform;
 class Component;
 class Asset;
 class AuthoredEvent;
-class OperationList;  // a type's operations for authored events (Operations.h)
+class OperationList;  // a type's operations for authored events (scene/Operations.h)
 class FieldVisitor;
+template <class T>
+class Handle;  // scene/Handle.h
 
 enum class RefKind { SceneObject, Transform, Component, Asset };
 
 // A reference member, type-erased: read it, write it, and find a fitting target.
 struct RefSlot {
     RefKind kind = RefKind::SceneObject;
+    bool required = false;      // declared with kRequired: content must fill it
     std::string_view typeName;  // the expected type, for messages
     void* field = nullptr;
     Object* (*get)(const void* field) = nullptr;
@@ -78,6 +84,10 @@ struct Bounds {
 // Lets Bounds{0.f, 100.f} name its type (clang 14 does not deduce it for aggregates).
 template <class T>
 Bounds(T, T) -> Bounds<T>;
+
+// Marks a reference field that content must fill (see above).
+struct Required {};
+inline constexpr Required kRequired{};
 
 template <class T>
 concept Reflectable = requires(T& t, FieldVisitor& v) {
@@ -133,6 +143,9 @@ public:
     // A 32-bit integer, a float or a vector whose values (components) lie in `bounds`.
     template <class T, class B>
     void Field(std::string_view name, T& member, Bounds<B> bounds);
+    // A reference (T* or Handle<T>) that content must fill.
+    template <class T>
+    void Field(std::string_view name, T& member, Required);
 };
 
 template <class T>
@@ -181,6 +194,15 @@ void FieldVisitor::Field(std::string_view name, T& member, Bounds<B> bounds) {
         Bounded(name, member,
                 Bounds<float>{static_cast<float>(bounds.min), static_cast<float>(bounds.max)});
     }
+}
+
+template <class T>
+void FieldVisitor::Field(std::string_view name, T& member, Required) {
+    static_assert(std::is_pointer_v<T> || detail::IsHandle<T>::value,
+                  "only a reference can be required");
+    RefSlot slot = MakeRefSlot(member);
+    slot.required = true;
+    Reference(name, slot);
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/content/ContentErrors.h"
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 
 namespace engine {
 namespace {

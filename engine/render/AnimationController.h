@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "engine/platform/Hash.h"
-#include "engine/reflect/AuthoredEvent.h"
 #include "engine/render/AnimationControllerAsset.h"
+#include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

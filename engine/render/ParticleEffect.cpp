@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/reflect/Operations.h"
 #include "engine/reflect/Ranges.h"
 #include "engine/scene/EnabledComponents.h"
+#include "engine/scene/Operations.h"
 
 namespace engine {
 namespace {
@@ -118,7 +118,7 @@ void ParticleEffect::OnDisable() {
 }
 
 void ParticleEffect::OnTick(float dt) {
-    const bool simulate = simulationEnabled_;
+    const bool simulate = SimulationEnabled();
     if (simulate) {
         const Vec3 here = GetTransform().Position();
         if (placed_ && followEmitter > 0.f) {

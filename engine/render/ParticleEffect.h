@@ -8,19 +8,20 @@
 // plays changes nothing, so it may be called every frame. Deactivating or
 // disabling the effect stops it and drops its particles; `playOnCreate` plays it
 // each time it becomes enabled on an active object.
-// Simulation: particles exist only while the process-wide switch is on (the
-// drawing backend turns it on); otherwise only the timing above runs, so headless
-// runs keep the same play state at no cost. Particles are emitted from `shape`
-// around the object's origin along its forward axis (+z), live in world space
-// (moving the emitter leaves them behind), fall with the scene's gravity times
-// `gravityModifier`, and die after `startLifetime`. The particle store is
-// reserved at `maxParticles` (at most 100,000) when simulation starts, so a
-// steady effect allocates nothing; a dead particle is replaced by the last one,
-// so order is not kept.
+// Simulation: particles exist only while the session's switch is on (kept in
+// its context, SessionContext.h; the drawing backend turns it on); otherwise
+// only the timing above runs, so headless runs keep the same play state at no
+// cost. Particles are emitted from `shape` around the object's origin along its
+// forward axis (+z), live in world space (moving the emitter leaves them
+// behind), fall with the scene's gravity times `gravityModifier`, and die after
+// `startLifetime`. The particle store is reserved at `maxParticles` (at most
+// 100,000) when simulation starts, so a steady effect allocates nothing; a dead
+// particle is replaced by the last one, so order is not kept.
 // Start colour: in Gradient mode a particle takes the gradient at the effect's
-// time within the cycle (time / duration); in RandomColor mode each particle takes
-// the gradient at a random point. Random numbers come from the effect's own
-// generator, never from the game's random stream.
+// time within the cycle (time / duration); in RandomColor mode each particle
+// takes the gradient at a random point. Random numbers come from the effect's
+// own generator, seeded with its creation number, never from the game's random
+// stream.
 // Variety and life: `startLifetimeRandom`, `startSpeedRandom` and `startSizeRandom`
 // (0 to 1) take up to that share off each particle's start value at random. Over
 // its life a particle's size goes linearly from its start size to `endSize` times
@@ -41,6 +42,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/context/SessionContext.h"
 #include "engine/platform/Random.h"
 #include "engine/reflect/EnumInfo.h"
 #include "engine/reflect/Ranges.h"
@@ -122,8 +124,9 @@ class ParticleEffect : public Component {
     float SizeAt(const Particle& p) const;
     Color ColorAt(const Particle& p) const;
 
-    static void SetSimulationEnabled(bool enabled) { simulationEnabled_ = enabled; }
-    static bool SimulationEnabled() { return simulationEnabled_; }
+    // The current session's switch.
+    static void SetSimulationEnabled(bool enabled) { Switch().on = enabled; }
+    static bool SimulationEnabled() { return Switch().on; }
     // Enabled effects on active objects, in the order they were enabled.
     static const std::vector<ParticleEffect*>& AllEnabled(Scene& scene);
 
@@ -152,7 +155,10 @@ private:
     bool placed_ = false;  // whether lastPosition_ holds one
     Pcg32 random_{InstanceId()};
 
-    static inline bool simulationEnabled_ = false;
+    struct Simulation {
+        bool on = false;
+    };
+    static Simulation& Switch() { return SessionContext::Current().Get<Simulation>(); }
 };
 
 }  // namespace engine

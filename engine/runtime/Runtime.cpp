@@ -9,12 +9,14 @@
 namespace engine {
 
 Runtime::Runtime(Scene& scene) : scene_(scene) {
+    const ContextScope bound(scene_.Context());
     Time::SetFrame(0.0, 0.f, 0);
     Time::SetFixedDelta(scene.Settings().fixedStep);
     scene_.Routines().SetClock(0.0, 0);
 }
 
 void Runtime::ContinueFrom(const Runtime& earlier) {
+    const ContextScope bound(scene_.Context());
     now_ = earlier.now_;
     frame_ = earlier.frame_;
     accumulator_ = 0.0;
@@ -23,8 +25,20 @@ void Runtime::ContinueFrom(const Runtime& earlier) {
 }
 
 void Runtime::Frame(float dt) {
+    const ContextScope bound(scene_.Context());
     dt = std::max(dt, 0.f);
     ++frame_;
+    {
+        // Steps 1 to 5 are one pass: what a hook destroys goes at step 6 at the latest.
+        const Scene::Pass pass(scene_);
+        RunSteps(dt);
+    }
+    scene_.FlushDestroyed();
+    if (presenter_ != nullptr)
+        presenter_->Advance(dt);
+}
+
+void Runtime::RunSteps(float dt) {
     now_ += dt;
     Time::SetFrame(now_, dt, frame_);
     scene_.Routines().SetClock(now_, frame_);
@@ -55,9 +69,6 @@ void Runtime::Frame(float dt) {
     scene_.Routines().ResumeDue();
     if (tweens_ != nullptr)
         tweens_->Advance(dt);
-    scene_.FlushDestroyed();
-    if (presenter_ != nullptr)
-        presenter_->Advance(dt);
 }
 
 }  // namespace engine

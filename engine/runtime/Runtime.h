@@ -8,9 +8,13 @@
 //   4. timed routines whose wait is over resume, in start order;
 //   5. tweens advance;
 //   6. queued destructions are carried out, then the frame is presented.
+// Steps 1 to 5 run as one pass of the scene (Scene::Pass): a hook that flushes
+// or unloads the scene frees nothing under them.
 // Fixed steps follow an accumulator: game time is split into steps of the
 // scene's fixed step length, at most kMaxStepsPerFrame per frame (the rest of a
 // long frame is dropped so a stall does not snowball).
+// A frame runs in its scene's session context (Scene::Context()): game time and
+// the pointer it samples are that session's.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +58,8 @@ public:
     std::uint64_t FrameCount() const { return frame_; }
 
 private:
+    void RunSteps(float dt);  // 1 to 5
+
     Scene& scene_;
     FrameStage* pointerRouting_ = nullptr;
     PhysicsStepper* physics_ = nullptr;

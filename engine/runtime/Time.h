@@ -3,33 +3,40 @@
 //
 // The frame loop (Runtime) writes these once per frame; inside a physics step
 // DeltaTime() is the fixed step length. Game time is kept in double precision
-// so long runs do not drift.
+// so long runs do not drift. The values are the current session's (kept in its
+// context, SessionContext.h), so two sessions in one process keep their own clocks.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/context/SessionContext.h"
 
 namespace engine {
 
 class Time {
 public:
-    static float DeltaTime() { return delta_; }
-    static double Now() { return now_; }
-    static std::uint64_t FrameCount() { return frame_; }
-    static float FixedDeltaTime() { return fixedDelta_; }
+    static float DeltaTime() { return Clock().delta; }
+    static double Now() { return Clock().now; }
+    static std::uint64_t FrameCount() { return Clock().frame; }
+    static float FixedDeltaTime() { return Clock().fixedDelta; }
 
     static void SetFrame(double now, float delta, std::uint64_t frame) {
-        now_ = now;
-        delta_ = delta;
-        frame_ = frame;
+        State& clock = Clock();
+        clock.now = now;
+        clock.delta = delta;
+        clock.frame = frame;
     }
-    static void SetDelta(float delta) { delta_ = delta; }
-    static void SetFixedDelta(float step) { fixedDelta_ = step; }
+    static void SetDelta(float delta) { Clock().delta = delta; }
+    static void SetFixedDelta(float step) { Clock().fixedDelta = step; }
 
 private:
-    static inline double now_ = 0.0;
-    static inline float delta_ = 0.f;
-    static inline std::uint64_t frame_ = 0;
-    static inline float fixedDelta_ = 0.02f;
+    struct State {
+        double now = 0.0;
+        float delta = 0.f;
+        std::uint64_t frame = 0;
+        float fixedDelta = 0.02f;
+    };
+    static State& Clock() { return SessionContext::Current().Get<State>(); }
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 // rules of AuthoredEvent.h.
 #pragma once
 
-#include "engine/reflect/AuthoredEvent.h"
+#include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

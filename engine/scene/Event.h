@@ -9,6 +9,11 @@
 // Raise. A change made while a Raise runs goes to a copy of the set; any other
 // change is made in place, in a list that keeps its capacity, so raising never
 // allocates and subscribing again after unsubscribing does not either.
+// Sessions (SessionContext.h): a listener subscribed while a session is current
+// hears only what is raised in that session, and what is raised outside any; one
+// subscribed outside any session hears every raise. So a class-wide event stays
+// one static field and is class-wide within each session, while two sessions in
+// one process never hear each other's.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +21,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/context/SessionContext.h"
 
 namespace engine {
 
@@ -71,7 +78,10 @@ public:
         const std::shared_ptr<const List> list = listeners_;  // snapshot, no allocation
         if (!list)
             return;
+        const SessionContext* raising = SessionContext::Bound();
         for (const Listener& l : *list) {
+            if (raising != nullptr && l.session != nullptr && l.session != raising)
+                continue;  // another session's listener
             if (l.thunk != nullptr) {
                 l.thunk(l.target, args...);
             } else if (l.free != nullptr) {
@@ -97,6 +107,7 @@ private:
         FreeFunction free = nullptr;
         std::function<void(Args...)> callable;
         Token token = 0;
+        const SessionContext* session = nullptr;  // where it subscribed; null: outside any
 
         bool SameAs(const Listener& o) const {
             if (token != 0 || o.token != 0)
@@ -114,7 +125,10 @@ private:
             listeners_ = std::make_shared<List>(*listeners_);
         return *listeners_;
     }
-    void Add(Listener l) { Editable().push_back(std::move(l)); }
+    void Add(Listener l) {
+        l.session = SessionContext::Bound();
+        Editable().push_back(std::move(l));
+    }
     void RemoveLast(const Listener& l) {
         if (!listeners_)
             return;

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/reflect/AuthoredEvent.h"
+#include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 

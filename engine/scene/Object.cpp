@@ -2,9 +2,10 @@
 
 #include <new>
 
+#include "engine/context/SessionContext.h"
+
 namespace engine {
 namespace {
-std::uint64_t g_nextInstanceId = 1;
 
 union FreeWeakBlock {
     FreeWeakBlock* next;
@@ -36,9 +37,9 @@ void WeakBlock::operator delete(void* block, std::size_t) noexcept {
     g_freeWeakBlocks = freed;
 }
 
-Object::Object() : id_(g_nextInstanceId++) {}
+Object::Object() : id_(SessionContext::Current().NextObjectNumber()) {}
 
-Object::Object(const Object&) : LogContext(), id_(g_nextInstanceId++) {}
+Object::Object(const Object&) : LogContext(), id_(SessionContext::Current().NextObjectNumber()) {}
 
 Object::~Object() {
     if (block_ != nullptr) {

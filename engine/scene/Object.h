@@ -1,8 +1,11 @@
 // Base of everything the scene and the content hold: scene objects, transforms,
 // components and assets.
 //
-// Guarantees: every object gets a process-wide creation number (InstanceId) that
-// only grows, so sorting by it is sorting by creation order. Weak handles
+// Guarantees: every object gets a creation number (InstanceId) from the session
+// context current when it is made (SessionContext.h; a scene makes its own
+// current while it makes objects). Within a session the numbers only grow, so
+// sorting by them is sorting by creation order, and they are the same whatever
+// other sessions of the process make. Weak handles
 // (Handle<T>) observe an object through a small shared block that the object
 // marks dead when it is destroyed; the block is taken once, the first time a
 // handle to the object is made, and given back when the object and all its

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/reflect/FieldCopier.h"
+#include "engine/scene/FieldCopier.h"
 
 namespace engine {
 
@@ -20,9 +20,12 @@ void SceneSettings::SetLayersCollide(int a, int b, bool collide) {
     }
 }
 
-Scene::Scene(SceneKind kind) : kind_(kind) {}
+Scene::Scene(SceneKind kind) : Scene(SessionContext::Current(), kind) {}
+
+Scene::Scene(SessionContext& context, SceneKind kind) : context_(context), kind_(kind) {}
 
 Scene::~Scene() {
+    const ContextScope bound(context_);
     tearingDown_ = true;
     if (IsLive()) {
         const std::vector<SceneObject*> roots = roots_;
@@ -62,6 +65,7 @@ void Scene::Unlink(SceneObject& object) {
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    const ContextScope bound(context_);
     SceneObject& object = NewObject(std::move(name));
     Link(object, parent);
     object.activeInHierarchy_ = parent == nullptr || parent->activeInHierarchy_;
@@ -87,6 +91,7 @@ Component& Scene::AttachDormant(SceneObject& object, std::unique_ptr<Component> 
 }
 
 void Scene::AddComponent(SceneObject& object, std::unique_ptr<Component> component) {
+    const ContextScope bound(context_);
     Component& added = AttachDormant(object, std::move(component));
     if (IsLive() && object.activeInHierarchy_)
         WakeBatch({&added});
@@ -125,6 +130,7 @@ void Scene::CollectDormant(SceneObject& object, std::vector<Component*>& out) {
 }
 
 void Scene::Wake(SceneObject& root) {
+    const ContextScope bound(context_);
     if (!IsLive())
         return;
     std::vector<Component*> batch;
@@ -133,6 +139,7 @@ void Scene::Wake(SceneObject& root) {
 }
 
 void Scene::WakeAll() {
+    const ContextScope bound(context_);
     if (!IsLive())
         return;
     std::vector<Component*> batch;
@@ -164,6 +171,7 @@ void Scene::Deactivate(std::vector<Component*>& slept) {
 }
 
 void Scene::SetActive(SceneObject& object, bool active) {
+    const ContextScope bound(context_);
     if (object.activeSelf_ == active)
         return;
     object.activeSelf_ = active;
@@ -190,6 +198,7 @@ void Scene::SetActiveDormant(SceneObject& object, bool active) {
 }
 
 void Scene::SetEnabled(Component& c, bool enabled) {
+    const ContextScope bound(context_);
     if (c.enabled_ == enabled)
         return;
     c.enabled_ = enabled;
@@ -212,6 +221,7 @@ void Scene::SetEnabled(Component& c, bool enabled) {
 }
 
 void Scene::Reparent(SceneObject& object, SceneObject* parent, bool worldPositionStays) {
+    const ContextScope bound(context_);
     if (parent == object.parent_)
         return;
     if (parent == &object || (parent != nullptr && object.IsAncestorOf(*parent))) {
@@ -274,6 +284,7 @@ SceneObject& Scene::CopyTree(const SceneObject& original, SceneObject* parent,
 
 SceneObject& Scene::InstantiateDormant(const SceneObject& original, SceneObject* parent,
                                        bool keepWorld) {
+    const ContextScope bound(context_);
     std::vector<std::pair<const Object*, Object*>> pairs;
     SceneObject& root = CopyTree(original, nullptr, pairs);
     Link(root, parent);
@@ -309,6 +320,7 @@ SceneObject& Scene::InstantiateDormant(const SceneObject& original, SceneObject*
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent, bool keepWorld) {
+    const ContextScope bound(context_);
     SceneObject& root = InstantiateDormant(original, parent, keepWorld);
     Wake(root);
     return root;
@@ -390,7 +402,19 @@ void Scene::DeleteTree(SceneObject& object) {
     orderDirty_ = true;
 }
 
+void Scene::EndPass() {
+    if (--passDepth_ == 0 && flushDue_) {
+        flushDue_ = false;
+        FlushDestroyed();
+    }
+}
+
 void Scene::FlushDestroyed() {
+    if (passDepth_ > 0) {
+        flushDue_ = true;  // nothing is freed under a running pass
+        return;
+    }
+    const ContextScope bound(context_);
     // Components first: one queued before its object was queued is handled here,
     // and Destroy ignores components of queued objects.
     while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
@@ -416,6 +440,7 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::UnloadForNextScene() {
+    const ContextScope bound(context_);
     const std::vector<SceneObject*> roots = roots_;
     for (SceneObject* root : roots) {
         if (!root->keptAcrossLoads_)
@@ -473,6 +498,8 @@ SceneObject* Scene::FindObject(std::string_view path) const {
 }
 
 void Scene::RunStartsAndTicks(float dt) {
+    const ContextScope bound(context_);
+    const Pass pass(*this);
     // What is in the scene now starts and ticks; what the hooks add waits a frame.
     const std::vector<Component*>& order = ComponentsInOrder();
     tickSnapshot_ = ticking_;
@@ -494,6 +521,8 @@ void Scene::RunStartsAndTicks(float dt) {
 }
 
 void Scene::RunPhysicsStepHooks(float step) {
+    const ContextScope bound(context_);
+    const Pass pass(*this);
     ComponentsInOrder();
     tickSnapshot_ = stepping_;
     for (Component* c : tickSnapshot_) {

@@ -9,11 +9,22 @@
 // scene order, then every enable hook. Destruction is queued and carried out by
 // FlushDestroyed at the end of the frame: disable hooks, destroy hooks, routines
 // stopped, memory freed; until then objects stay in the scene and in queries.
+// Guarded passes: while the scene runs a pass over components (Scene::Pass: the
+// start and tick pass, the physics-step hooks, the physics world's step with its
+// reports, and the frame loop's steps around them), nothing is freed under it: a
+// FlushDestroyed or an UnloadForNextScene asked for by a hook queues what it
+// would free (unloaded roots take no more hooks from then on) and it is carried
+// out when the outermost pass ends, as a physics world refuses structural changes
+// while it steps.
 // Hook dispatch: with the scene order the scene keeps the lists of components
 // whose classes override the tick and the physics-step hooks (ComponentType.h),
 // and the frame steps walk those; the start pass walks the scene order only in
 // frames after a component that never started was enabled. Component queries
 // compare our own type ids (ComponentCast), never type names.
+// Context: a scene runs in the session context that was current when it was
+// made, or the one it is given (SessionContext.h), and makes that context
+// current while it makes objects and runs hooks, so that what a hook reads
+// through the engine's facades is its own session's whatever else is bound.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/context/SessionContext.h"
 #include "engine/math/Vec.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
@@ -46,11 +58,14 @@ enum class SceneKind { Live, Storage };
 class Scene {
 public:
     explicit Scene(SceneKind kind = SceneKind::Live);
+    explicit Scene(SessionContext& context, SceneKind kind = SceneKind::Live);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     bool IsLive() const { return kind_ == SceneKind::Live; }
+    // The session context the scene runs in.
+    SessionContext& Context() const { return context_; }
     // True while the destructor runs the last disable and destroy hooks.
     bool IsTearingDown() const { return tearingDown_; }
     SceneSettings& Settings() { return settings_; }
@@ -60,10 +75,11 @@ public:
     // A new active object at the end of `parent`'s children (or of the roots).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
     // Deep copy of `original` (from this or another scene) with components and their
-    // authored fields; references into the copied subtree point into the copy. The
-    // copy goes under `parent` (or the roots), keeping the original's local values,
-    // or its world placement when keepWorld is set. A live scene wakes the copy
-    // before returning.
+    // authored fields; references into the copied subtree point into the copy. Under
+    // `parent` the copy keeps the original's local position and rotation, or its
+    // world position and rotation when keepWorld is set; at the roots it takes the
+    // original's world position and rotation either way. Its local scale is the
+    // original's. A live scene wakes the copy before returning.
     SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr,
                              bool keepWorld = false);
     // Copies the object that holds `original` (as Instantiate) and returns the
@@ -84,9 +100,24 @@ public:
     void FlushDestroyed();
     // Makes room for the next scene file to load into this scene: every root that
     // is not kept across loads (SceneObject::KeepAcrossLoads) is destroyed at once,
-    // as at the end of a frame; kept roots stay, awake, in their order, and the
-    // next file's roots come after them (ContentLoader::LoadScene, then WakeAll).
+    // as at the end of a frame (at the end of the pass when a pass runs); kept
+    // roots stay, awake, in their order, and the next file's roots come after them
+    // (ContentLoader::LoadScene, then WakeAll).
     void UnloadForNextScene();
+
+    // Marks a pass over components for its lifetime; passes nest (see above).
+    class Pass {
+    public:
+        explicit Pass(Scene& scene) : scene_(scene) { ++scene_.passDepth_; }
+        ~Pass() { scene_.EndPass(); }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+    // A pass runs: destruction waits for its end.
+    bool InPass() const { return passDepth_ > 0; }
 
     // Runs the hooks of components under `root` that are due after a load or copy.
     void Wake(SceneObject& root);
@@ -145,6 +176,7 @@ private:
     template <class S>
     static std::size_t ServiceIndex();
 
+    void EndPass();
     SceneObject& NewObject(std::string name);
     SceneObject& CopyTree(const SceneObject& original, SceneObject* parent,
                           std::vector<std::pair<const Object*, Object*>>& map);
@@ -164,6 +196,7 @@ private:
     void Link(SceneObject& object, SceneObject* parent);
     void AppendOrder(SceneObject& object, std::vector<Component*>& out) const;
 
+    SessionContext& context_;
     SceneKind kind_;
     SceneSettings settings_;
     RoutineScheduler routines_;
@@ -195,6 +228,8 @@ private:
     };
     std::deque<ActivityBuffers> activityBuffers_;
     std::size_t activityDepth_ = 0;
+    int passDepth_ = 0;
+    bool flushDue_ = false;  // a flush was asked for while a pass ran
     bool orderDirty_ = true;
     // A component that has not started was enabled since the last start pass.
     bool startsDue_ = false;

@@ -64,4 +64,4 @@ T* SceneObject::GetComponentInParent(bool includeInactive) const {
 
 }  // namespace engine
 
-#include "engine/reflect/RefSlot.h"
+#include "engine/scene/RefSlot.h"

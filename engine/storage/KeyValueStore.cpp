@@ -1,5 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
+#include "engine/context/SessionContext.h"
+
 namespace engine {
 
 StoreRead KeyValueStore::Read(std::string_view key) {
@@ -25,22 +27,22 @@ bool MemoryStore::Set(std::string_view key, std::string_view value) {
 }
 
 namespace {
-MemoryStore& Fallback() {
-    static MemoryStore fallback;
-    return fallback;
-}
-KeyValueStore*& CurrentStore() {
-    static KeyValueStore* current = &Fallback();
-    return current;
+struct SessionStore {
+    MemoryStore fallback;
+    KeyValueStore* installed = nullptr;
+};
+SessionStore& Slot() {
+    return SessionContext::Current().Get<SessionStore>();
 }
 }  // namespace
 
 KeyValueStore& Storage::Current() {
-    return *CurrentStore();
+    SessionStore& slot = Slot();
+    return slot.installed != nullptr ? *slot.installed : slot.fallback;
 }
 
 void Storage::SetCurrent(KeyValueStore* store) {
-    CurrentStore() = store != nullptr ? store : &Fallback();
+    Slot().installed = store;
 }
 
 }  // namespace engine

@@ -2,9 +2,10 @@
 //
 // Backends: SqliteStore (desktop: one file, each Set its own transaction, durable
 // once Set returns), MemoryStore (tests and tools), and LocalStorageStore (the
-// browser's local storage in the web build). Storage::Current() is the store of the running app;
-// it is a MemoryStore until the app installs its backend. A failed write is
-// logged as an error naming the key and reported by Set's result.
+// browser's local storage in the web build). Storage::Current() is the store of
+// the current session (kept in its context, SessionContext.h); it is a
+// MemoryStore of the session's own until the app installs its backend. A failed
+// write is logged as an error naming the key and reported by Set's result.
 //
 // Reading tells three cases apart (Read): the key has a value, the key has no
 // entry, or the store could not answer (a database busy beyond its retries, a
@@ -54,7 +55,8 @@ private:
 class Storage {
 public:
     static KeyValueStore& Current();
-    // Installs the app's store (not owned); nullptr goes back to the built-in memory store.
+    // Installs the current session's store (not owned); nullptr goes back to the
+    // session's built-in memory store.
     static void SetCurrent(KeyValueStore* store);
 };
 

@@ -13,7 +13,7 @@
 //                                   "operation": "Play"}]}
 #pragma once
 
-#include "engine/reflect/AuthoredEvent.h"
+#include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Event.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Selectable.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/platform/Log.h"
-#include "engine/reflect/Operations.h"
 #include "engine/reflect/Ranges.h"
+#include "engine/scene/Operations.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"

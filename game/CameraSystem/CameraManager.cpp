@@ -5,17 +5,10 @@
 namespace TELO::CameraSystem {
 
 void CameraManager::Reflect(engine::FieldVisitor& v) {
-    v.Field("gameplayCamera", gameplayCamera);
-    v.Field("resultCamera", resultCamera);
-    v.Field("gameplayData", gameplayData);
-    v.Field("resultData", resultData);
-}
-
-void CameraManager::Validate(engine::ValidationReport& report) const {
-    report.Require("gameplayCamera", gameplayCamera);
-    report.Require("resultCamera", resultCamera);
-    report.Require("gameplayData", gameplayData);
-    report.Require("resultData", resultData);
+    v.Field("gameplayCamera", gameplayCamera, engine::kRequired);
+    v.Field("resultCamera", resultCamera, engine::kRequired);
+    v.Field("gameplayData", gameplayData, engine::kRequired);
+    v.Field("resultData", resultData, engine::kRequired);
 }
 
 }  // namespace TELO::CameraSystem

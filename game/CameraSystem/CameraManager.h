@@ -15,7 +15,6 @@ class CameraManager : public SceneSingleton<CameraManager> {
     ENGINE_COMPONENT(CameraManager)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     engine::Camera* GameplayCamera() const { return gameplayCamera.Get(); }
     engine::Camera* ResultCamera() const { return resultCamera.Get(); }

@@ -10,6 +10,11 @@
 // creation hook calls SceneSingleton<T>::OnCreate() first; the work still runs
 // for a rejected newcomer (its component goes at the end of the frame), so such
 // work checks IsRegistered() where running twice would matter.
+//
+// Each session keeps its own registrations, in its context (SessionContext.h):
+// a component registers in the context of the scene it runs in, and Instance()
+// answers with the current session's, so two sessions in one process never
+// reject or reach each other's.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -19,25 +24,34 @@
 template <class T>
 class SceneSingleton : public engine::Component {
 public:
-    static T* Instance() { return instance_.Get(); }
-    bool IsRegistered() const { return instance_.Get() == static_cast<const T*>(this); }
+    static T* Instance() { return Registered(engine::SessionContext::Current()).Get(); }
+    bool IsRegistered() const {
+        return Registered(GetScene().Context()).Get() == static_cast<const T*>(this);
+    }
 
 protected:
     void OnCreate() override {
+        engine::Handle<T>& instance = Registered(GetScene().Context());
         T* self = static_cast<T*>(this);
-        T* current = instance_.Get();
+        T* current = instance.Get();
         if (current == nullptr) {
-            instance_ = self;
+            instance = self;
         } else if (current != self) {
             GetScene().Destroy(*this);
         }
     }
 
     void OnDestroy() override {
-        if (instance_.Get() == static_cast<T*>(this))
-            instance_ = nullptr;
+        engine::Handle<T>& instance = Registered(GetScene().Context());
+        if (instance.Get() == static_cast<T*>(this))
+            instance = nullptr;
     }
 
 private:
-    static inline engine::Handle<T> instance_;
+    struct Registration {
+        engine::Handle<T> instance;
+    };
+    static engine::Handle<T>& Registered(engine::SessionContext& context) {
+        return context.Get<Registration>().instance;
+    }
 };

@@ -32,11 +32,7 @@ void GameManager::Reflect(engine::FieldVisitor& v) {
     v.Field("_restartOnLose", _restartOnLose);
     v.Field("_winDelay", _winDelay, engine::ranges::kDelay);
     v.Field("_loseDelay", _loseDelay, engine::ranges::kDelay);
-    v.Field("_levelsData", _levelsData);
-}
-
-void GameManager::Validate(engine::ValidationReport& report) const {
-    report.Require("_levelsData", _levelsData);
+    v.Field("_levelsData", _levelsData, engine::kRequired);
 }
 
 void GameManager::SetUp() {

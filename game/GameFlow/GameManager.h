@@ -14,7 +14,6 @@ class GameManager : public SceneSingleton<GameManager> {
     ENGINE_COMPONENT(GameManager)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     // The menu hid itself after a tap: play.
     void MenuHided();

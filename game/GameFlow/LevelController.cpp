@@ -6,10 +6,6 @@
 #include "game/Common/IClearable.h"
 #include "game/Common/IResetable.h"
 
-void LevelController::Validate(engine::ValidationReport& report) const {
-    report.Require("_levelPivot", _levelPivot);
-}
-
 void LevelController::SetUpLevel(TELO::Core::Levels::LevelsSetting* levelSettings) {
     ClearLvl();
     ResetObjects();

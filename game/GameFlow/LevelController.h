@@ -9,8 +9,9 @@
 class LevelController : public SceneSingleton<LevelController> {
     ENGINE_COMPONENT(LevelController)
 
-    void Reflect(engine::FieldVisitor& v) override { v.Field("_levelPivot", _levelPivot); }
-    void Validate(engine::ValidationReport& report) const override;
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("_levelPivot", _levelPivot, engine::kRequired);
+    }
 
     // ClearLvl, ResetObjects and BuildLevel in that order, then "Lvl Setup finished".
     void SetUpLevel(TELO::Core::Levels::LevelsSetting* levelSettings);

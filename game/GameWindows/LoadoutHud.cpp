@@ -29,16 +29,11 @@ const char* ToolName(ToolTypes type) {
 }  // namespace
 
 void LoadoutHud::Reflect(engine::FieldVisitor& v) {
-    v.Field("_toolText", _toolText);
-    v.Field("_clothingText", _clothingText);
+    v.Field("_toolText", _toolText, engine::kRequired);
+    v.Field("_clothingText", _clothingText, engine::kRequired);
     v.Field("_clothingPanel", _clothingPanel);
     v.Field("_lineHeight", _lineHeight, engine::ranges::kCanvasPixels);
     v.Field("_panelPadding", _panelPadding, engine::ranges::kCanvasPixels);
-}
-
-void LoadoutHud::Validate(engine::ValidationReport& report) const {
-    report.Require("_toolText", _toolText);
-    report.Require("_clothingText", _clothingText);
 }
 
 std::string LoadoutHud::ClothingLine(const char* slot, int count, int setSize) {

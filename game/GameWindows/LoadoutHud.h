@@ -26,7 +26,6 @@ class LoadoutHud : public engine::Component {
     ENGINE_COMPONENT(LoadoutHud)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     // The line of one clothing slot: "SHIRT 3/5", "SHIRT 5/5 ✓", "SHIRT 5/5 ✓×2 +1".
     static std::string ClothingLine(const char* slot, int count, int setSize);

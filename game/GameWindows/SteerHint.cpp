@@ -10,13 +10,9 @@
 #include "game/Gameplay/EndOfLevelController.h"
 
 void SteerHint::Reflect(engine::FieldVisitor& v) {
-    v.Field("_hint", _hint);
+    v.Field("_hint", _hint, engine::kRequired);
     v.Field("_firstLevels", _firstLevels, engine::Bounds{0, 100000000});
     v.Field("_slideToHide", _slideToHide, engine::ranges::kCanvasPixels);
-}
-
-void SteerHint::Validate(engine::ValidationReport& report) const {
-    report.Require("_hint", _hint);
 }
 
 void SteerHint::OnEnable() {

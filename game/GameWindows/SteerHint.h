@@ -15,7 +15,6 @@ class SteerHint : public engine::Component {
     ENGINE_COMPONENT(SteerHint)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     bool Showing() const { return showing_; }
 

@@ -9,18 +9,10 @@
 
 void Window_Gameplay::Reflect(engine::FieldVisitor& v) {
     WindowBase::Reflect(v);
-    v.Field("debugWinLevel", debugWinLevel);
-    v.Field("debugLoseLevel", debugLoseLevel);
-    v.Field("_levelText", _levelText);
-    v.Field("_tapText", _tapText);
-}
-
-void Window_Gameplay::Validate(engine::ValidationReport& report) const {
-    WindowBase::Validate(report);
-    report.Require("debugWinLevel", debugWinLevel);
-    report.Require("debugLoseLevel", debugLoseLevel);
-    report.Require("_levelText", _levelText);
-    report.Require("_tapText", _tapText);
+    v.Field("debugWinLevel", debugWinLevel, engine::kRequired);
+    v.Field("debugLoseLevel", debugLoseLevel, engine::kRequired);
+    v.Field("_levelText", _levelText, engine::kRequired);
+    v.Field("_tapText", _tapText, engine::kRequired);
 }
 
 void Window_Gameplay::Show() {

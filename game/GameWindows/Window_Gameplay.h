@@ -14,7 +14,6 @@ class Window_Gameplay : public TELO::WindowsManager::WindowBase {
     ENGINE_COMPONENT(Window_Gameplay)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     void Show() override;
     void Hide() override;

@@ -12,23 +12,14 @@ using TELO::CameraSystem::CameraManager;
 void Window_Result::Reflect(engine::FieldVisitor& v) {
     WindowBase::Reflect(v);
     v.Field("hideGameplay", hideGameplay);
-    v.Field("_winHolder", _winHolder);
-    v.Field("_winButton", _winButton);
-    v.Field("_loseHolder", _loseHolder);
-    v.Field("_loseButton", _loseButton);
-    v.Field("_scoreTextHolder", _scoreTextHolder);
+    v.Field("_winHolder", _winHolder, engine::kRequired);
+    v.Field("_winButton", _winButton, engine::kRequired);
+    v.Field("_loseHolder", _loseHolder, engine::kRequired);
+    v.Field("_loseButton", _loseButton, engine::kRequired);
+    v.Field("_scoreTextHolder", _scoreTextHolder, engine::kRequired);
     v.Field("_scoreText", _scoreText);
     v.Field("winParticles", winParticles);
     v.Field("loseParticles", loseParticles);
-}
-
-void Window_Result::Validate(engine::ValidationReport& report) const {
-    WindowBase::Validate(report);
-    report.Require("_winHolder", _winHolder);
-    report.Require("_winButton", _winButton);
-    report.Require("_loseHolder", _loseHolder);
-    report.Require("_loseButton", _loseButton);
-    report.Require("_scoreTextHolder", _scoreTextHolder);
 }
 
 void Window_Result::OnStart() {

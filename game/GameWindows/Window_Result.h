@@ -19,7 +19,6 @@ class Window_Result : public TELO::WindowsManager::WindowBase {
     ENGINE_COMPONENT(Window_Result)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     void Show() override;
     void Hide() override;

@@ -3,7 +3,7 @@
 // authored event, runs first each time (the wall's burst and the like, in content).
 #pragma once
 
-#include "engine/reflect/AuthoredEvent.h"
+#include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 
 class CustomDestructionAnimator : public engine::Component {

@@ -21,14 +21,9 @@
 #include "game/WindowsManager/WindowManager.h"
 
 void EndOfLevelController::Reflect(engine::FieldVisitor& v) {
-    v.Field("_camController", _camController);
-    v.Field("_tool", _tool);
+    v.Field("_camController", _camController, engine::kRequired);
+    v.Field("_tool", _tool, engine::kRequired);
     v.Field("NumOfTaps", NumOfTaps, engine::Bounds{0, 10000});
-}
-
-void EndOfLevelController::Validate(engine::ValidationReport& report) const {
-    report.Require("_camController", _camController);
-    report.Require("_tool", _tool);
 }
 
 void EndOfLevelController::OnCreate() {

@@ -21,7 +21,6 @@ class EndOfLevelController : public SceneSingleton<EndOfLevelController> {
     ENGINE_COMPONENT(EndOfLevelController)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     void StartEndOfLevel();
     bool isEndOfLevel() const { return isEndOfLevel_; }

@@ -17,7 +17,8 @@ void InputController::OnTick(float) {
     const EndOfLevelController* end = EndOfLevelController::Instance();
     if (end != nullptr && end->isEndOfLevel())
         return;
-    if (!engine::Input::PointerHeld() || _player == nullptr)
+    PlayerController* player = _player.Get();
+    if (!engine::Input::PointerHeld() || player == nullptr)
         return;
     const float px = engine::Input::PointerPosition().x;
     int d = static_cast<int>(std::trunc(px)) - static_cast<int>(std::trunc(_ofsset.x));
@@ -27,5 +28,5 @@ void InputController::OnTick(float) {
     if (t > 1.f)
         t = 1.f;
     moveVector = engine::Vec3::Right() * (_minMaxX.y - _minMaxX.x) * t;
-    _player->SetX(moveVector.x);
+    player->SetX(moveVector.x);
 }

@@ -29,6 +29,6 @@ protected:
 private:
     engine::Vec2 _minMaxX{0.f, 0.f};
     engine::Vec2 _ofsset{0.1f, 0.9f};
-    PlayerController* _player = nullptr;
+    engine::Handle<PlayerController> _player;  // reads null once it is destroyed
     std::int32_t _screnWidth = 0;
 };

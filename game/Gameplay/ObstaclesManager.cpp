@@ -1,10 +1,23 @@
 #include "game/Gameplay/ObstaclesManager.h"
 
+#include "engine/context/SessionContext.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
 #include "game/Gameplay/Obstacle.h"
 
-void ObstaclesManager::Validate(engine::ValidationReport& report) const {
-    report.Require("_settings", _settings);
+namespace {
+// The session's last created manager.
+struct LatestManager {
+    engine::Handle<ObstaclesManager> manager;
+};
+}  // namespace
+
+ObstaclesManager* ObstaclesManager::Instance() {
+    return engine::SessionContext::Current().Get<LatestManager>().manager.Get();
+}
+
+void ObstaclesManager::OnCreate() {
+    GetScene().Context().Get<LatestManager>().manager = this;
 }
 
 void ObstaclesManager::SetUp(Obstacle& obst) {

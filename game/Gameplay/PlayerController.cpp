@@ -6,15 +6,9 @@
 #include "engine/scene/SceneObject.h"
 
 void PlayerController::Reflect(engine::FieldVisitor& v) {
-    v.Field("_axe", _axe);
-    v.Field("_hammer", _hammer);
-    v.Field("_ram", _ram);
-}
-
-void PlayerController::Validate(engine::ValidationReport& report) const {
-    report.Require("_axe", _axe);
-    report.Require("_hammer", _hammer);
-    report.Require("_ram", _ram);
+    v.Field("_axe", _axe, engine::kRequired);
+    v.Field("_hammer", _hammer, engine::kRequired);
+    v.Field("_ram", _ram, engine::kRequired);
 }
 
 void PlayerController::OnCreate() {

@@ -17,7 +17,6 @@ class PlayerController : public engine::Component, public IResetable {
     ENGINE_COMPONENT(PlayerController)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     // "Run", then the forward routine.
     void StartMoving();

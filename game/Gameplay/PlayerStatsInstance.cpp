@@ -10,25 +10,21 @@
 #include "game/Gameplay/PlayerController.h"
 
 void PlayerStatsInstance::Reflect(engine::FieldVisitor& v) {
-    v.Field("_playerSettings", _playerSettings);
-    v.Field("_toolSettings", _toolSettings);
+    v.Field("_playerSettings", _playerSettings, engine::kRequired);
+    v.Field("_toolSettings", _toolSettings, engine::kRequired);
     v.Field("_ps", _ps);
-}
-
-void PlayerStatsInstance::Validate(engine::ValidationReport& report) const {
-    report.Require("_playerSettings", _playerSettings);
-    report.Require("_toolSettings", _toolSettings);
 }
 
 void PlayerStatsInstance::OnCreate() {
     SceneSingleton::OnCreate();
     player_ = GetComponent<PlayerController>();
     _outfit = GetComponentInChildren<engine::Outfit>(true);
-    if (player_ == nullptr) {
+    PlayerController* player = player_.Get();
+    if (player == nullptr) {
         engine::Log::Error("the loadout needs a PlayerController on its object", this);
         return;
     }
-    player_->SetSpeed(_playerSettings->speed);
+    player->SetSpeed(_playerSettings->speed);
 }
 
 int PlayerStatsInstance::damagePS() const {
@@ -70,8 +66,8 @@ void PlayerStatsInstance::ResetEquip() {
 }
 
 void PlayerStatsInstance::ShowNothing(engine::OutfitSlot slot) {
-    if (_outfit != nullptr)
-        _outfit->ShowPreset(slot, -1);
+    if (engine::Outfit* outfit = _outfit.Get())
+        outfit->ShowPreset(slot, -1);
 }
 
 void PlayerStatsInstance::AddToEquip(Equip eqip) {
@@ -143,27 +139,28 @@ void PlayerStatsInstance::RemoveEquip(Equip /*priority*/, bool /*anyInCase*/) {
 
 void PlayerStatsInstance::AddTool(ToolTypes type) {
     _usedTool = _toolSettings->GetTool(type);
-    if (player_ != nullptr)
-        player_->ActivateTool(type, true);
+    if (PlayerController* player = player_.Get())
+        player->ActivateTool(type, true);
 }
 
 void PlayerStatsInstance::DestroyTool() {
     _usedTool = nullptr;
-    if (player_ != nullptr)
-        player_->ActivateTool(ToolTypes::Hand, true);
+    if (PlayerController* player = player_.Get())
+        player->ActivateTool(ToolTypes::Hand, true);
 }
 
 void PlayerStatsInstance::ChangeSlot(engine::OutfitSlot slot, int level) {
-    if (_outfit == nullptr) {
+    engine::Outfit* outfit = _outfit.Get();
+    if (outfit == nullptr) {
         engine::Log::Error("the character has no outfit to change", this);
         return;
     }
-    const int presets = _outfit->PresetCount(slot);
+    const int presets = outfit->PresetCount(slot);
     if (presets <= 0) {
         engine::Log::Error("the outfit has no presets for the " + ToName(slot) + " slot", this);
         return;
     }
-    _outfit->ShowPreset(slot, level % presets);
+    outfit->ShowPreset(slot, level % presets);
 }
 
 void PlayerStatsInstance::ChangeHat(int level) {

@@ -27,7 +27,6 @@ class PlayerStatsInstance : public SceneSingleton<PlayerStatsInstance>, public I
     ENGINE_COMPONENT(PlayerStatsInstance)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     void AddToEquip(Equip eqip);
     // Takes the first complete set in the order hat, pants, shirt, shoes, whatever the
@@ -44,7 +43,7 @@ class PlayerStatsInstance : public SceneSingleton<PlayerStatsInstance>, public I
     void ChangeAccessory(int level);
 
     int eqipLevel() const { return eqipLevel_; }
-    PlayerController* Player() const { return player_; }
+    PlayerController* Player() const { return player_.Get(); }
     int damagePS() const;
     // The tool record in use, or null for the bare hand (what the walls feel, which
     // a new level's bare-hand model does not show).
@@ -89,6 +88,8 @@ private:
     const ToolSettings::Tool* _usedTool = nullptr;
     // Slot counts in the order the reset entered them (hat, pants, shirt, shoes).
     std::vector<std::pair<Equip, int>> _eqips;
-    PlayerController* player_ = nullptr;
-    engine::Outfit* _outfit = nullptr;
+    // The character's controller and outfit, found at creation; they read null once
+    // destroyed.
+    engine::Handle<PlayerController> player_;
+    engine::Handle<engine::Outfit> _outfit;
 };

@@ -42,9 +42,8 @@ class InputManager : public SceneSingleton<InputManager> {
         void OnTrigger(engine::PointerEventData& eventData) { callback.Raise(eventData); }
     };
 
-    void Reflect(engine::FieldVisitor& v) override { v.Field("eventTrigger", eventTrigger); }
-    void Validate(engine::ValidationReport& report) const override {
-        report.Require("eventTrigger", eventTrigger);
+    void Reflect(engine::FieldVisitor& v) override {
+        v.Field("eventTrigger", eventTrigger, engine::kRequired);
     }
 
     Entry& operator[](PointerEventTriggerType eventId);

@@ -17,7 +17,7 @@
 
 #include <vector>
 
-#include "engine/reflect/AuthoredEvent.h"
+#include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/ui/PointerHandlers.h"

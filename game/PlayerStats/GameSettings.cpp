@@ -4,18 +4,19 @@
 #include <optional>
 #include <string>
 
+#include "engine/context/SessionContext.h"
 #include "engine/platform/Log.h"
 #include "game/PlayerStats/SaveUtil.h"
 
 namespace TELO::PlayerStats {
 namespace {
+// The session's settings: loaded at their first use, and whether they may be saved.
 struct State {
     std::unique_ptr<GameSettings::Data> data;
     bool saving = true;
 };
 State& Loaded() {
-    static State state;
-    return state;
+    return engine::SessionContext::Current().Get<State>();
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The player's settings, kept apart from the progress record: whether the game
 // vibrates in play (on unless the player turned it off).
 //
-// Class-wide, like PlayerStatistics, under its own key "Settings" (the progress
+// Class-wide and the current session's, like PlayerStatistics (kept in its
+// context, SessionContext.h), under its own key "Settings" (the progress
 // record "PlayerData" keeps its five members): read at the first use, a fresh
 // record when none is stored (or the stored text cannot be read, which SaveUtil
 // keeps aside and reports), written whole at every change. A store that cannot
@@ -28,8 +29,8 @@ public:
     static bool Vibration();
     static void SetVibration(bool on);
 
-    // Forgets the loaded settings, so the next use reads them from the current store
-    // (a new game session, tests).
+    // Forgets the session's loaded settings, so the next use reads them from the
+    // current store (tests).
     static void Unload();
 
 private:

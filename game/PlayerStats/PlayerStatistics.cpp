@@ -5,18 +5,25 @@
 #include <memory>
 #include <string>
 
+#include "engine/context/SessionContext.h"
 #include "engine/platform/Log.h"
 #include "game/PlayerStats/SaveUtil.h"
 
 namespace TELO::PlayerStats {
 namespace {
+// The session's record: loaded at its first use, and whether it may be saved.
+struct SessionRecord {
+    std::unique_ptr<PlayerStatistics::Data> data;
+    bool saving = true;
+};
+SessionRecord& Session() {
+    return engine::SessionContext::Current().Get<SessionRecord>();
+}
 std::unique_ptr<PlayerStatistics::Data>& Loaded() {
-    static std::unique_ptr<PlayerStatistics::Data> data;
-    return data;
+    return Session().data;
 }
 bool& SavingOn() {
-    static bool saving = true;
-    return saving;
+    return Session().saving;
 }
 
 int Clamped(std::int64_t value, std::int64_t min, std::int64_t max) {

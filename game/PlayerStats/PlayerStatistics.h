@@ -3,7 +3,9 @@
 //
 // Class-wide: the record is loaded from the key-value store at the first use of
 // any member (or created fresh, announced by "NEW GAME STARTED") and written back
-// at once; afterwards every field write saves the whole record. Keys never rise
+// at once; afterwards every field write saves the whole record. The loaded
+// record is the current session's (kept in its context, SessionContext.h): a new
+// session loads it again from its own store. Keys never rise
 // above 3; money never stays below 0 after RemoveMoney.
 //
 // Ranges (Data::Reflect): a stored member outside its range is reported, kept
@@ -73,9 +75,9 @@ public:
     static void AddStars(int count);
     static void ResetStars();
 
-    // Forgets the loaded record (and a failed read's ban on saving) so the next use
-    // loads it again from the current store. The game never calls it (the record
-    // lives for the whole run); tests and tools that switch stores do.
+    // Forgets the session's loaded record (and a failed read's ban on saving) so the
+    // next use loads it again from the current store. The game never calls it (the
+    // record lives for the whole run); tests that play a next run on one store do.
     static void Unload();
 
 private:

@@ -10,8 +10,9 @@
 // that are out are not tracked; Add takes one back (Off first, then its kind is
 // read) at the end of its kind's idle list. The pool never destroys a unit; an
 // idle unit that the scene destroyed meanwhile is dropped from its list when it
-// comes up, and the next one is taken. No template for the kind and class: the
-// warning "prefab not found" and null.
+// comes up, and the next one is taken. A parent whose destruction is queued is
+// no live object and counts as none (the unit would go with it). No template
+// for the kind and class: the warning "prefab not found" and null.
 //
 // Content names the class of each template, as the list holds components of
 // several classes: "IPullablePrefabs": ["Pool/Templates/Cell:GridCell", ...].
@@ -51,6 +52,10 @@ private:
 
     // Takes the unit returned earliest of the kind off its list, skipping destroyed ones.
     IPoolable* TakeIdle(UnitType type);
+    // A parent given and not on its way out (queued for destruction).
+    static bool Live(const engine::Transform* parent) {
+        return parent != nullptr && !parent->Owner().IsDestroyQueued();
+    }
 
     std::vector<engine::Component*> IPullablePrefabs;
     std::map<UnitType, std::deque<Idle>> pullableLists;
@@ -64,7 +69,7 @@ T* Pool::Get(UnitType type, engine::Vec3 localscale, engine::Transform* parent) 
         T* typed = dynamic_cast<T*>(unit);
         if (typed == nullptr)
             return nullptr;
-        if (engine::Transform* own = unit->Transform(); parent != nullptr && own != nullptr) {
+        if (engine::Transform* own = unit->Transform(); Live(parent) && own != nullptr) {
             own->Owner().SetParent(&parent->Owner(), true);
             own->SetLocalScale(localscale);
         }
@@ -78,7 +83,7 @@ T* Pool::Get(UnitType type, engine::Vec3 localscale, engine::Transform* parent) 
         T& copy = GetScene().InstantiateComponent(*typed);
         auto& unit = dynamic_cast<IPoolable&>(copy);
         unit.Reset();
-        if (engine::Transform* own = unit.Transform(); parent != nullptr && own != nullptr)
+        if (engine::Transform* own = unit.Transform(); Live(parent) && own != nullptr)
             own->Owner().SetParent(&parent->Owner(), true);
         return &copy;
     }

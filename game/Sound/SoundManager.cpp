@@ -5,9 +5,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Log.h"
-#include "engine/reflect/Operations.h"
 #include "engine/reflect/Ranges.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Operations.h"
 
 namespace {
 

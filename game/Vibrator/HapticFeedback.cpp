@@ -2,7 +2,7 @@
 
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Log.h"
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 #include "game/PlayerStats/GameSettings.h"
 #include "game/Vibrator/Vibrator.h"
 

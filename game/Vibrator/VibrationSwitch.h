@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "engine/reflect/AuthoredEvent.h"
+#include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/PointerHandlers.h"

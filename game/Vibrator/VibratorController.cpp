@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/platform/Device.h"
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
@@ -92,21 +92,12 @@ void VibratorController::Operations(engine::OperationList& ops) {
 }
 
 void VibratorController::Reflect(engine::FieldVisitor& v) {
-    v.Field("vibrator", vibrator);
-    v.Field("console", console);
-    v.Field("timingsField", timingsField);
-    v.Field("repeat", repeat);
-    v.Field("play", play);
-    v.Field("cancel", cancel);
-}
-
-void VibratorController::Validate(engine::ValidationReport& report) const {
-    report.Require("vibrator", vibrator);
-    report.Require("console", console);
-    report.Require("timingsField", timingsField);
-    report.Require("repeat", repeat);
-    report.Require("play", play);
-    report.Require("cancel", cancel);
+    v.Field("vibrator", vibrator, engine::kRequired);
+    v.Field("console", console, engine::kRequired);
+    v.Field("timingsField", timingsField, engine::kRequired);
+    v.Field("repeat", repeat, engine::kRequired);
+    v.Field("play", play, engine::kRequired);
+    v.Field("cancel", cancel, engine::kRequired);
 }
 
 void VibratorController::OnStart() {

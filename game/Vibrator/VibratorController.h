@@ -59,7 +59,6 @@ class VibratorController : public engine::Component {
     // TestVibrate, TestEffect and TestComposition, for buttons' click events.
     static void Operations(engine::OperationList& ops);
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     // The play button's handler.
     void TestWaveForm();

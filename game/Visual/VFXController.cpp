@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 #include "game/Visual/VFX.h"
 
 namespace TELO::Visual {
@@ -18,13 +18,9 @@ void SetVFXAt(VFXController& controller, engine::Transform* place) {
 }  // namespace
 
 void VFXController::Reflect(engine::FieldVisitor& v) {
-    v.Field("VFXPullHolder", VFXPullHolder);
+    v.Field("VFXPullHolder", VFXPullHolder, engine::kRequired);
     v.Field("VFXs", VFXs);
     v.Field("DefaultGradient", DefaultGradient);
-}
-
-void VFXController::Validate(engine::ValidationReport& report) const {
-    report.Require("VFXPullHolder", VFXPullHolder);
 }
 
 void VFXController::Operations(engine::OperationList& ops) {

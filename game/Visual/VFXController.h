@@ -38,7 +38,6 @@ class VFXController : public engine::Component {
     ENGINE_COMPONENT(VFXController)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
     static void Operations(engine::OperationList& ops);
 
     void SetVFX(engine::Vec3 _position, VFXTypes type);

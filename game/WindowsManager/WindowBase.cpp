@@ -5,14 +5,10 @@
 namespace TELO::WindowsManager {
 
 void WindowBase::Reflect(engine::FieldVisitor& v) {
-    v.Field("windowCanvas", windowCanvas);
+    v.Field("windowCanvas", windowCanvas, engine::kRequired);
     v.Field("state", state);
     v.Field("window", window);
     v.Field("onShow", onShow);
-}
-
-void WindowBase::Validate(engine::ValidationReport& report) const {
-    report.Require("windowCanvas", windowCanvas);
 }
 
 void WindowBase::OnStart() {

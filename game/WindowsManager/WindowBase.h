@@ -8,7 +8,7 @@
 //               "operation": "PlayAnimGroup", "argument": 0}]
 #pragma once
 
-#include "engine/reflect/AuthoredEvent.h"
+#include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "game/WindowsManager/Windows.h"
 
@@ -22,7 +22,6 @@ class WindowBase : public engine::Component {
     ENGINE_COMPONENT(WindowBase)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
 
     virtual void Show();
     virtual void Hide();

@@ -80,7 +80,6 @@ protected:
         ASSERT_TRUE(session_.Start(options, errors)) << errors.front();
         reloader_.emplace(session_);
     }
-    void TearDown() override { engine::Input::Reset(); }
 
     // Plays `seconds` at 60 frames a second with the script's pointer.
     void Play(double seconds, const std::string& script = "") {

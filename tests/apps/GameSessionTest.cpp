@@ -1,16 +1,22 @@
-// A session is a game of its own, whatever ran before it in the process: the
-// pointer and typed text, which the process keeps, start up and empty, so the
-// first level plays the same after a session that ended with the finger down
-// (and text being typed) as after one that ended with it up.
+// A session is a game of its own, whatever else runs in the process: a session
+// after one that ended with the finger down (and text being typed) plays as after
+// one that ended with it up, and two sessions played side by side, frame for
+// frame, show, log and report what each shows, logs and reports alone.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "apps/common/GameSession.h"
+#include "apps/common/InputScript.h"
+#include "apps/common/SceneDump.h"
 #include "apps/headless/LevelCheck.h"
 #include "engine/input/Input.h"
 #include "engine/input/TextInput.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -76,6 +82,112 @@ TEST(GameSessionTest, TheFirstLevelPlaysTheSameWhateverTheSessionBeforeLeftThePo
             ASSERT_EQ(played.path[i].y, afterFingerUp.path[i].y) << "at sample " << i;
         }
     }
+}
+
+// How a scripted session starts.
+struct Opening {
+    int level;
+    std::uint64_t seed;
+    const char* script;  // under tests/fixtures/scripts
+};
+
+// What a session showed (scene dumps every 150 frames), logged and reported.
+struct Seen {
+    std::string dumps;
+    std::vector<std::string> log;
+    std::string events;
+};
+
+// A session played by a pointer script, one frame at a time, in its own context
+// whatever session is current.
+class ScriptedRun {
+public:
+    ScriptedRun(const Opening& setup, std::string eventsFile) : eventsFile_(std::move(eventsFile)) {
+        app::SessionOptions options;
+        options.contentDir = RUNNER_CONTENT_DIR;
+        options.startLevel = setup.level;
+        options.seed = setup.seed;
+        options.eventsFile = eventsFile_;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(session_.Start(options, errors)) << (errors.empty() ? "" : errors.front());
+        std::string error;
+        auto script = app::LoadInputScript(
+            std::string(RUNNER_FIXTURES_DIR) + "/scripts/" + setup.script, error);
+        EXPECT_TRUE(script.has_value()) << error;
+        if (script)
+            player_.emplace(std::move(*script));
+    }
+
+    void Frame() {
+        const engine::ContextScope bound(session_.Context());
+        constexpr float dt = 1.f / 60.f;
+        std::string error;
+        ASSERT_TRUE(player_->QueueDue(session_.GetRuntime().Now() + dt, session_.GetScene(), error))
+            << error;
+        session_.Frame(dt);
+        if (++frames_ % 150 == 0)
+            dumps_ += app::DumpScene(session_.GetScene(), session_.GetRuntime().Now()) + "\n";
+    }
+
+    Seen What() const {
+        std::ifstream in(eventsFile_);
+        std::stringstream events;
+        events << in.rdbuf();
+        return {dumps_, log_.sink.Lines(), events.str()};
+    }
+
+private:
+    std::string eventsFile_;
+    app::GameSession session_;
+    engine::ScopedLogCapture log_;  // the session's: it is current while this is made
+    std::optional<app::ScriptPlayer> player_;
+    std::string dumps_;
+    int frames_ = 0;
+};
+
+void ExpectSame(const Seen& sideBySide, const Seen& alone, const char* which) {
+    EXPECT_EQ(sideBySide.dumps, alone.dumps) << which << ": the scene";
+    EXPECT_EQ(sideBySide.log, alone.log) << which << ": the log";
+    EXPECT_EQ(sideBySide.events, alone.events) << which << ": the analytics";
+}
+
+// Two sessions of different levels, seeds and pointer scripts in one process:
+// the first plays its first levels by steering, the second one past the list of
+// levels (so every set-up draws its level from the session's random stream) with
+// the finger held. Played side by side, frame for frame, each gives the dumps,
+// log lines and analytics lines it gives alone.
+TEST(GameSessionTest, TwoSessionsSideBySideEachPlayAsAlone) {
+    const Opening steering{0, 1, "first_levels_steer_win.txt"};
+    const Opening holding{21, 9, "hold_middle.txt"};
+    constexpr int kFrames = 60 * 75;  // the first level won, the second under way
+    testing_support::TempDir dir;
+    Seen steeringAlone;
+    Seen holdingAlone;
+    {
+        ScriptedRun run(steering, dir.File("steering-alone.jsonl"));
+        for (int i = 0; i < kFrames; ++i)
+            run.Frame();
+        steeringAlone = run.What();
+    }
+    {
+        ScriptedRun run(holding, dir.File("holding-alone.jsonl"));
+        for (int i = 0; i < kFrames; ++i)
+            run.Frame();
+        holdingAlone = run.What();
+    }
+    ASSERT_NE(steeringAlone.events, holdingAlone.events);
+    ASSERT_FALSE(steeringAlone.dumps.empty());
+
+    // The holding session starts first, so the steering one's start comes between
+    // its seed and its draws.
+    ScriptedRun second(holding, dir.File("holding.jsonl"));
+    ScriptedRun first(steering, dir.File("steering.jsonl"));
+    for (int i = 0; i < kFrames; ++i) {
+        first.Frame();
+        second.Frame();
+    }
+    ExpectSame(first.What(), steeringAlone, "the steering session");
+    ExpectSame(second.What(), holdingAlone, "the holding session");
 }
 
 }  // namespace

@@ -155,8 +155,6 @@ TEST(ReplayTest, EachFramesOwnTimeAndAResizeReplayFrameForFrame) {
             }
         }
         dir.Write("replay.txt", recorder.Text());
-        engine::Screen::SetSize(1080, 1920);  // as the other tests of this process expect
-        engine::Input::Reset();
     }
     const std::string replay = dir.Read("replay.txt");
     EXPECT_NE(replay.find("# frame-time variable"), std::string::npos);

@@ -26,12 +26,10 @@ class ScriptTargetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(1080, 1920);
-        engine::Input::Reset();
         content.AddFile("scenes/Main.scene.json", ReadFixture("click/scenes/Main.scene.json"));
         ASSERT_TRUE(content.LoadScene(world.scene, "scenes/Main.scene.json"));
         probe = world.scene.FindComponent<ClickProbe>();
     }
-    void TearDown() override { engine::Input::Reset(); }
 
     // Plays a script for `seconds` of game time; false with the error if it stops.
     bool Play(const std::string& text, double seconds, std::string& error) {

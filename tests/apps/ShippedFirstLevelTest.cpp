@@ -13,7 +13,6 @@
 
 #include "apps/common/GameSession.h"
 #include "apps/common/InputScript.h"
-#include "engine/input/Input.h"
 #include "game/GameFlow/GameManager.h"
 #include "game/Gameplay/EndOfLevelController.h"
 #include "game/Gameplay/PlayerController.h"
@@ -70,7 +69,6 @@ TEST(ShippedFirstLevelTest, APlayerWhoNeverSteersSeesTheHintWellBeforeAnyWallSto
     }
     GameManager::LevelFinished.Unsubscribe(token);
     GameManager::LevelStarted.Unsubscribe(started);
-    engine::Input::Reset();
     ASSERT_TRUE(hintAt) << "the steering hint never showed";
     ASSERT_TRUE(won) << "the level did not end";
     if (stoppedAt) {

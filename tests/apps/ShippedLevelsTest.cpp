@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assembly/EngineTypes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/EngineTypes.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Core/Levels/LevelsSetting.h"
 #include "game/GameTypes.h"

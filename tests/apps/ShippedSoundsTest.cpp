@@ -42,12 +42,11 @@ public:
 };
 
 TEST(ShippedSoundsTest, BlowsBreaksPickupsTheFoamHoseTheTapHintAndTheWinAreHeard) {
-    engine::ScopedLogCapture log;
     RecordingBackend sound;
-    engine::AudioBackend::SetCurrent(&sound);
-    engine::Input::Reset();
     {
         app::GameSession session;
+        engine::ScopedLogCapture log;  // the session's log
+        engine::AudioBackend::SetCurrent(&sound);
         app::SessionOptions options;
         options.contentDir = RUNNER_CONTENT_DIR;
         options.startLevel = 6;
@@ -66,8 +65,6 @@ TEST(ShippedSoundsTest, BlowsBreaksPickupsTheFoamHoseTheTapHintAndTheWinAreHeard
         }
         ASSERT_TRUE(log.sink.Contains("[info] Lvl up to 7")) << "the level was won";
     }
-    engine::AudioBackend::SetCurrent(nullptr);
-    engine::Input::Reset();
 
     // Pickups, blows and breaks sound all along; the rest in order.
     std::vector<std::string> order;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "apps/common/SinglePointer.h"
+#include "engine/context/SessionContext.h"
 #include "engine/input/Input.h"
 
 namespace {
@@ -29,8 +30,8 @@ FrameState Frame() {
 
 class SinglePointerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    engine::SessionContext context;  // the test's own pointer
+    engine::ContextScope bound{context};
     SinglePointer pointer;
 };
 

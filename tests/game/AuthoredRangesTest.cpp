@@ -1,12 +1,16 @@
 // Every number that content can author, in every component and settings asset
-// the engine and the game register, declares the range it must lie in.
+// the engine and the game register, declares the range it must lie in; every
+// reference a component cannot work without is declared required.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "engine/assembly/EngineTypes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/runtime/EngineTypes.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -151,6 +155,63 @@ TEST(AuthoredRangesTest, TheShippedGameDoesNotStartOnAValueItCannotPlayWith) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.error), lines.end())
             << c.to << " gave:\n"
             << testing::PrintToString(lines);
+    }
+}
+
+// A component that content leaves without a reference it cannot work with does
+// not load, and the error names each such field: every registered type, on an
+// object of its own with nothing authored.
+TEST(AuthoredRangesTest, AComponentLeftWithoutTheReferencesItNeedsDoesNotLoad) {
+    const std::map<std::string, std::vector<std::string>> required = {
+        {"GameManager", {"_levelsData"}},
+        {"LevelController", {"_levelPivot"}},
+        {"PlayerController", {"_axe", "_hammer", "_ram"}},
+        {"PlayerStatsInstance", {"_playerSettings", "_toolSettings"}},
+        {"EndOfLevelController", {"_camController", "_tool"}},
+        {"ObstaclesManager", {"_settings"}},
+        {"WindowBase", {"windowCanvas"}},
+        {"Window_Menu", {"windowCanvas"}},
+        {"Window_Gameplay",
+         {"windowCanvas", "debugWinLevel", "debugLoseLevel", "_levelText", "_tapText"}},
+        {"Window_Result",
+         {"windowCanvas", "_winHolder", "_winButton", "_loseHolder", "_loseButton",
+          "_scoreTextHolder"}},
+        {"CameraManager", {"gameplayCamera", "resultCamera", "gameplayData", "resultData"}},
+        {"VFXController", {"VFXPullHolder"}},
+        {"VibratorController", {"vibrator", "console", "timingsField", "repeat", "play", "cancel"}},
+        {"InputManager", {"eventTrigger"}},
+        {"LoadoutHud", {"_toolText", "_clothingText"}},
+        {"SteerHint", {"_hint"}},
+        {"FireFraming", {"_view", "_camera"}},
+    };
+    engine::TypeRegistry registry;
+    engine::RegisterEngineTypes(registry);
+    RegisterGameTypes(registry);
+    const std::string prefix = "s.json: object 'A': field '";
+    const std::string suffix = "': must refer to something";
+    for (const std::string& type : registry.ComponentTypeNames()) {
+        engine::MemorySource source;
+        source.Add("s.json",
+                   R"({"type": "Scene", "objects": [{"name": "A", "components": [{"type": ")" +
+                       type + R"("}]}]})");
+        engine::ContentLoader loader(source, registry);
+        engine::Scene scene;
+        engine::ContentErrors errors;
+        loader.LoadScene(scene, "s.json", errors);
+        std::vector<std::string> missing;
+        for (const engine::ContentError& e : errors.All()) {
+            const std::string line = e.Format();
+            if (line.size() > prefix.size() + suffix.size() && line.starts_with(prefix) &&
+                line.ends_with(suffix)) {
+                const std::string field =
+                    line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
+                missing.push_back(field.substr(field.find('.') + 1));
+            }
+        }
+        const auto expected = required.find(type);
+        EXPECT_EQ(missing,
+                  expected != required.end() ? expected->second : std::vector<std::string>{})
+            << type;
     }
 }
 

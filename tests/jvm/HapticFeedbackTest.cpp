@@ -48,10 +48,10 @@ protected:
 
     jvm_test::StandInPhone phone;
     engine::MemoryStore store;
-    engine::ScopedLogCapture log;
-    testing_support::HapticsRecord output;
     testing_support::ContentFixture content;
     testing_support::World world;
+    engine::ScopedLogCapture log;
+    testing_support::HapticsRecord output;
 };
 
 TEST_F(HapticFeedbackOnThePhoneTest, APhoneWithPredefinedEffectsGetsThemAndTheLossAOneShot) {
@@ -87,7 +87,9 @@ TEST_F(HapticFeedbackOnThePhoneTest, OlderPhonesGetOneShotsAndAPhoneWithoutAVibr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phone);
         phone.Configure(c.phone);
-        testing_support::World fresh;
+        testing_support::World fresh;  // a context of its own: the phone and store go on it too
+        engine::JavaBridge::SetCurrent(&jvm_test::Bridge());
+        engine::Storage::SetCurrent(&store);
         content.AddFile("s.json", kScene);
         ASSERT_TRUE(content.LoadScene(fresh.scene, "s.json"));
         phone.TakeRecord();

@@ -19,19 +19,12 @@ constexpr const char* kScene = "scenes/Console.scene.json";
 
 class VibratorConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::JavaBridge::SetCurrent(&jvm_test::Bridge());
-        engine::Device::Set(engine::DeviceType::Handheld, "Pixel 7", "test phone");
-    }
-    void TearDown() override {
-        engine::JavaBridge::SetCurrent(nullptr);
-        engine::Device::Set(engine::DeviceType::Unknown, "unknown", "unknown");
-    }
-
     // The console alone in a scene, started on the phone as configured.
     std::unique_ptr<testing_support::GameWorld> Open(std::string_view settings = "") {
         phone.Configure(settings);
         auto world = std::make_unique<testing_support::GameWorld>();
+        engine::JavaBridge::SetCurrent(&jvm_test::Bridge());
+        engine::Device::Set(engine::DeviceType::Handheld, "Pixel 7", "test phone");
         world->Put(kScene,
                    R"({"type": "Scene", "objects": [{"template": "parts/VibratorConsole.json"}]})");
         EXPECT_TRUE(world->Start(kScene));

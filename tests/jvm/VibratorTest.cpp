@@ -18,10 +18,7 @@ using TELO::Vibrator::Vibrator;
 class VibratorTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::JavaBridge::SetCurrent(&jvm_test::Bridge()); }
-    void TearDown() override {
-        engine::JavaBridge::SetCurrent(nullptr);
-        Vibrator::canVibrate = true;
-    }
+    void TearDown() override { Vibrator::canVibrate = true; }
 
     // A new vibrator on the phone as configured so far; the creation's requests are dropped.
     Vibrator& Make() {
@@ -31,8 +28,8 @@ protected:
     }
 
     StandInPhone phone;
-    engine::ScopedLogCapture log;
     testing_support::World world;
+    engine::ScopedLogCapture log;  // the world's log
 };
 
 std::string ErrorOf(const engine::JavaResult<void>& result) {

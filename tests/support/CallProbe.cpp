@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "engine/platform/Log.h"
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 #include "tests/support/Probe.h"
 
 namespace testing_support {

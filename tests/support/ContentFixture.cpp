@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/EngineTypes.h"
+#include "engine/assembly/EngineTypes.h"
 #include "game/GameTypes.h"
 #include "tests/support/TestTypes.h"
 

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/assembly/EngineSystems.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/runtime/EngineSystems.h"
 #include "engine/runtime/Runtime.h"
 
 namespace testing_support {
@@ -26,12 +27,32 @@ public:
     engine::ContentErrors errors;
 };
 
-// A live scene with its frame loop and every engine system (physics, pointer routing, tweens).
-struct World {
-    World() { engine::AttachSceneSystems(runtime); }
+// A live scene with its frame loop and every engine system (physics, pointer routing,
+// tweens). It runs in a session context of its own, current for the world's life (the
+// last world made is current; each frame runs in its own world's), or in one given.
+class World {
+public:
+    World() : World(std::make_unique<engine::SessionContext>()) {}
+    // A world in `context`, which its owner keeps and makes current.
+    explicit World(engine::SessionContext& context) : scene(context), runtime(scene) {
+        engine::AttachSceneSystems(runtime);
+    }
 
+private:
+    explicit World(std::unique_ptr<engine::SessionContext> own)
+        : ownContext_(std::move(own)),
+          bound_(std::in_place, *ownContext_),
+          scene(*ownContext_),
+          runtime(scene) {
+        engine::AttachSceneSystems(runtime);
+    }
+
+    std::unique_ptr<engine::SessionContext> ownContext_;
+    std::optional<engine::ContextScope> bound_;
+
+public:
     engine::Scene scene;
-    engine::Runtime runtime{scene};
+    engine::Runtime runtime;
 
     void Frames(int count, float dt = 1.f / 60.f) {
         for (int i = 0; i < count; ++i)

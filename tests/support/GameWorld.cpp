@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
+#include "engine/assembly/EngineTypes.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Random.h"
-#include "engine/runtime/EngineTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
@@ -31,18 +31,11 @@ GameWorld::GameWorld()
     loader_ = std::make_unique<engine::ContentLoader>(source_, registry_);
     engine::Screen::SetSize(1080, 1920);
     engine::Random::SetSeed(1);
-    engine::Input::Reset();
     engine::Storage::SetCurrent(&store);
-    TELO::PlayerStats::PlayerStatistics::Unload();
-    previousSink_ = publisher::PublisherSdk::Instance().SetSink(&events);
+    publisher::PublisherSdk::Instance().SetSink(&events);
 }
 
-GameWorld::~GameWorld() {
-    publisher::PublisherSdk::Instance().SetSink(previousSink_);
-    TELO::PlayerStats::PlayerStatistics::Unload();
-    engine::Storage::SetCurrent(nullptr);
-    engine::Input::Reset();
-}
+GameWorld::~GameWorld() = default;
 
 bool GameWorld::Start(const std::string& scenePath) {
     engine::ContentErrors errors;

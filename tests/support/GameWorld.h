@@ -1,6 +1,7 @@
 // A whole game for tests: the fixture scene under tests/fixtures/game over the
 // shipped content, files a test replaces or adds, the frame loop with every
-// engine system, saves in memory, analytics events in memory and the log captured.
+// engine system, saves in memory, analytics events in memory and the log captured,
+// all in a session context of its own that is current for the world's life.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,9 @@ class Button;
 namespace testing_support {
 
 class GameWorld {
+    engine::SessionContext context_;
+    engine::ContextScope bound_{context_};
+
 public:
     GameWorld();
     ~GameWorld();
@@ -71,8 +75,7 @@ private:
     engine::LayeredSource source_;
     engine::TypeRegistry registry_;
     std::unique_ptr<engine::ContentLoader> loader_;
-    World world_;
-    publisher::EventSink* previousSink_ = nullptr;
+    World world_{context_};
 };
 
 }  // namespace testing_support

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 #include "engine/scene/SceneObject.h"
 
 namespace TELO::Visual::Cameras {

@@ -2,8 +2,8 @@
 
 #include "engine/platform/Hash.h"
 #include "engine/platform/Log.h"
-#include "engine/reflect/Operations.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Operations.h"
 #include "engine/tween/Tweens.h"
 #include "game/Visual/Cameras/CamerasManager.h"
 
@@ -35,18 +35,22 @@ void CameraUnit::OnCreate() {
 }
 
 void CameraUnit::MoveCameraToTransform(engine::Transform* target, float time) {
-    if (target == nullptr || _transform == nullptr)
+    if (_transform == nullptr)
         return;
-    engine::Tweens::Kill(*_transform);
+    engine::Tweens::Kill(*_transform);  // first: a move to no target still stops the last one
+    if (target == nullptr)
+        return;
     engine::Tweens::Move(*_transform, target->Position(), time);
     engine::Tweens::Rotate(*_transform, target->EulerAngles(), time, engine::RotateMode::Fast);
 }
 
 void CameraUnit::MoveCameraToTransform(engine::Transform* target,
                                        const CameraAnimSettings& animSettings) {
-    if (target == nullptr || _transform == nullptr)
+    if (_transform == nullptr)
         return;
     engine::Tweens::Kill(*_transform);
+    if (target == nullptr)
+        return;
     engine::Tweens::Move(*_transform, target->Position(), animSettings.moveTime)
         .SetEase(animSettings.moveEase);
     if (animSettings.hasRotationData) {

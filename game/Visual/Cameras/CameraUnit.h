@@ -8,8 +8,9 @@
 // the scene places before every rig; without one the error "no CamerasManager to
 // register the camera rig with" and the unit stays out). A move kills every tween
 // of the rig's transform where it stands, then tweens its world position (and its
-// world rotation, the shortest way) to the target's as sampled at the call; a
-// reset to the pivot kills them too and snaps. The rig's own transform is the
+// world rotation, the shortest way) to the target's as sampled at the call (a
+// move to no target kills them and starts nothing); a reset to the pivot kills
+// them too and snaps. The rig's own transform is the
 // one that moves: a rig that something else places every frame (a follower)
 // belongs under that follower, not on it.
 //

@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "engine/platform/Log.h"
-#include "engine/reflect/Operations.h"
 #include "engine/reflect/Ranges.h"
 #include "engine/reflect/ValidationReport.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Operations.h"
 #include "engine/scene/SceneObject.h"
 #include "game/GameFlow/LevelController.h"
 #include "game/Gameplay/FollowingFire.h"
@@ -23,8 +23,8 @@ constexpr float kClosest = 0.75f;  // of the distance, for a fire close behind t
 }  // namespace
 
 void FireFraming::Reflect(engine::FieldVisitor& v) {
-    v.Field("_view", _view);
-    v.Field("_camera", _camera);
+    v.Field("_view", _view, engine::kRequired);
+    v.Field("_camera", _camera, engine::kRequired);
     v.Field("_move", _move);
     v.Field("_fireWidth", _fireWidth, engine::Bounds{0.1f, 1000.f});
     v.Field("_fireMiddle", _fireMiddle, engine::Bounds{-100.f, 100.f});
@@ -33,11 +33,6 @@ void FireFraming::Reflect(engine::FieldVisitor& v) {
     v.Field("_pitch", _pitch, engine::Bounds{0.f, 89.f});
     v.Field("_height", _height, engine::ranges::kUnit);
     v.Field("_beyond", _beyond, engine::Bounds{-100.f, 100.f});
-}
-
-void FireFraming::Validate(engine::ValidationReport& report) const {
-    report.Require("_view", _view);
-    report.Require("_camera", _camera);
 }
 
 void FireFraming::Operations(engine::OperationList& ops) {

@@ -39,7 +39,6 @@ class FireFraming : public engine::Component {
     ENGINE_COMPONENT(FireFraming)
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Validate(engine::ValidationReport& report) const override;
     static void Operations(engine::OperationList& ops);
 
     // Places the view for the fire as it stands now.

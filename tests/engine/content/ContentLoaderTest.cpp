@@ -38,15 +38,21 @@ class Tuning : public engine::SettingsAsset {
     engine::Vec2 lanes{};
 };
 
-// A component that cannot work without its target and a positive count.
+// A component that cannot work without its target, a post for each of its
+// guards and a positive count.
 class Needy : public engine::Component {
     ENGINE_COMPONENT(Needy)
     void Reflect(engine::FieldVisitor& v) override {
-        v.Field("target", target);
+        v.Field("target", target, engine::kRequired);
+        v.Field("guards", guards);
         v.Field("count", count);
     }
+    struct Guard {
+        engine::Handle<engine::SceneObject> post;
+        void Reflect(engine::FieldVisitor& v) { v.Field("post", post, engine::kRequired); }
+    };
+    std::vector<Guard> guards;
     void Validate(engine::ValidationReport& report) const override {
-        report.Require("target", target);
         if (count < 1)
             report.Error("count", "expected a positive count");
     }
@@ -65,12 +71,20 @@ class Gallery : public engine::Component {
     engine::Camera* camera = nullptr;
 };
 
+// A component that reads a settings asset.
+class Tuned : public engine::Component {
+    ENGINE_COMPONENT(Tuned)
+    void Reflect(engine::FieldVisitor& v) override { v.Field("tuning", tuning); }
+    Tuning* tuning = nullptr;
+};
+
 class ContentLoaderTest : public ::testing::Test {
 protected:
     ContentLoaderTest() {
         content.registry.RegisterSettingsAsset<Tuning>();
         content.registry.RegisterComponent<Needy>();
         content.registry.RegisterComponent<Gallery>();
+        content.registry.RegisterComponent<Tuned>();
     }
 
     // Loads a scene expected to fail and returns its error lines.
@@ -206,11 +220,13 @@ TEST_F(ContentLoaderTest, EveryProblemIsReportedWithFileObjectAndField) {
 
 TEST_F(ContentLoaderTest, ValuesAComponentCannotWorkWithStopTheSceneNamingTheField) {
     const auto lines = Errors(R"({"type": "Scene", "objects": [
-        {"name": "A", "children": [{"name": "B", "components": [{"type": "Needy", "count": 0}]}]}]})");
+        {"name": "A", "children": [{"name": "B", "components": [{"type": "Needy", "count": 0,
+          "guards": [{"post": "A"}, {}]}]}]}]})");
     EXPECT_EQ(
         lines,
         (std::vector<std::string>{
             "scenes/bad.json: object 'A/B': field 'Needy.target': must refer to something",
+            "scenes/bad.json: object 'A/B': field 'Needy.guards[1].post': must refer to something",
             "scenes/bad.json: object 'A/B': field 'Needy.count': expected a positive count"}));
 }
 
@@ -364,6 +380,64 @@ TEST_F(ContentLoaderTest, BrokenFilesAndSelfContainingTemplatesAreReported) {
     EXPECT_EQ(errors.All()[2].file, "t/Broken.json");
     EXPECT_NE(errors.All()[2].message.find("invalid JSON"), std::string::npos);
     EXPECT_EQ(errors.All()[3].Format(), "t/Absent.json: cannot read the file: file not found");
+}
+
+// A file that failed to load is never served from the loader's cache as good:
+// every later load through the same loader that needs it reports its errors
+// again, and one that needs a file loaded as part of a failed file (a template
+// that an asset with errors refers to, which refers back to the asset) too.
+TEST_F(ContentLoaderTest, AFileThatFailedIsNeverServedAsGoodToALaterLoad) {
+    const auto addFiles = [](ContentFixture& to) {
+        to.AddFile("t/Needy.json", R"({"type": "Template", "object": {"name": "N",
+            "components": [{"type": "Needy"}]}})");
+        to.AddFile("settings/Bad.json", R"({"type": "Tuning", "speed": "fast",
+            "prefab": "t/Tuned.json"})");
+        to.AddFile("t/Tuned.json", R"({"type": "Template", "object": {"name": "T",
+            "components": [{"type": "Tuned", "tuning": "settings/Bad.json"}]}})");
+    };
+    const std::string needy =
+        "t/Needy.json: object 'N': field 'Needy.target': must refer to something";
+    const std::string bad = "settings/Bad.json: field 'speed': expected a number, found a string";
+    const struct {
+        const char* what;
+        std::string first;     // the scene loaded first
+        std::string second;    // the scene loaded next, through the same loader
+        std::string expected;  // an error both loads report
+    } cases[] = {
+        {"a template whose component lacks a required reference",
+         R"({"type": "Scene", "objects": [{"template": "t/Needy.json"}]})",
+         R"({"type": "Scene", "objects": [{"template": "t/Needy.json"}]})", needy},
+        {"a settings asset with a wrong value",
+         R"({"type": "Scene", "objects": [{"name": "A", "components": [
+             {"type": "Tuned", "tuning": "settings/Bad.json"}]}]})",
+         R"({"type": "Scene", "objects": [{"name": "B", "components": [
+             {"type": "Tuned", "tuning": "settings/Bad.json"}]}]})",
+         bad},
+        {"a template loaded for an asset that failed, on its own",
+         R"({"type": "Scene", "objects": [{"name": "A", "components": [
+             {"type": "Tuned", "tuning": "settings/Bad.json"}]}]})",
+         R"({"type": "Scene", "objects": [{"template": "t/Tuned.json"}]})", bad},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentFixture fresh;  // a loader of its own
+        fresh.registry.RegisterSettingsAsset<Tuning>();
+        fresh.registry.RegisterComponent<Needy>();
+        fresh.registry.RegisterComponent<Tuned>();
+        addFiles(fresh);
+        for (const std::string* scene : {&c.first, &c.second}) {
+            fresh.AddFile("scenes/s.json", *scene);
+            engine::Scene target;
+            engine::ContentErrors errors;
+            EXPECT_FALSE(fresh.Loader().LoadScene(target, "scenes/s.json", errors))
+                << (scene == &c.first ? "first" : "second") << " load";
+            std::vector<std::string> lines;
+            for (const auto& e : errors.All())
+                lines.push_back(e.Format());
+            EXPECT_THAT(lines, ::testing::Contains(c.expected))
+                << (scene == &c.first ? "first" : "second") << " load";
+        }
+    }
 }
 
 TEST(ContentPathTest, PathsStayBelowTheContentRoot) {

@@ -215,6 +215,49 @@ TEST_F(ContactReportTest, ReportsComeInTheCreationOrderOfThePairs) {
                                 "Right: Begin Ground"}));
 }
 
+// Destroys the bodies that land on it and flushes the scene at the first touch,
+// in the middle of the step's reports.
+class Crusher : public engine::Component {
+    ENGINE_COMPONENT(Crusher)
+protected:
+    void OnContactBegin(const engine::Contact&) override {
+        if (done_)
+            return;
+        done_ = true;
+        engine::Scene& scene = GetScene();
+        scene.Destroy(*scene.FindObject("Left"));
+        scene.Destroy(*scene.FindObject("Right"));
+        scene.FlushDestroyed();
+    }
+
+private:
+    bool done_ = false;
+};
+
+// The reports of a step are one pass: a report's hook that destroys and flushes
+// frees no collider while the step's other pairs are still being delivered (under
+// AddressSanitizer this was a use after free). The pairs of the destroyed end
+// when they go, at the end of the step.
+TEST_F(ContactReportTest, AHookThatFlushesTheSceneFreesNoColliderUnderTheReports) {
+    Strings journal;
+    engine::SceneObject& ground = Ground();
+    ground.AddComponent<Reports>().journal = &journal;
+    ground.AddComponent<Crusher>();
+    for (const char* name : {"Left", "Right"}) {
+        engine::SceneObject& crate =
+            Box(world.scene, name, {name[0] == 'L' ? -3.f : 3.f, 0.49f, 0.f}, Vec3::One());
+        Body(crate);
+        crate.AddComponent<Reports>().journal = &journal;
+    }
+    world.runtime.Frame(0.02f);  // both land in the first step
+    EXPECT_EQ(journal, (Strings{"Ground: Begin Left", "Ground: Begin Right", "Ground: End Left",
+                                "Ground: End Right"}));
+    EXPECT_EQ(world.scene.FindObject("Left"), nullptr);
+    EXPECT_EQ(world.scene.FindObject("Right"), nullptr);
+    world.runtime.Frame(0.02f);
+    EXPECT_EQ(journal.size(), 4u);
+}
+
 TEST_F(ContactReportTest, LayersThatDoNotCollideNeitherTouchNorReport) {
     world.scene.Settings().SetLayersCollide(3, 4, false);
     engine::SceneObject& ground = Ground();

@@ -5,6 +5,7 @@
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/OwnContext.h"
 
 namespace {
 
@@ -16,13 +17,12 @@ void ExpectNear(engine::Vec3 actual, engine::Vec3 expected, float tol = 1e-4f) {
 
 class CameraTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Screen::SetSize(1080, 1920); }
-    void TearDown() override { engine::Screen::SetSize(1080, 1920); }
     engine::Camera& MakeCamera(const char* name, engine::CameraRenderType type) {
         auto& cam = scene.CreateObject(name).AddComponent<engine::Camera>();
         cam.SetRenderType(type);
         return cam;
     }
+    testing_support::OwnContext own;  // a 1080 x 1920 screen of the test's own
     engine::Scene scene;
 };
 

@@ -11,8 +11,6 @@ using engine::ParticleEffect;
 
 class ParticleEffectTest : public ::testing::Test {
 protected:
-    void TearDown() override { ParticleEffect::SetSimulationEnabled(false); }
-
     // An effect that does not play by itself, emitting only what a test asks for.
     ParticleEffect& MakeEffect(const char* name, engine::SceneObject* parent = nullptr) {
         engine::SceneObject& object = world.scene.CreateObject(name, parent);

@@ -2,9 +2,9 @@
 // and the end-of-level sequence drive them.
 #include <gtest/gtest.h>
 
+#include "engine/assembly/EngineTypes.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/AnimationController.h"
-#include "engine/runtime/EngineTypes.h"
 #include "engine/runtime/Runtime.h"
 
 namespace {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/scene/Event.h"
 
 namespace {
@@ -42,6 +46,44 @@ TEST(EventTest, ARaiseCallsTheSetCurrentWhenItStarted) {
     calls = 0;
     e.Raise();
     EXPECT_EQ(calls, 101) << "the second raise sees the new set";
+}
+
+// A class-wide event in two sessions: a listener subscribed in one hears that
+// session's raises (and those made outside any session); one subscribed outside
+// any session hears them all.
+TEST(EventTest, AListenerHearsTheSessionItSubscribedIn) {
+    std::vector<std::string> trace;
+    Listener inA{&trace, "a"};
+    Listener inB{&trace, "b"};
+    Listener outside{&trace, "o"};
+    engine::SessionContext a;
+    engine::SessionContext b;
+    engine::Event<int> e;
+    e.Subscribe<&Listener::OnValue>(&outside);
+    {
+        const engine::ContextScope bound(a);
+        e.Subscribe<&Listener::OnValue>(&inA);
+    }
+    {
+        const engine::ContextScope bound(b);
+        e.Subscribe<&Listener::OnValue>(&inB);
+    }
+    const struct {
+        engine::SessionContext* raisedIn;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {&a, {"o1", "a1"}},
+        {&b, {"o1", "b1"}},
+        {nullptr, {"o1", "a1", "b1"}},
+    };
+    for (const auto& c : cases) {
+        trace.clear();
+        std::optional<engine::ContextScope> bound;
+        if (c.raisedIn != nullptr)
+            bound.emplace(*c.raisedIn);
+        e.Raise(1);
+        EXPECT_EQ(trace, c.heard);
+    }
 }
 
 }  // namespace

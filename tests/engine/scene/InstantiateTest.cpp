@@ -37,18 +37,42 @@ TEST(InstantiateTest, CopyKeepsFieldValuesAndPointsInnerReferencesIntoTheCopy) {
     EXPECT_EQ(copy.Layer(), 10);
 }
 
-TEST(InstantiateTest, CopyUnderAParentKeepsLocalValuesOrWorldPlacement) {
+// The original stands under a holder that is moved and turned: a copy under a
+// parent keeps the original's local values (or, asked to, its world place); a copy
+// at the root takes the original's world place and turn either way. The local
+// scale is the original's in every case.
+TEST(InstantiateTest, ACopyKeepsLocalValuesUnderAParentAndTheWorldPlaceAtTheRoot) {
     engine::Scene scene;
     engine::SceneObject& pivot = scene.CreateObject("Pivot");
     pivot.GetTransform().SetLocalPosition({0, 0, 100});
-    engine::SceneObject& original = scene.CreateObject("Level");
+    engine::SceneObject& holder = scene.CreateObject("Holder");
+    holder.GetTransform().SetLocalPosition({0, 5, 0});
+    holder.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    engine::SceneObject& original = scene.CreateObject("Level", &holder);
     original.GetTransform().SetLocalPosition({1, 0, 0});
+    original.GetTransform().SetLocalScale({2, 2, 2});
+    const engine::Vec3 originalWorld = original.GetTransform().Position();  // (0, 5, -1)
 
-    engine::SceneObject& local = scene.Instantiate(original, &pivot);
-    EXPECT_EQ(local.GetTransform().LocalPosition(), (engine::Vec3{1, 0, 0}));
-    engine::SceneObject& world = scene.Instantiate(original, &pivot, true);
-    EXPECT_EQ(world.GetTransform().Position(), (engine::Vec3{1, 0, 0}));
-    EXPECT_EQ(local.Parent(), &pivot);
+    const struct {
+        const char* what;
+        engine::SceneObject* parent;
+        bool keepWorld;
+        engine::Vec3 position;  // world
+        float yaw;              // world
+    } cases[] = {
+        {"under a parent", &pivot, false, {1, 0, 100}, 0.f},
+        {"under a parent, keeping the world place", &pivot, true, originalWorld, 90.f},
+        {"at the root", nullptr, false, originalWorld, 90.f},
+        {"at the root, keeping the world place", nullptr, true, originalWorld, 90.f},
+    };
+    for (const auto& c : cases) {
+        const engine::Transform& copy =
+            scene.Instantiate(original, c.parent, c.keepWorld).GetTransform();
+        EXPECT_EQ(copy.Owner().Parent(), c.parent) << c.what;
+        EXPECT_LT((copy.Position() - c.position).Length(), 1e-5f) << c.what;
+        EXPECT_NEAR(copy.EulerAngles().y, c.yaw, 1e-3f) << c.what;
+        EXPECT_EQ(copy.LocalScale(), (engine::Vec3{2, 2, 2})) << c.what;
+    }
     EXPECT_EQ(pivot.ChildCount(), 2u);
 }
 

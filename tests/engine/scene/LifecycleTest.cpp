@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/ContentFixture.h"
@@ -128,6 +130,83 @@ TEST_F(LifecycleTest, DestroyingAParentAfterItsChildIsSafe) {
     world.Frames(1);
     EXPECT_EQ(world.scene.ObjectCount(), 0u);
     EXPECT_EQ(JournalOf("OnDestroy"), (Strings{"c"}));
+}
+
+// Calls into its scene from one of its hooks, as a careless script might: once,
+// in the frame the test arms it for.
+class PassBreaker : public engine::Component {
+    ENGINE_COMPONENT(PassBreaker)
+public:
+    enum class Hook { Start, Tick, PhysicsStep };
+    Hook hook = Hook::Tick;
+    std::function<void(engine::Scene&)> call;
+
+protected:
+    void OnStart() override { Fire(Hook::Start); }
+    void OnTick(float) override { Fire(Hook::Tick); }
+    void OnPhysicsStep(float) override { Fire(Hook::PhysicsStep); }
+
+private:
+    void Fire(Hook at) {
+        if (at != hook || !call)
+            return;
+        const auto now = std::move(call);
+        call = nullptr;
+        now(GetScene());  // this component may be queued for destruction after it
+    }
+};
+
+// A hook that unloads or flushes the scene in the middle of a pass over its
+// components frees nothing the pass still holds (under AddressSanitizer this was
+// a use after free): what it destroys takes no more hooks and goes when the pass
+// ends, and the rest of the pass runs on.
+TEST_F(LifecycleTest, AHookThatUnloadsOrFlushesTheSceneFreesNothingUnderThePass) {
+    using Hook = PassBreaker::Hook;
+    const auto unload = [](engine::Scene& s) { s.UnloadForNextScene(); };
+    const auto flush = [](engine::Scene& s) {
+        s.Destroy(*s.FindObject("First"));
+        s.Destroy(*s.FindObject("Second"));
+        s.FlushDestroyed();
+    };
+    const struct {
+        const char* what;
+        Hook hook;
+        std::function<void(engine::Scene&)> call;
+        int armedFrame;  // the start pass runs in the first frame only
+    } cases[] = {
+        {"unload from a tick", Hook::Tick, unload, 2},
+        {"flush from a tick", Hook::Tick, flush, 2},
+        {"unload from a start", Hook::Start, unload, 1},
+        {"flush from a start", Hook::Start, flush, 1},
+        {"unload from a physics step", Hook::PhysicsStep, unload, 2},
+        {"flush from a physics step", Hook::PhysicsStep, flush, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        engine::SceneObject& first = world.scene.CreateObject("First");
+        PassBreaker& breaker = first.AddComponent<PassBreaker>();
+        breaker.hook = c.hook;
+        first.AddComponent<Probe>().label = "first";
+        world.scene.CreateObject("Second").AddComponent<Probe>().label = "second";
+        engine::SceneObject& kept = world.scene.CreateObject("Kept");
+        kept.KeepAcrossLoads();
+        kept.AddComponent<Probe>().label = "kept";
+        if (c.armedFrame == 2)
+            world.Frames(1, 0.02f);
+        breaker.call = c.call;
+        Journal().clear();
+        world.Frames(1, 0.02f);
+
+        EXPECT_EQ(JournalOf("OnTick"), (Strings{"kept"}))
+            << "the destroyed take no hook after the call";
+        EXPECT_EQ(JournalOf("OnDestroy"), (Strings{"first", "second"}));
+        EXPECT_EQ(world.scene.FindObject("First"), nullptr) << "gone by the end of the frame";
+        EXPECT_EQ(world.scene.FindObject("Second"), nullptr);
+        EXPECT_EQ(world.scene.Roots().size(), 1u);
+        world.Frames(1, 0.02f);
+        EXPECT_EQ(JournalOf("OnTick"), (Strings{"kept", "kept"}));
+    }
 }
 
 }  // namespace

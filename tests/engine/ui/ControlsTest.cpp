@@ -110,7 +110,6 @@ TEST_F(ControlsTest, EndingAnEditSetsTheTextAndRaisesTheEventOnlyWhileTheFieldTa
 class WiredControlsTest : public ControlsTest {
 protected:
     WiredControlsTest() {
-        engine::TextInput::Reset();
         content.AddFile("scenes/Ui.json", R"({"type": "Scene", "objects": [{
             "name": "Ui", "components": [{"type": "Canvas", "sortingOrder": 1}],
             "children": [
@@ -130,7 +129,6 @@ protected:
         label = world.scene.FindObject("Ui/Field/Text")->GetComponent<engine::TextLabel>();
         field->OnEndEdit().Subscribe([this](const std::string& t) { edits.push_back(t); });
     }
-    ~WiredControlsTest() override { engine::TextInput::Reset(); }
 
     void Type(std::u32string_view characters) {
         for (const char32_t c : characters)

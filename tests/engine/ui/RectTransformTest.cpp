@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/OwnContext.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ TEST(RectTransformTest, AnchorsPivotPositionAndSizeGiveTheScreenRectangle) {
          {0, 30, 1080, 120}},
     };
     for (const LayoutCase& c : cases) {
+        testing_support::OwnContext own;
         engine::Screen::SetSize(c.width, c.height);
         engine::Scene scene;
         engine::SceneObject& canvas = scene.CreateObject("Canvas");
@@ -91,11 +93,10 @@ TEST(RectTransformTest, AnchorsPivotPositionAndSizeGiveTheScreenRectangle) {
         EXPECT_FLOAT_EQ(r.width, c.expected.width) << c.name;
         EXPECT_FLOAT_EQ(r.height, c.expected.height) << c.name;
     }
-    engine::Screen::SetSize(1080, 1920);
 }
 
 TEST(RectTransformTest, NestedElementsFollowTheirParentsRectangleAndScale) {
-    engine::Screen::SetSize(1080, 1920);
+    testing_support::OwnContext own;  // a 1080 x 1920 screen of the test's own
     engine::Scene scene;
     engine::SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
@@ -123,7 +124,6 @@ TEST(RectTransformTest, NestedElementsFollowTheirParentsRectangleAndScale) {
     EXPECT_EQ(child.ScreenRect(), (Rect{100, 100, 200, 200}));
     engine::Screen::SetSize(540, 960);
     EXPECT_EQ(child.ScreenRect(), (Rect{50, 50, 100, 100}));
-    engine::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace

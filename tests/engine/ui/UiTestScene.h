@@ -15,11 +15,9 @@ class UiTestScene {
 public:
     UiTestScene() {
         engine::Screen::SetSize(1080, 1920);
-        engine::Input::Reset();
         canvasObject = &world.scene.CreateObject("Canvas");
         canvas = &canvasObject->AddComponent<engine::Canvas>();
     }
-    ~UiTestScene() { engine::Input::Reset(); }
 
     // An element of the given size centred at `centre`, measured from the lower-left
     // corner of its parent's rectangle (reference units are pixels on this screen),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/Animations/TweenAppendSequence.h"
@@ -116,6 +117,34 @@ TEST_F(TweenAppendSequenceTest, TheFirstAppearNestsWithAddedDelaysAndLaterPlaysR
         const float turn = Turn("Box");
         EXPECT_NEAR(std::fabs(turn), e.turn, 1e-3f) << "t " << e.t << ": the turn loops on its own";
     }
+}
+
+// Disabling the component completes its sequence: the tweens nested in it jump to
+// their ends at once (the endless turn, nested, plays once and ends at 90).
+TEST_F(TweenAppendSequenceTest, DisablingTheComponentCompletesItsSequence) {
+    Preset("Timeline", kTimeline);
+    ASSERT_TRUE(Load(Box(
+        "Box", R"("_useViaObjectAnim": true, "_animationViaObject": "settings/Timeline.json")")));
+    RunUntil(1.0);
+    ASSERT_FLOAT_EQ(T("Box").LocalScale().x, 1.5f) << "halfway";
+    Seq("Box").SetEnabled(false);
+    EXPECT_FLOAT_EQ(T("Box").LocalScale().x, 2.f);
+    EXPECT_FLOAT_EQ(T("Box").LocalPosition().x, 4.f);
+    EXPECT_NEAR(Turn("Box"), 90.f, 1e-3f);
+}
+
+// The enable steps kill every tween whose target is the plain object's transform,
+// whoever started it, before they put it back to its standard values.
+TEST_F(TweenAppendSequenceTest, EnablingKillsTheRunningTweensOfAPlainObject) {
+    ASSERT_TRUE(Load(Box("Box", R"("_animationsSequence": [])")));
+    RunUntil(0.25);
+    engine::Tweens::LocalMove(T("Box"), {10, 0, 0}, 1.f).SetEase(engine::Ease::Linear);
+    RunUntil(0.5);
+    ASSERT_FLOAT_EQ(T("Box").LocalPosition().x, 2.5f) << "a move of someone else's, under way";
+    Seq("Box").SetEnabled(false);
+    Seq("Box").SetEnabled(true);
+    RunUntil(1.5);
+    EXPECT_EQ(T("Box").LocalPosition(), (engine::Vec3{0, 0, 0})) << "killed, not left to run on";
 }
 
 TEST_F(TweenAppendSequenceTest, ARestartStepRerunsTheEnableStepsAfterItsDelayAndDuration) {

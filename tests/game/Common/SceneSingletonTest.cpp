@@ -49,4 +49,31 @@ TEST(SceneSingletonTest, RegistrationEndsWithTheScene) {
     EXPECT_EQ(Service::Instance(), nullptr);
 }
 
+// Two sessions in one process: each registers its own, neither rejects the
+// other's, and Instance() answers with the session that is current.
+TEST(SceneSingletonTest, EachSessionRegistersItsOwn) {
+    testing_support::World one;
+    testing_support::World two;  // current from here on
+    Service& inOne = one.scene.CreateObject("S").AddComponent<Service>();
+    Service& inTwo = two.scene.CreateObject("S").AddComponent<Service>();
+    EXPECT_TRUE(inOne.IsRegistered());
+    EXPECT_TRUE(inTwo.IsRegistered());
+    EXPECT_EQ(Service::Instance(), &inTwo);
+    {
+        const engine::ContextScope inSessionOne(one.scene.Context());
+        EXPECT_EQ(Service::Instance(), &inOne);
+    }
+    one.Frames(1);
+    two.Frames(1);
+    EXPECT_NE(one.scene.FindObject("S")->GetComponent<Service>(), nullptr)
+        << "neither was rejected";
+    EXPECT_NE(two.scene.FindObject("S")->GetComponent<Service>(), nullptr);
+
+    two.scene.Destroy(inTwo);
+    two.Frames(1);
+    EXPECT_EQ(Service::Instance(), nullptr);
+    const engine::ContextScope inSessionOne(one.scene.Context());
+    EXPECT_EQ(Service::Instance(), &inOne) << "the other session's registration stays";
+}
+
 }  // namespace

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Device.h"
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

@@ -145,6 +145,25 @@ TEST_F(PlayerTest, AnOutfitSlotWithoutPresetsIsAnErrorNotACrash) {
         "[error] the outfit has no presets for the Accessory slot (context: Player)"));
 }
 
+// The loadout and the steering hold the character's controller and outfit by
+// handle: once a test destroys one of them alone, each reads it as absent (an
+// error for the outfit, nothing for the controller) instead of reaching freed memory.
+TEST_F(PlayerTest, AControllerOrOutfitDestroyedAloneReadsAsAbsent) {
+    game.Scene().Destroy(Player());
+    game.Scene().Destroy(game.Get<engine::Outfit>("Player"));
+    game.Frames(1);
+    EXPECT_EQ(Loadout().Player(), nullptr);
+    Loadout().AddTool(ToolTypes::Axe);
+    Loadout().DestroyTool();
+    Loadout().ChangeHat(1);
+    EXPECT_TRUE(
+        game.log.sink.Contains("[error] the character has no outfit to change (context: Player)"));
+    game.Down({540, 800});
+    game.Frames(2);  // the steering ticks with the finger held and nothing to steer
+    game.Up({540, 800});
+    game.Frames(1);
+}
+
 // A block of the middle lane (x 2 to 3) standing at z.
 void Block(testing_support::GameWorld& game, float z) {
     engine::SceneObject& block = game.Scene().CreateObject("Block");

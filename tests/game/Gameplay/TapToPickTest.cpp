@@ -27,11 +27,16 @@ class ShyItem : public IPickUpAbleItem {
     int asked = 0;
 };
 
-// An ingredient on the tap's way whose group 0 grows it to scale 2.
-std::string Ingredient(const std::string& name, float z, int layer, const std::string& collider) {
-    return R"({"name": ")" + name + R"(", "layer": )" + std::to_string(layer) +
-           R"(, "position": [0, 0, )" + std::to_string(z) + R"(], "components": [)" + collider +
-           R"(, {"type": "PickAbleIngredient", "_animator": ")" + name + R"("},
+// An ingredient on the tap's way whose group 0 grows it to scale 2, or one
+// without an animator.
+std::string Ingredient(const std::string& name, float z, int layer, const std::string& collider,
+                       bool animated = true) {
+    const std::string item = R"({"name": ")" + name + R"(", "layer": )" + std::to_string(layer) +
+                             R"(, "position": [0, 0, )" + std::to_string(z) +
+                             R"(], "components": [)" + collider;
+    if (!animated)
+        return item + R"(, {"type": "PickAbleIngredient"}]})";
+    return item + R"(, {"type": "PickAbleIngredient", "_animator": ")" + name + R"("},
           {"type": "TweenAppendSequence", "_useDefaultClickAnim": false, "controlableByScript": true,
            "_animationsSequence": [{"animationsSimultanious": [
              {"animType": "scale", "changeVector": [2, 2, 2], "duration": 0.1}]}]}]})";
@@ -45,7 +50,6 @@ class TapToPickTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(1080, 1920);
-        engine::Input::Reset();
         token_ = PickUpAbleManager::OnIngredientClick.Subscribe(
             [this](Temp type) { raised.push_back(type); });
         content.AddFile("scenes/Pick.scene.json", std::string(R"({"type": "Scene", "objects": [
@@ -53,8 +57,10 @@ protected:
             {"type": "PickUpAbleManager", "_camera": "Camera"}]},
           )") + Ingredient("Near", 5, 8, kTrigger) + "," +
                                                       Ingredient("Far", 12, 8, kSolid) + "," +
-                                                      Ingredient("Other", 8, 7, kSolid) + "," +
-                                                      Ingredient("Beyond", 1001, 8, kSolid) + R"(,
+                                                      Ingredient("Bare", 15, 8, kSolid, false) +
+                                                      "," + Ingredient("Other", 8, 7, kSolid) +
+                                                      "," + Ingredient("Beyond", 1001, 8, kSolid) +
+                                                      R"(,
           {"name": "Body", "layer": 8, "position": [0, 3, 20], "components": [
              {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "ShyItem"}],
            "children": [{"name": "Shape", "layer": 8, "components": [)" +
@@ -64,10 +70,7 @@ protected:
         ASSERT_TRUE(content.LoadScene(world.scene, "scenes/Pick.scene.json"));
         world.Frames(1);
     }
-    void TearDown() override {
-        PickUpAbleManager::OnIngredientClick.Unsubscribe(token_);
-        engine::Input::Reset();
-    }
+    void TearDown() override { PickUpAbleManager::OnIngredientClick.Unsubscribe(token_); }
     void Tap(engine::Vec2 at) {
         engine::Input::Queue({engine::PointerEventKind::Down, at});
         world.Frames(1);
@@ -89,8 +92,10 @@ private:
 
 TEST_F(TapToPickTest, ATapPicksEveryItemOnTheRayOnLayer8Within1000Units) {
     Tap({540, 960});
-    EXPECT_THAT(log.sink.Lines(), ElementsAre("[info] Picked Up", "[info] Picked Up"));
-    EXPECT_THAT(raised, ElementsAre(Temp::Something, Temp::Something));
+    EXPECT_THAT(log.sink.Lines(),
+                ElementsAre("[info] Picked Up", "[info] Picked Up", "[info] Picked Up"))
+        << "an ingredient without an animator is picked too";
+    EXPECT_THAT(raised, ElementsAre(Temp::Something, Temp::Something, Temp::Something));
     world.Frames(10);
     EXPECT_FLOAT_EQ(ScaleOf("Near"), 2.f) << "a trigger volume counts";
     EXPECT_FLOAT_EQ(ScaleOf("Far"), 2.f);
@@ -98,7 +103,7 @@ TEST_F(TapToPickTest, ATapPicksEveryItemOnTheRayOnLayer8Within1000Units) {
     EXPECT_FLOAT_EQ(ScaleOf("Beyond"), 1.f) << "beyond 1000 units";
 
     Tap({540, 960});
-    EXPECT_EQ(raised.size(), 4u) << "items keep no picked state";
+    EXPECT_EQ(raised.size(), 6u) << "items keep no picked state";
 }
 
 TEST_F(TapToPickTest, AMissAHoldAndAnItemThatRefusesRaiseNothing) {

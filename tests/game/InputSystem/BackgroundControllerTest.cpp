@@ -15,6 +15,7 @@ struct FitCase {
     const char* components;  // the background's other components
     float z;                 // expected local z
     float width, height;     // expected size of what is present
+    engine::Vec2 offset{};   // the collider's authored offset, which the fit leaves alone
 };
 
 std::string Scene(const FitCase& c) {
@@ -28,11 +29,14 @@ std::string Scene(const FitCase& c) {
 // The fit in 32-bit floats, on a portrait screen whose own aspect (0.5) is not the
 // one asked of the camera.
 TEST(BackgroundControllerTest, FillsTheViewJustInsideTheFarPlane) {
-    engine::Screen::SetSize(1000, 2000);
     const FitCase cases[] = {
-        {"a 9:16 portrait camera", R"("farClip": 1000, "fieldOfView": 60, "aspect": 0.5625)",
-         R"({"type": "SpriteRenderer"}, {"type": "BoxCollider2D", "offset": [3, 4]}, )", 999.f,
-         648.870f, 1153.546f},
+        {"a 9:16 portrait camera",
+         R"("farClip": 1000, "fieldOfView": 60, "aspect": 0.5625)",
+         R"({"type": "SpriteRenderer"}, {"type": "BoxCollider2D", "offset": [3, 4]}, )",
+         999.f,
+         648.870f,
+         1153.546f,
+         {3, 4}},
         {"tan 45 is 1", R"("farClip": 101, "fieldOfView": 90, "aspect": 1)",
          R"({"type": "SpriteRenderer"}, {"type": "BoxCollider2D"}, )", 100.f, 200.f, 200.f},
         {"the screen's aspect when the camera has none", R"("farClip": 101, "fieldOfView": 90)",
@@ -45,6 +49,7 @@ TEST(BackgroundControllerTest, FillsTheViewJustInsideTheFarPlane) {
     for (const FitCase& c : cases) {
         testing_support::ContentFixture content;
         testing_support::World world;
+        engine::Screen::SetSize(1000, 2000);
         content.AddFile("scenes/Fit.scene.json", Scene(c));
         ASSERT_TRUE(content.LoadScene(world.scene, "scenes/Fit.scene.json")) << c.name;
         engine::SceneObject& background = *world.scene.FindObject("Camera/Background");
@@ -57,6 +62,7 @@ TEST(BackgroundControllerTest, FillsTheViewJustInsideTheFarPlane) {
         if (const auto* box = background.GetComponent<engine::BoxCollider2D>()) {
             EXPECT_NEAR(box->Size().x, c.width, 1e-3f) << c.name;
             EXPECT_NEAR(box->Size().y, c.height, 1e-3f) << c.name;
+            EXPECT_EQ(box->Offset(), c.offset) << c.name << ": the offset is not touched";
             if (const auto* sprite = background.GetComponent<engine::SpriteRenderer>()) {
                 EXPECT_EQ(box->Size(), sprite->size) << c.name << ": the same size, exactly";
             }
@@ -88,9 +94,9 @@ TEST(BackgroundControllerTest, WithoutACameraNothingIsMovedOrSized) {
 }
 
 TEST(BackgroundControllerTest, LaterChangesOfTheCameraAreNotFollowed) {
-    engine::Screen::SetSize(1000, 2000);
     testing_support::ContentFixture content;
     testing_support::World world;
+    engine::Screen::SetSize(1000, 2000);
     content.AddFile("scenes/Fit.scene.json", R"({"type": "Scene", "objects": [
       {"name": "Camera", "components": [{"type": "Camera", "farClip": 101, "fieldOfView": 90}],
        "children": [{"name": "Background", "components": [

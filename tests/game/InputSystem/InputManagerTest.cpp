@@ -34,7 +34,6 @@ class InputManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Screen::SetSize(1080, 1920);
-        engine::Input::Reset();
         testing_support::Journal().clear();
         Calls().clear();
         content.AddFile("scenes/Input.scene.json", kScene);
@@ -42,7 +41,6 @@ protected:
         manager = InputManager::Instance();
         ASSERT_NE(manager, nullptr);
     }
-    void TearDown() override { engine::Input::Reset(); }
 
     static std::vector<std::string>& Calls() {
         static std::vector<std::string> calls;
@@ -121,6 +119,36 @@ TEST_F(InputManagerTest, NotificationsReachTheirEntriesWithTheRoutersDataUntouch
                             Type::PointerUp, Type::PointerClick, Type::PointerExit));
     for (const auto& [type, data] : heard)
         EXPECT_EQ(data, heard.front().second) << "the one event data object of the router";
+}
+
+// Each of the eleven pointer notifications of the trigger's object reaches the
+// manager's entry of its own type, and no other.
+TEST_F(InputManagerTest, EveryNotificationReachesTheEntryOfItsOwnType) {
+    using Notify = void (PointerEventTrigger::*)(engine::PointerEventData&);
+    const std::pair<Notify, Type> cases[] = {
+        {&PointerEventTrigger::OnPointerEnter, Type::PointerEnter},
+        {&PointerEventTrigger::OnPointerExit, Type::PointerExit},
+        {&PointerEventTrigger::OnPointerDown, Type::PointerDown},
+        {&PointerEventTrigger::OnPointerUp, Type::PointerUp},
+        {&PointerEventTrigger::OnPointerClick, Type::PointerClick},
+        {&PointerEventTrigger::OnDrag, Type::Drag},
+        {&PointerEventTrigger::OnDrop, Type::Drop},
+        {&PointerEventTrigger::OnScroll, Type::Scroll},
+        {&PointerEventTrigger::OnInitializePotentialDrag, Type::InitializePotentialDrag},
+        {&PointerEventTrigger::OnBeginDrag, Type::BeginDrag},
+        {&PointerEventTrigger::OnEndDrag, Type::EndDrag},
+    };
+    std::vector<Type> heard;
+    for (const Type type : TELO::InputSystem::kPointerEventTriggerTypes) {
+        (*manager)[type].callback.Subscribe(
+            [&heard, type](engine::PointerEventData&) { heard.push_back(type); });
+    }
+    for (const auto& [notify, type] : cases) {
+        heard.clear();
+        engine::PointerEventData data;
+        (Trigger().*notify)(data);
+        EXPECT_THAT(heard, ElementsAre(type)) << static_cast<int>(type);
+    }
 }
 
 TEST_F(InputManagerTest, ADispatchCallsTheCallbacksSubscribedWhenItStarted) {

@@ -6,6 +6,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/RecordJson.h"
 #include "game/PlayerStats/PlayerStatistics.h"
+#include "tests/support/OwnContext.h"
 
 namespace {
 
@@ -40,16 +41,10 @@ constexpr const char* kFresh = R"({"level":0,"totalStars":0,"money":0,"lastEarne
 
 class PlayerStatisticsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Storage::SetCurrent(&store);
-        PlayerStatistics::Unload();
-    }
-    void TearDown() override {
-        PlayerStatistics::Unload();
-        engine::Storage::SetCurrent(nullptr);
-    }
+    void SetUp() override { engine::Storage::SetCurrent(&store); }
     std::vector<std::string>& Saves() { return store.history["PlayerData"]; }
 
+    testing_support::OwnContext own;  // a run of the test's own
     HistoryStore store;
     engine::ScopedLogCapture log;
 };

@@ -8,17 +8,21 @@
 
 namespace {
 
-// A unit that counts the pool's calls.
+// A unit that counts the pool's calls and notes where it stood when reset.
 class GridCell : public engine::Component, public IPoolable {
     ENGINE_COMPONENT(GridCell)
 
     UnitType Type() const override { return UnitType::Cell; }
     engine::Transform* Transform() override { return &GetTransform(); }
     void Off() override { ++offs; }
-    void Reset() override { ++resets; }
+    void Reset() override {
+        ++resets;
+        parentAtReset = Owner().Parent();
+    }
 
     int offs = 0;
     int resets = 0;
+    const engine::SceneObject* parentAtReset = nullptr;
 };
 
 // A unit of the same kind and another class, without a transform of its own.
@@ -90,6 +94,7 @@ TEST(PoolTest, AParentTakesTheUnitKeepingItsWorldPlaceAndOnlyAReusedUnitIsScaled
 
     GridCell* made = pool.Get<GridCell>(UnitType::Cell, scale, &scene.Parent());
     ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->parentAtReset, nullptr) << "a new copy is reset before it is re-parented";
     EXPECT_EQ(made->Owner().Parent(), &scene.Parent().Owner());
     EXPECT_EQ(made->GetTransform().Position(), (engine::Vec3{1, 2, 3}));
     EXPECT_EQ(made->GetTransform().LossyScale(), (engine::Vec3{2, 2, 2}))
@@ -104,9 +109,31 @@ TEST(PoolTest, AParentTakesTheUnitKeepingItsWorldPlaceAndOnlyAReusedUnitIsScaled
 
     pool.Add(made);
     ASSERT_EQ(pool.Get<GridCell>(UnitType::Cell, scale, &scene.Parent()), made);
+    EXPECT_EQ(made->parentAtReset, nullptr) << "a reused unit is reset before it is re-parented";
     EXPECT_EQ(made->Owner().Parent(), &scene.Parent().Owner());
     EXPECT_EQ(made->GetTransform().Position(), (engine::Vec3{7, 0, 0}));
     EXPECT_EQ(made->GetTransform().LocalScale(), scale);
+}
+
+// A parent whose destruction is queued is no live object: a unit is neither put
+// under it (it would go with it at the end of the frame, and the pool never
+// destroys a unit) nor scaled, new or reused.
+TEST(PoolTest, AParentQueuedForDestructionIsTreatedAsAbsent) {
+    for (const bool reused : {false, true}) {
+        SCOPED_TRACE(reused ? "a reused unit" : "a new copy");
+        PoolScene scene(R"("Templates/Cell:GridCell")");
+        Pool& pool = scene.pool();
+        if (reused)
+            pool.Add(pool.Get<GridCell>(UnitType::Cell, {1, 1, 1}, nullptr));
+        scene.world.scene.Destroy(scene.Parent().Owner());
+        GridCell* unit = pool.Get<GridCell>(UnitType::Cell, {3, 4, 5}, &scene.Parent());
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->Owner().Parent(), nullptr);
+        EXPECT_EQ(unit->GetTransform().LocalScale(), (engine::Vec3{2, 2, 2}));
+        const engine::Handle<GridCell> kept(unit);
+        scene.world.Frames(1);
+        EXPECT_TRUE(kept) << "the unit outlives the parent that went";
+    }
 }
 
 TEST(PoolTest, AReusedUnitOfAnotherClassIsResetAndLostToTheCall) {

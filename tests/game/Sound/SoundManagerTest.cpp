@@ -20,12 +20,14 @@ namespace {
 
 using engine::AudioSource;
 
-// A manager with three templates under an inactive holder: "Hit" (authored to
-// loop, at pitch 0.8 and volume 0.8), "Break", and one without a clip; played
-// varied, "Hit" strays up to 2 semitones and 30 % of its volume, "Break" rises a
-// semitone a play, three times at most, for plays within half a second.
+// A manager away from the origin with three templates under an inactive holder:
+// "Hit" (authored to loop, at pitch 0.8 and volume 0.8), "Break", and one without
+// a clip; played varied, "Hit" strays up to 2 semitones and 30 % of its volume,
+// "Break" rises a semitone a play, three times at most, for plays within half a
+// second.
 constexpr const char* kScene = R"({"type": "Scene", "objects": [
-    {"name": "Sound", "components": [{"type": "SoundManager",
+    {"name": "Sound", "position": [3, 1, -2], "rotation": [0, 90, 0], "components": [
+      {"type": "SoundManager",
       "audioSources": ["Templates/Hit", "Templates/Break", "Templates/Silent"],
       "variations": [{"clip": "Hit", "pitch": 2, "volume": 0.3},
                      {"clip": "Break", "rise": 1, "riseSteps": 3, "riseWindow": 0.5}]}]},
@@ -70,7 +72,10 @@ TEST_F(SoundManagerTest, ABusyClipGetsAnotherCopyAndAnIdleOneIsRestarted) {
     AudioSource& first = Copy(0);
     EXPECT_NE(&first, &Template("Templates/Hit"));
     EXPECT_EQ(first.Owner().Parent(), &sound.Owner());
-    EXPECT_EQ(first.GetTransform().Position(), (engine::Vec3{0, 0, 5})) << "the template's place";
+    const engine::Vec3 at = first.GetTransform().Position();
+    EXPECT_NEAR(at.x, 0.f, 1e-5f);
+    EXPECT_NEAR(at.y, 0.f, 1e-5f);
+    EXPECT_NEAR(at.z, 5.f, 1e-5f) << "the template's world place, kept under the manager";
     EXPECT_TRUE(first.IsPlaying()) << "started by its template's play on creation";
     EXPECT_TRUE(Busy(first));
     EXPECT_FALSE(first.loop);
@@ -137,6 +142,23 @@ TEST_F(SoundManagerTest, CopiesGrowToTheMostBusyAtOnceOverALongSession) {
     }
     EXPECT_EQ(mostBusy, 4u) << "0.5 s of blows 0.15 s apart";
     EXPECT_EQ(sound.Copies().size(), 4u);
+}
+
+// Once no copy of the clip is busy, the earliest one is started again from the
+// beginning even while it still sounds (looping past its busy time).
+TEST_F(SoundManagerTest, AnIdleCopyThatStillSoundsIsRestartedFromTheBeginning) {
+    SoundManager& sound = manager();
+    sound.PlaySound("Hit", true);
+    world.RunFor(0.6);
+    AudioSource& first = Copy(0);
+    ASSERT_FALSE(Busy(first));
+    ASSERT_TRUE(first.IsPlaying()) << "it loops";
+    ASSERT_GT(first.Time(), 0.f);
+    sound.PlaySound("Hit", false);
+    EXPECT_EQ(sound.Copies().size(), 1u);
+    EXPECT_FLOAT_EQ(first.Time(), 0.f) << "restarted, not left where it was";
+    EXPECT_FALSE(first.loop);
+    EXPECT_TRUE(Busy(first));
 }
 
 TEST_F(SoundManagerTest, ACopyIsBusyForItsClipsLengthWhateverItsPitch) {

@@ -49,10 +49,10 @@ protected:
     }
 
     engine::MemoryStore store;
-    engine::ScopedLogCapture log;
-    testing_support::HapticsRecord output;
     testing_support::ContentFixture content;
     testing_support::World world;
+    engine::ScopedLogCapture log;
+    testing_support::HapticsRecord output;
 };
 
 TEST_F(HapticFeedbackTest, EachKindReachesTheOutputAsItsPulseWithoutTouchingTheVibratorBridge) {

@@ -70,12 +70,12 @@ protected:
     }
     float Dip() { return -Find<TELO::Visual::Cameras::CameraShake>("Cameras").Offset().y; }
 
-    engine::ScopedLogCapture log;  // the wall has no obstacles manager to set it up
-    testing_support::HapticsRecord haptics;
     std::unique_ptr<engine::AudioClip> hit = engine::AudioClip::Tone("Hit", 0.16f);
     std::unique_ptr<engine::AudioClip> crack = engine::AudioClip::Tone("Break", 0.5f);
     testing_support::ContentFixture content;
     testing_support::World world;
+    engine::ScopedLogCapture log;  // the wall has no obstacles manager to set it up
+    testing_support::HapticsRecord haptics;
 };
 
 TEST_F(BlowFeedbackTest, ABlowFlashesTheWallPopsItsDamageStrikesAndPulsesScaledByItsWeight) {

@@ -18,12 +18,11 @@ constexpr const char* kScene = R"({"type": "Scene", "objects": [
 
 class PlacingConfettiTest : public ::testing::Test {
 protected:
-    PlacingConfettiTest() : width_(engine::Screen::Width()), height_(engine::Screen::Height()) {
+    PlacingConfettiTest() {
         engine::Screen::SetSize(1080, 1920);
         content.AddFile("s.json", kScene);
         EXPECT_TRUE(content.LoadScene(world.scene, "s.json"));
     }
-    ~PlacingConfettiTest() override { engine::Screen::SetSize(width_, height_); }
 
     engine::Vec3 At(const char* path) {
         return world.scene.FindObject(path)->GetTransform().Position();
@@ -34,8 +33,6 @@ protected:
         return cam.WorldToScreenPoint(placed - engine::Vec3{outwards, 0.f, 5.f});
     }
 
-    int width_;
-    int height_;
     testing_support::ContentFixture content;
     testing_support::World world;
 };

@@ -16,12 +16,14 @@ using TELO::Visual::VFX;
 using TELO::Visual::VFXController;
 using TELO::Visual::VFXTypes;
 
-// An effect template of KIND: a burst emitter in PS and in `paintable`.
+// An effect template of KIND, placed, turned and scaled: a burst emitter in PS
+// and in `paintable`.
 std::string Effect(const char* name, const char* kind, float duration) {
     return std::string(R"({"type": "Template", "object": {"name": ")") + name +
-           R"(", "components": [{"type": "VFX", "vfxType": ")" + kind + R"(", "duration": )" +
-           std::to_string(duration) + R"(, "PS": [")" + name + R"(/Burst"], "paintable": [")" +
-           name + R"(/Burst"]}],
+           R"(", "position": [1, 2, 3], "rotation": [0, 30, 0], "scale": [2, 2, 2],
+           "components": [{"type": "VFX", "vfxType": ")" +
+           kind + R"(", "duration": )" + std::to_string(duration) + R"(, "PS": [")" + name +
+           R"(/Burst"], "paintable": [")" + name + R"(/Burst"]}],
         "children": [{"name": "Burst", "components": [
           {"type": "ParticleEffect", "playOnCreate": false, "looping": false}]}]}})";
 }
@@ -99,6 +101,24 @@ TEST_F(VFXControllerTest, TwoCallsInAFrameShowTheIdleInstanceAndAMadeOneThenBoth
     EXPECT_TRUE(ready.inUse) << "the first idle one of the kind is chosen again";
     EXPECT_FALSE(made.inUse);
     EXPECT_EQ(controller().Instances().size(), 2u);
+}
+
+// A made instance is a copy of its template under the holder that keeps the
+// template's local place, turn and scale relative to the holder (the holder's own
+// place comes on top), and waits inactive.
+TEST_F(VFXControllerTest, AMadeInstanceKeepsItsTemplatesLocalPlaceUnderTheHolder) {
+    VFX* made = controller().createVFXPool(VFXTypes::coinShower);
+    ASSERT_NE(made, nullptr);
+    const engine::Transform& t = made->GetTransform();
+    EXPECT_EQ(made->Owner().Parent(), world.scene.FindObject("Effects/Holder"));
+    EXPECT_EQ(t.LocalPosition(), (engine::Vec3{1, 2, 3}));
+    EXPECT_EQ(t.LocalScale(), (engine::Vec3{2, 2, 2}));
+    const engine::Vec3 turn = t.LocalEulerAngles();
+    EXPECT_NEAR(turn.x, 0.f, 1e-3f);
+    EXPECT_NEAR(turn.y, 30.f, 1e-3f);
+    EXPECT_NEAR(turn.z, 0.f, 1e-3f);
+    EXPECT_FALSE(made->Owner().ActiveSelf());
+    EXPECT_EQ(&Instance(1), made) << "taken into the pool";
 }
 
 TEST_F(VFXControllerTest, TheWalkRecoloursEveryInstanceItPassesWhateverItsKindOrUse) {

@@ -8,8 +8,8 @@ namespace {
 using engine::ParticleEffect;
 
 TEST(ParticleBatcherTest, SplitsBlendedFromAdditiveKeepsTheFlatOnesFlatAndSkipsCulledLayers) {
-    ParticleEffect::SetSimulationEnabled(true);
     testing_support::World world;
+    ParticleEffect::SetSimulationEnabled(true);
     auto make = [&](const char* name, engine::ParticleBlend blend,
                     engine::ParticleAlignment alignment, int layer, int count) {
         engine::SceneObject& o = world.scene.CreateObject(name);
@@ -46,7 +46,6 @@ TEST(ParticleBatcherTest, SplitsBlendedFromAdditiveKeepsTheFlatOnesFlatAndSkipsC
     }
     EXPECT_FLOAT_EQ(batcher.Additive()[0].flat, 0.f);
     EXPECT_FLOAT_EQ(batcher.Additive()[5].flat, 1.f) << "the glow lies on the ground";
-    ParticleEffect::SetSimulationEnabled(false);
 }
 
 }  // namespace

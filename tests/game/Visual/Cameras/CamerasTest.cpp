@@ -2,6 +2,9 @@
 // moves that kill the previous one, resets to the pivot.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "game/Visual/Cameras/CameraUnit.h"
@@ -26,7 +29,18 @@ constexpr const char* kScene = R"({"type": "Scene", "objects": [
        {"name": "Off", "active": false, "components": [{"type": "Camera"}]},
        {"name": "Lens", "components": [{"type": "Camera"}]}]},
     {"name": "Home", "position": [0, 10, -5], "rotation": [30, 0, 0]},
-    {"name": "Target", "position": [10, 0, 0], "rotation": [0, 90, 0]}]})";
+    {"name": "Target", "position": [10, 0, 0], "rotation": [0, 90, 0]},
+    {"name": "Left", "position": [10, 0, 0], "rotation": [0, 270, 0]}]})";
+
+// The signed difference of two angles in degrees, in (-180, 180].
+float AngleBetween(float a, float b) {
+    float d = std::fmod(a - b, 360.f);
+    if (d > 180.f)
+        d -= 360.f;
+    if (d <= -180.f)
+        d += 360.f;
+    return d;
+}
 
 class CamerasTest : public ::testing::Test {
 protected:
@@ -85,6 +99,65 @@ TEST_F(CamerasTest, AMoveWithoutRotationKeepsTheRigsTurnAndASecondMoveStartsWher
     world.RunFor(0.6);
     EXPECT_LT((rig.Position() - engine::Vec3{10, 0, 0}).Length(), 1e-3f) << "the time-only move";
     EXPECT_NEAR(rig.EulerAngles().y, 90.f, 1e-2f) << "which turns too";
+}
+
+// Three rigs at the origin move to a target turned 270 degrees, halfway through:
+// the time-only move eases both tweens by the tweening library's default ease and
+// turns the short way (-90 degrees, not +270); a move by settings gives its
+// rotation the rotation time and ease, its move the move time and ease.
+TEST_F(CamerasTest, AMoveEasesAndTimesEachTweenAsAskedAndTurnsTheShortWay) {
+    const float byDefault = engine::EvaluateEase(engine::Ease::Unset, 0.5f);
+    const struct {
+        const char* what;
+        std::size_t rig;  // root index
+        std::function<void(CameraUnit&, engine::Transform&)> move;
+        float x;    // halfway
+        float yaw;  // halfway
+    } cases[] = {
+        {"one second, the default ease", 1,
+         [](CameraUnit& u, engine::Transform& to) { u.MoveCameraToTransform(&to, 1.f); },
+         10.f * byDefault, -90.f * byDefault},
+        {"turning in half the move time", 2,
+         [](CameraUnit& u, engine::Transform& to) {
+             u.MoveCameraToTransform(
+                 &to, CameraAnimSettings(1.f, engine::Ease::Linear, 0.5f, engine::Ease::Linear));
+         },
+         5.f, -90.f},
+        {"moving in half the turn time", 3,
+         [](CameraUnit& u, engine::Transform& to) {
+             u.MoveCameraToTransform(
+                 &to, CameraAnimSettings(0.5f, engine::Ease::Linear, 1.f, engine::Ease::Linear));
+         },
+         10.f, -45.f},
+    };
+    for (const auto& c : cases)
+        c.move(Unit(c.rig), At("Left"));
+    world.RunFor(0.5);
+    for (const auto& c : cases) {
+        const engine::Transform& rig = Unit(c.rig).GetTransform();
+        EXPECT_NEAR(rig.Position().x, c.x, 1e-3f) << c.what;
+        EXPECT_NEAR(AngleBetween(rig.EulerAngles().y, c.yaw), 0.f, 1e-2f) << c.what;
+    }
+}
+
+// A move to a target that is gone still ends the running move, with either kind
+// of move: the rig stops where it is.
+TEST_F(CamerasTest, AMoveToNoTargetStopsTheRunningMove) {
+    const std::function<void(CameraUnit&)> toNothing[] = {
+        [](CameraUnit& u) { u.MoveCameraToTransform(nullptr, 1.f); },
+        [](CameraUnit& u) {
+            u.MoveCameraToTransform(nullptr, CameraAnimSettings(1.f, engine::Ease::Linear));
+        },
+    };
+    for (std::size_t i = 0; i < std::size(toNothing); ++i) {
+        CameraUnit& rig = Unit(1 + i);
+        rig.MoveCameraToTransform(&At("Target"), CameraAnimSettings(1.f, engine::Ease::Linear));
+        world.RunFor(0.25);
+        const engine::Vec3 stopped = rig.GetTransform().Position();
+        toNothing[i](rig);
+        world.RunFor(1.0);
+        EXPECT_EQ(rig.GetTransform().Position(), stopped) << "move " << i;
+    }
 }
 
 TEST_F(CamerasTest, AResetSnapsToThePivotAndCancelsAMoveButWithoutAPivotChangesNothing) {

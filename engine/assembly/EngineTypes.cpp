@@ -1,4 +1,4 @@
-#include "engine/runtime/EngineTypes.h"
+#include "engine/assembly/EngineTypes.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

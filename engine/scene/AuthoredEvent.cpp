@@ -1,9 +1,9 @@
-#include "engine/reflect/AuthoredEvent.h"
+#include "engine/scene/AuthoredEvent.h"
 
 #include <string>
 
 #include "engine/platform/Log.h"
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

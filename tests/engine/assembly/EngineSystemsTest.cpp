@@ -19,8 +19,6 @@ class Clicked : public engine::Component, public engine::IPointerClickHandler {
 // A tap on the screen centre reaches the solid box straight ahead of the main
 // camera through the physics world; a trigger volume in front of it does not catch it.
 TEST(EngineSystemsTest, PointerTapsReachSolidCollidersThroughThePhysicsWorld) {
-    engine::Screen::SetSize(1080, 1920);
-    engine::Input::Reset();
     testing_support::ContentFixture content;
     content.registry.RegisterComponent<Clicked>();
     content.AddFile("s.json", R"({"type": "Scene", "objects": [
@@ -37,7 +35,6 @@ TEST(EngineSystemsTest, PointerTapsReachSolidCollidersThroughThePhysicsWorld) {
     world.Frames(1, 0.02f);
     EXPECT_EQ(world.scene.FindObject("Box")->GetComponent<Clicked>()->clicks, 1);
     EXPECT_EQ(world.scene.FindObject("Volume")->GetComponent<Clicked>()->clicks, 0);
-    engine::Input::Reset();
 }
 
 // The pointer's world part: only solid colliders on the camera's event layers can

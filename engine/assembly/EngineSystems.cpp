@@ -1,7 +1,7 @@
-#include "engine/runtime/EngineSystems.h"
+#include "engine/assembly/EngineSystems.h"
 
+#include "engine/assembly/PhysicsPointerRaycaster.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/runtime/PhysicsPointerRaycaster.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/PointerRouter.h"
 

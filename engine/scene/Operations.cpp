@@ -1,4 +1,4 @@
-#include "engine/reflect/Operations.h"
+#include "engine/scene/Operations.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/PhysicsPointerRaycaster.h"
+#include "engine/assembly/PhysicsPointerRaycaster.h"
 
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"

@@ -1,18 +1,21 @@
 // MakeRefSlot: the type-erased view of a reference member (T* or Handle<T>).
 //
 // Included by code that defines component or asset types, after the target
-// types are complete (the scene and content headers include it).
+// types are complete (the scene and content headers include it). Assets are
+// told apart by their base alone, so this header needs only its name.
 #pragma once
 
 #include <type_traits>
 
-#include "engine/content/Asset.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
+
+class Asset;  // content/Asset.h
 namespace detail {
 
 template <class T>

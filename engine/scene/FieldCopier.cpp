@@ -1,9 +1,9 @@
-#include "engine/reflect/FieldCopier.h"
+#include "engine/scene/FieldCopier.h"
 
 #include <cassert>
 #include <vector>
 
-#include "engine/reflect/AuthoredEvent.h"
+#include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {

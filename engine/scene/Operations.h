@@ -35,9 +35,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/reflect/AuthoredEvent.h"
 #include "engine/reflect/EnumInfo.h"
-#include "engine/reflect/RefSlot.h"
+#include "engine/scene/AuthoredEvent.h"
+#include "engine/scene/RefSlot.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -1,8 +1,0 @@
-// Registers the engine's own component and asset types with the content loader.
-#pragma once
-
-#include "engine/content/TypeRegistry.h"
-
-namespace engine {
-void RegisterEngineTypes(TypeRegistry& registry);
-}
