@@ -59,8 +59,8 @@ private:
     WebOptions options_;
     std::unique_ptr<WebCanvas> canvas_;
     WebAudio audio_;
-    WebHaptics haptics_;
     GameSession session_;
+    WebHaptics haptics_;  // installed in the session's context, so made after it
     std::unique_ptr<engine::GlRenderer> renderer_;
     FrameInput input_;
     FrameClock clock_;
