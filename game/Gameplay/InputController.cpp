@@ -8,12 +8,18 @@
 #include "game/Gameplay/PlayerController.h"
 
 void InputController::OnCreate() {
-    _screnWidth = engine::Screen::Width();
-    _ofsset = {0.1f * static_cast<float>(_screnWidth), 0.9f * static_cast<float>(_screnWidth)};
+    FitBand();
     _player = GetComponent<PlayerController>();
 }
 
+void InputController::FitBand() {
+    _screnWidth = engine::Screen::Width();
+    _ofsset = {0.1f * static_cast<float>(_screnWidth), 0.9f * static_cast<float>(_screnWidth)};
+}
+
 void InputController::OnTick(float) {
+    if (engine::Screen::Width() != _screnWidth)
+        FitBand();
     const EndOfLevelController* end = EndOfLevelController::Instance();
     if (end != nullptr && end->isEndOfLevel())
         return;

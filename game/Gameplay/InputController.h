@@ -1,6 +1,9 @@
 // Steering: the held finger's horizontal place on the screen sets the character's
 // sideways place, every frame, without smoothing. The band between 10 % and 90 % of
-// the screen width (fixed at creation) maps to x from 0 to the span of _minMaxX.
+// the screen width maps to x from 0 to the span of _minMaxX. The band is set at
+// creation from the screen width and set again at the first tick after the width
+// changed (a phone turned, a window resized), so the finger's place on the screen
+// always means the same place across the track.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -27,6 +30,9 @@ protected:
     void OnTick(float dt) override;
 
 private:
+    // _screnWidth from the screen, and the band from it.
+    void FitBand();
+
     engine::Vec2 _minMaxX{0.f, 0.f};
     engine::Vec2 _ofsset{0.1f, 0.9f};
     engine::Handle<PlayerController> _player;  // reads null once it is destroyed

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Device.h"
 #include "engine/render/AnimationController.h"
 #include "engine/render/Outfit.h"
 #include "engine/render/ParticleEffect.h"
@@ -236,6 +237,35 @@ TEST(SteeringTest, TheFingerAcrossTheBandPlacesTheCharacterFromZeroToTheSpan) {
         game.Frames(2);
         EXPECT_NEAR(game.Object("Player").GetTransform().Position().x, c.x, 1e-4f)
             << "kept after lifting";
+    }
+}
+
+// A phone turned while the game runs: the band is the new screen's, from the first
+// frame at the new width on (the picture in landscape is a 608 x 1080 strip).
+TEST(SteeringTest, TheBandFollowsTheScreenWhenItsWidthChanges) {
+    struct Case {
+        int fromWidth, fromHeight, toWidth, toHeight;
+        float px;
+        float x;
+    };
+    for (const Case c :
+         {Case{1080, 1920, 608, 1080, 304.f, 2.50822f},  // was x 1.13
+          Case{1080, 1920, 608, 1080, 547.2f, 5.f}, Case{1080, 1920, 608, 1080, 60.f, 0.f},
+          Case{608, 1080, 1080, 1920, 540.f, 2.5f},  // was the right lane
+          Case{608, 1080, 1080, 1920, 972.f, 5.f}}) {
+        testing_support::GameWorld game;  // its screen its own
+        engine::Screen::SetSize(c.fromWidth, c.fromHeight);
+        ASSERT_TRUE(game.Start());
+        game.Frames(1);
+        const std::string what = std::to_string(c.fromWidth) + " to " + std::to_string(c.toWidth) +
+                                 " wide, finger at " + std::to_string(c.px);
+        engine::Screen::SetSize(c.toWidth, c.toHeight);
+        game.Down({c.px, 500.f});
+        game.Frames(1);
+        EXPECT_NEAR(game.Object("Player").GetTransform().Position().x, c.x, 1e-4f) << what;
+        const engine::Vec2 band = game.Get<InputController>("Player").Band();
+        EXPECT_FLOAT_EQ(band.x, 0.1f * static_cast<float>(c.toWidth)) << what;
+        EXPECT_FLOAT_EQ(band.y, 0.9f * static_cast<float>(c.toWidth)) << what;
     }
 }
 
