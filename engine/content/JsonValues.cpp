@@ -162,6 +162,13 @@ int HexDigit(char c) {
 }  // namespace
 
 bool ParseJson(std::string_view text, Json& out, std::string& error) {
+    // The parser would take a NUL byte for the end of the text and read what came
+    // before it as the whole: a damaged record would pass for a sound one.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const auto lines = std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
+        error = "a NUL byte at line " + std::to_string(lines + 1);
+        return false;
+    }
     int line = 1;
     CapturingSax sax(out, line);
     const bool ok = Json::sax_parse(LineCountingIterator(text.data(), &line),

@@ -2,7 +2,8 @@
 //
 // ParseJson never throws: a syntax error comes back as text with its position. It
 // also refuses a key that repeats within one object and values nested deeper than
-// kMaxJsonDepth (the deepest shipped file nests 16), naming the line.
+// kMaxJsonDepth (the deepest shipped file nests 16), naming the line, and text that
+// holds a NUL byte anywhere (the JSON parser would stop there as at the end).
 // Numbers are read as floats only when finite and within the float range.
 // Vectors are arrays of numbers ([x, y] or [x, y, z]); a rotation is three Euler
 // angles in degrees (each within kMaxEulerDegrees) or four quaternion components

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/platform/Log.h"
@@ -10,14 +11,18 @@ namespace {
 
 // Every call answers with null (no entry, or success) or a text made with
 // malloc whose first letter says what the rest is: 'v' a value, 'e' the
-// browser's error. The caller frees it.
+// browser's error; its length in bytes (the letter included) goes to
+// `answerLength`. The caller frees it. Values cross as UTF-8 bytes of a given
+// length both ways, so a NUL inside a value is kept like any other character.
 // clang-format off
-EM_JS(char*, runner_js_local_storage, (int op, const char* key, const char* value), {
+EM_JS(char*, runner_js_local_storage, (int op, const char* key, const char* value,
+                                        int valueLength, int* answerLength), {
     function answer(kind, text) {
-        const s = kind + text;
-        const size = lengthBytesUTF8(s) + 1;
-        const p = _malloc(size);
-        stringToUTF8(s, p, size);
+        const bytes = new TextEncoder().encode(kind + text);
+        const p = _malloc(bytes.length + 1);
+        HEAPU8.set(bytes, p);
+        HEAPU8[p + bytes.length] = 0;
+        HEAP32[answerLength >> 2] = bytes.length;
         return p;
     }
     try {
@@ -34,7 +39,8 @@ EM_JS(char*, runner_js_local_storage, (int op, const char* key, const char* valu
             const found = storage.getItem(UTF8ToString(key));
             return found == null ? 0 : answer("v", found);
         }
-        storage.setItem(UTF8ToString(key), UTF8ToString(value));
+        const text = new TextDecoder().decode(HEAPU8.subarray(value, value + valueLength));
+        storage.setItem(UTF8ToString(key), text);
         return 0;
     } catch (e) {
         return answer(
@@ -51,13 +57,15 @@ struct Answer {
     std::string text;
 };
 
-Answer Call(Op op, const std::string& key, const std::string& value = {}) {
-    char* raw = runner_js_local_storage(op, key.c_str(), value.c_str());
+Answer Call(Op op, const std::string& key, std::string_view value = {}) {
+    int length = 0;
+    char* raw = runner_js_local_storage(op, key.c_str(), value.data(),
+                                        static_cast<int>(value.size()), &length);
     Answer a;
     if (raw != nullptr) {
         a.failed = raw[0] == 'e';
         a.present = raw[0] == 'v';
-        a.text = raw + 1;
+        a.text.assign(raw + 1, static_cast<std::size_t>(std::max(length - 1, 0)));
         std::free(raw);
     }
     return a;
@@ -106,7 +114,7 @@ std::optional<std::string> LocalStorageStore::Get(std::string_view key) {
 }
 
 bool LocalStorageStore::Set(std::string_view key, std::string_view value) {
-    const Answer a = Call(kSet, StorageKey(key), std::string(value));
+    const Answer a = Call(kSet, StorageKey(key), value);
     if (a.failed) {
         Log::Error("storage: cannot write '" + std::string(key) + "' to local storage: " + a.text);
         return false;

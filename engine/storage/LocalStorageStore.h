@@ -3,7 +3,8 @@
 // same origin keep theirs and ours can be found among them.
 //
 // Values are UTF-8 text (the game stores JSON records); each is kept as the
-// JavaScript string it decodes to, so a value read back is the value written.
+// JavaScript string it decodes to, whole (a NUL byte in it included: values
+// cross by length, never as C strings), so a value read back is the value written.
 // A Set is visible to every later Get, in this page and after a reload, once
 // setItem has returned. A refused write (the origin's quota is full, the user
 // turned storage off) returns false with an error naming the key and the

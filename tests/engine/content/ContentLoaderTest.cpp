@@ -308,6 +308,12 @@ TEST_F(ContentLoaderTest, ARepeatedKeyIsAnErrorNamingItsLineAndPlace) {
                          "'objects[1].components[0]'"}));
 }
 
+TEST_F(ContentLoaderTest, ANulByteIsAnErrorNamingItsLineNotTheEndOfTheFile) {
+    const auto lines = Errors(std::string("{\"type\": \"Scene\",\n\"objects\": []}\0{", 34));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"scenes/bad.json: invalid JSON: a NUL byte at line 2"}));
+}
+
 TEST_F(ContentLoaderTest, NestingIsBoundedInTheFileAndAcrossFiles) {
     std::string deep;
     for (int i = 0; i < 100000; ++i)

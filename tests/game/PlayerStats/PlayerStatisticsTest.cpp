@@ -87,7 +87,10 @@ TEST_F(PlayerStatisticsTest, AnEmptyStoredStringMeansNoRecord) {
 }
 
 TEST_F(PlayerStatisticsTest, UnreadableTextIsKeptUnderAnotherKeyAndAFreshRecordIsUsed) {
-    for (const char* bad : {"{\"level\":", R"({"level":"three"})", R"({"level":99999999999})"}) {
+    // The last holds a NUL byte: the whole text is unreadable and kept whole.
+    for (const std::string& bad :
+         {std::string("{\"level\":"), std::string(R"({"level":"three"})"),
+          std::string(R"({"level":99999999999})"), std::string("{\"level\":3}\0junk", 16)}) {
         store.values.clear();
         store.values["PlayerData"] = bad;
         store.values["PlayerData.unreadable.1"] = "an older copy";
