@@ -99,6 +99,7 @@ bool GameSession::Start(const SessionOptions& options, std::vector<std::string>&
     const engine::ContextScope bound(context_);
     options_ = options;
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+    engine::Screen::SetSafeInsets(options.safeArea);
     engine::Random::SetSeed(options.seed);
 
     std::string storeError;

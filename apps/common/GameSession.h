@@ -26,6 +26,7 @@
 
 #include "apps/common/SessionAnalytics.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/platform/Device.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -55,6 +56,8 @@ struct SessionOptions {
     std::optional<std::string> startRecord;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // What a phone's cut-outs and bars cover of the screen, in pixels (Device.h).
+    engine::ScreenInsets safeArea{};
     std::uint64_t seed = 1;
     // The developer controls (--dev): objects the content tags kDevelopmentTag,
     // authored inactive so that a player never sees them, are switched on when the

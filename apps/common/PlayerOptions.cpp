@@ -92,6 +92,37 @@ bool OptionReader::Size(int& width, int& height) {
     return true;
 }
 
+bool OptionReader::Insets(engine::ScreenInsets& insets) {
+    std::string v;
+    if (!Value(v))
+        return false;
+    if (!ParseInsets(v, insets))
+        return Fail(option_ + " expects TOP,RIGHT,BOTTOM,LEFT in pixels (like 141,0,102,0), got '" +
+                    v + "'");
+    return true;
+}
+
+bool ParseInsets(std::string_view text, engine::ScreenInsets& insets) {
+    long long edges[4] = {};
+    std::size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',', from) : text.size();
+        if (comma == std::string_view::npos ||
+            !ParseInt(std::string(text.substr(from, comma - from)), edges[i]) || edges[i] < 0 ||
+            edges[i] > 16384)
+            return false;
+        from = comma + 1;
+    }
+    insets = {static_cast<int>(edges[0]), static_cast<int>(edges[1]), static_cast<int>(edges[2]),
+              static_cast<int>(edges[3])};
+    return true;
+}
+
+std::string FormatInsets(const engine::ScreenInsets& insets) {
+    return std::to_string(insets.top) + "," + std::to_string(insets.right) + "," +
+           std::to_string(insets.bottom) + "," + std::to_string(insets.left);
+}
+
 OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
     const std::string& option = reader.Option();
     auto taken = [](bool ok) { return ok ? OptionTaken::Yes : OptionTaken::Failed; };
@@ -160,6 +191,8 @@ OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& o) {
         o.dt = static_cast<float>(dt);
         return OptionTaken::Yes;
     }
+    if (option == "--safe-area")
+        return taken(reader.Insets(o.session.safeArea));
     if (option == "--seed") {
         long long seed = 0;
         if (!reader.WholeNumber(seed, 0, std::numeric_limits<long long>::max(),
@@ -193,13 +226,14 @@ bool CheckPlayerOptions(const PlayerOptions& o, std::string& error) {
             return false;
     }
     if (!o.replayFile.empty()) {
-        const char* clash = o.autoplay                      ? "--autoplay"
-                            : !o.inputFile.empty()          ? "--input"
-                            : !o.recordFile.empty()         ? "--record"
-                            : o.session.startLevel          ? "--from-level"
-                            : o.dt > 0.f                    ? "--dt"
-                            : o.session.developmentControls ? "--dev"
-                                                            : nullptr;
+        const char* clash = o.autoplay                                     ? "--autoplay"
+                            : !o.inputFile.empty()                         ? "--input"
+                            : !o.recordFile.empty()                        ? "--record"
+                            : o.session.startLevel                         ? "--from-level"
+                            : o.dt > 0.f                                   ? "--dt"
+                            : o.session.developmentControls                ? "--dev"
+                            : o.session.safeArea != engine::ScreenInsets{} ? "--safe-area"
+                                                                           : nullptr;
         if (clash != nullptr) {
             error = std::string(
                         "--replay plays the recorded input, start, frame times and "
@@ -228,6 +262,8 @@ std::string PlayerUsage() {
            "                       data folder's analytics.json; none: nothing is sent)\n"
            "  --from-level N       start at level N (sets the saved level counter)\n"
            "  --seed N             random seed (default 1)\n"
+           "  --safe-area T,R,B,L  screen edges a phone's notch and bars cover, in pixels; the\n"
+           "                       interface pinned to the edges keeps inside (default 0,0,0,0)\n"
            "  --input FILE         pointer script, one command per line: T down|move|up|tap X Y,\n"
            "                       T click TYPE.FIELD|PATH, T text TYPE.FIELD STRING\n"
            "  --autoplay           a built-in player plays with one finger\n"

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/common/GameSession.h"
@@ -51,6 +52,8 @@ public:
     bool Times(std::vector<double>& out);
     // The value as WIDTHxHEIGHT in pixels.
     bool Size(int& width, int& height);
+    // The value as TOP,RIGHT,BOTTOM,LEFT insets in pixels.
+    bool Insets(engine::ScreenInsets& insets);
 
     bool Fail(std::string message);
     const std::string& Option() const { return option_; }
@@ -63,11 +66,16 @@ private:
     std::string error_;
 };
 
+// Insets as TOP,RIGHT,BOTTOM,LEFT whole pixels from 0 to 16384 ("141,0,102,0"), as
+// --safe-area takes them and replays write them.
+bool ParseInsets(std::string_view text, engine::ScreenInsets& insets);
+std::string FormatInsets(const engine::ScreenInsets& insets);
+
 enum class OptionTaken { Yes, No, Failed };
 
 // Reads the current option if it is one of the shared ones (--content, --overlay,
 // --scene, --data, --events, --analytics-url, --from-level, --input, --autoplay,
-// --newcomer, --dev, --dt, --seed, --record, --replay, --help).
+// --newcomer, --dev, --dt, --seed, --safe-area, --record, --replay, --help).
 OptionTaken ReadPlayerOption(OptionReader& reader, PlayerOptions& options);
 // The rules between shared options once all are read (the content and overlay
 // folders must be folders); false with `error` set.

@@ -119,6 +119,7 @@ ReplayHeader HeaderOf(const GameSession& session, float fixedDt) {
     }
     h.screenWidth = engine::Screen::Width();
     h.screenHeight = engine::Screen::Height();
+    h.safeArea = engine::Screen::SafeInsets();
     h.content = session.ContentHash();
     h.fixedDt = fixedDt;
     h.developmentControls = session.Options().developmentControls;
@@ -179,6 +180,15 @@ std::optional<Replay> ParseReplay(const std::string& file, const std::string& te
                         "WIDTHxHEIGHT in pixels"))
                 return std::nullopt;
             replay.screens.push_back(change);
+        } else if (key == "safe-area") {
+            engine::ScreenInsets insets;
+            if (!expect(w.size() == 2 && ParseInsets(w[1], insets),
+                        "TOP,RIGHT,BOTTOM,LEFT in pixels"))
+                return std::nullopt;
+            if (header)
+                replay.header.safeArea = insets;
+            else
+                replay.screens.push_back({replay.frameCount, 0, 0, insets});
         } else if (key == "end") {
             end.emplace();
             endLine = number;
@@ -284,12 +294,17 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::ToFile(const std::string& file,
 ReplayRecorder::ReplayRecorder(const ReplayHeader& header) : ReplayRecorder(header, nullptr) {}
 
 ReplayRecorder::ReplayRecorder(const ReplayHeader& header, std::unique_ptr<std::ofstream> file)
-    : file_(std::move(file)), screenWidth_(header.screenWidth), screenHeight_(header.screenHeight) {
+    : file_(std::move(file)),
+      screenWidth_(header.screenWidth),
+      screenHeight_(header.screenHeight),
+      safeArea_(header.safeArea) {
     Emit(fmt::format("# replay {}", kFormatVersion));
     Emit(fmt::format("# seed {}", header.seed));
     Emit(fmt::format("# level {}", header.level));
     Emit("# save " + header.save.value_or("none"));
     Emit(fmt::format("# screen {}x{}", header.screenWidth, header.screenHeight));
+    if (header.safeArea != engine::ScreenInsets{})
+        Emit("# safe-area " + FormatInsets(header.safeArea));
     Emit("# content " + header.content);
     Emit(header.fixedDt > 0.f ? fmt::format("# frame-time {}", header.fixedDt)
                               : std::string("# frame-time variable"));
@@ -321,6 +336,11 @@ void ReplayRecorder::BeforeFrame(double frameTime, float dt) {
         Emit(fmt::format("# resize {}x{}", w, h));
         screenWidth_ = w;
         screenHeight_ = h;
+    }
+    if (engine::Screen::SafeInsets() != safeArea_) {
+        FlushFrames();
+        safeArea_ = engine::Screen::SafeInsets();
+        Emit("# safe-area " + FormatInsets(safeArea_));
     }
     for (const engine::PointerEvent& e : engine::Input::Pending())
         Emit(fmt::format("{} {} {} {}", frameTime, VerbOf(e.kind), e.position.x, e.position.y));
@@ -388,6 +408,7 @@ SessionOptions ReplayPlayer::SessionFor(SessionOptions base) const {
     base.seed = h.seed;
     base.screenWidth = h.screenWidth;
     base.screenHeight = h.screenHeight;
+    base.safeArea = h.safeArea;
     base.dataDir.clear();
     base.startLevel.reset();
     base.startRecord = h.save;
@@ -407,10 +428,13 @@ bool ReplayPlayer::Matches(const GameSession& session, std::string& error) const
 }
 
 bool ReplayPlayer::NextFrame(GameSession& session, float& dt, std::string& error) {
-    while (nextScreen_ < replay_.screens.size() && replay_.screens[nextScreen_].frame <= played_) {
-        engine::Screen::SetSize(replay_.screens[nextScreen_].width,
-                                replay_.screens[nextScreen_].height);
-        ++nextScreen_;
+    for (; nextScreen_ < replay_.screens.size() && replay_.screens[nextScreen_].frame <= played_;
+         ++nextScreen_) {
+        const ReplayScreenChange& change = replay_.screens[nextScreen_];
+        if (change.safeArea)
+            engine::Screen::SetSafeInsets(*change.safeArea);
+        else
+            engine::Screen::SetSize(change.width, change.height);
     }
     while (playedInRun_ >= replay_.frames[run_].count) {
         ++run_;

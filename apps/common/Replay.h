@@ -8,6 +8,7 @@
 //   # save {"level":3,...}          the saved progress record at the start, or
 //   # save none                     for a fresh save
 //   # screen 1080x1920              the screen in pixels at the start
+//   # safe-area 141,0,102,0         its insets (Device.h) at the start; left out when none
 //   # content 1a2b3c4d              the content fingerprint (ContentFingerprint.h)
 //   # frame-time 0.016666668        the fixed frame time (as --dt takes), or "variable"
 //   # dev on                        the developer controls were shown (--dev), or off
@@ -15,6 +16,7 @@
 //   0.36666667 move 560.5 701       frame they came in (shortest exact decimals)
 //   # frames 0.016666668*60         the frames' times in order: T or T*COUNT
 //   # resize 540x960                the screen changed before the next frame
+//   # safe-area 0,0,0,0             so did its insets
 //   # end 7200 120.000008           frames and game time: the recording is whole
 // Frame lines hold up to 60 frames and are written once they are full, so a
 // recording cut short (the program stopped) keeps all but the last second; it
@@ -51,15 +53,18 @@ struct ReplayHeader {
     std::optional<std::string> save;  // the progress record's JSON; none for a fresh save
     int screenWidth = 1080;
     int screenHeight = 1920;
+    engine::ScreenInsets safeArea{};
     std::string content;
     float fixedDt = 0.f;  // 0: each frame's own time
     bool developmentControls = false;
 };
 
+// A resize (width and height set) or a change of the safe area (safeArea set).
 struct ReplayScreenChange {
     std::uint64_t frame = 0;  // index of the first frame with this size
     int width = 0;
     int height = 0;
+    std::optional<engine::ScreenInsets> safeArea;
 };
 
 // `count` frames in a row, each `dt` seconds long.
@@ -126,6 +131,7 @@ private:
     double lastTime_ = 0.0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
+    engine::ScreenInsets safeArea_{};
     bool failed_ = false;
     bool finished_ = false;
 };

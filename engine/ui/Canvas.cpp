@@ -34,4 +34,8 @@ Rect Canvas::ScreenRect() const {
     return {0.f, 0.f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
+Rect Canvas::SafeRect() const {
+    return Screen::SafeArea();
+}
+
 }  // namespace engine

@@ -6,8 +6,9 @@
 // hit by the pointer. Layout is authored for a portrait reference screen of
 // 1080 x 1920; the scale factor is min(width / 1080, height / 1920) of the actual
 // screen, so the reference layout always fits, and the canvas's own rectangle is
-// the whole screen. Canvases with a higher sortingOrder are drawn over lower ones
-// (default 0); on equal orders the later one in scene order is on top.
+// the whole screen; its safe rectangle is the screen's safe area (Device.h), inside
+// which elements pinned to the screen's edges are kept. Canvases with a higher sortingOrder are
+// drawn over lower ones (default 0); on equal orders the later one in scene order is on top.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,8 @@ class Canvas : public Component {
     float ScaleFactor() const;
     // The whole screen, in pixels with the origin at the bottom-left.
     Rect ScreenRect() const;
+    // The part of it no cut-out or system bar covers.
+    Rect SafeRect() const;
 
 private:
     std::int32_t sortingOrder_ = 0;

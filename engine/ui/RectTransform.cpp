@@ -7,6 +7,20 @@
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+namespace {
+
+// A pinned anchor at `at` (its fraction `anchor` of the parent) on one axis: on
+// the safe area's edge when it lies between the screen's edge and the safe area's.
+float InsideSafeEdge(float at, float anchor, float screenMin, float screenMax, float safeMin,
+                     float safeMax) {
+    if (anchor == 0.f && at >= screenMin && at < safeMin)
+        return safeMin;
+    if (anchor == 1.f && at <= screenMax && at > safeMax)
+        return safeMax;
+    return at;
+}
+
+}  // namespace
 
 void RectTransform::Reflect(FieldVisitor& v) {
     v.Field("anchorMin", anchorMin, ranges::kUnit);  // of the parent's rectangle
@@ -50,8 +64,20 @@ void RectTransform::Resolve(Rect& layout, Frame& parentFrame, Frame& ownFrame,
         parentFrame = Frame{};
     }
 
-    const Vec2 spanMin{parentRect.x + parentRect.width * anchorMin.x,
-                       parentRect.y + parentRect.height * anchorMin.y};
+    Vec2 spanMin{parentRect.x + parentRect.width * anchorMin.x,
+                 parentRect.y + parentRect.height * anchorMin.y};
+    if (const Canvas* canvas = links.canvas) {
+        if (anchorMin.x == anchorMax.x || anchorMin.y == anchorMax.y) {
+            const Rect screen = canvas->ScreenRect();
+            const Rect safe = canvas->SafeRect();
+            if (anchorMin.x == anchorMax.x)
+                spanMin.x = InsideSafeEdge(spanMin.x, anchorMin.x, screen.x,
+                                           screen.x + screen.width, safe.x, safe.x + safe.width);
+            if (anchorMin.y == anchorMax.y)
+                spanMin.y = InsideSafeEdge(spanMin.y, anchorMin.y, screen.y,
+                                           screen.y + screen.height, safe.y, safe.y + safe.height);
+        }
+    }
     const Vec2 spanSize{parentRect.width * (anchorMax.x - anchorMin.x),
                         parentRect.height * (anchorMax.y - anchorMin.y)};
     const Vec2 size{spanSize.x + sizeDelta.x * scaleFactor, spanSize.y + sizeDelta.y * scaleFactor};

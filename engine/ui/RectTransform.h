@@ -6,7 +6,12 @@
 // fraction. sizeDelta and anchoredPosition are in reference units (the canvas's
 // scale factor turns them into pixels). The parent rectangle is the parent
 // object's layout rectangle, or the whole screen when the parent has none; on the
-// canvas's own object the rectangle is the whole screen. ScreenRect() is the
+// canvas's own object the rectangle is the whole screen. An element pinned to an
+// edge on an axis (both anchors 0, or both 1) whose anchor falls between the
+// screen's edge and the safe area's (Canvas::SafeRect: a notch, a home bar) is
+// anchored on the safe area's edge instead, so a label or button laid out at the
+// top of the screen stays in sight; stretched and inner anchors are left as laid
+// out, so backdrops still fill the screen. ScreenRect() is the
 // rectangle as drawn: the local scales of the element and of its interface
 // ancestors apply about their pivots (rotations are not taken into account).
 // Computed on demand by walking up the ancestors; the links to the parent's

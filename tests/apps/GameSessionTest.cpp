@@ -16,6 +16,9 @@
 #include "apps/headless/LevelCheck.h"
 #include "engine/input/Input.h"
 #include "engine/input/TextInput.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/Process.h"
 
 namespace {
@@ -191,3 +194,35 @@ TEST(GameSessionTest, TwoSessionsSideBySideEachPlayAsAlone) {
 }
 
 }  // namespace
+
+// A phone with a 47 px notch and a 34 px home bar at three device pixels: the HUD's
+// bar, label and corner buttons come down below the notch, the menu's and the
+// result's backdrops still cover the whole screen; a session that follows with no
+// insets lays the HUD out at the top again.
+TEST(GameSessionTest, TheShippedInterfacePinnedToTheEdgesKeepsInsideTheSafeArea) {
+    auto rectOf = [](app::GameSession& session, const char* path) {
+        const engine::SceneObject* object = session.GetScene().FindObject(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object != nullptr ? object->GetComponent<engine::RectTransform>()->ScreenRect()
+                                 : engine::Rect{};
+    };
+    const char* pinned[] = {"UI/Gameplay/LevelBar", "UI/Gameplay/LevelText", "UI/Gameplay/DebugWin",
+                            "UI/Gameplay/DebugLose"};
+    for (const engine::ScreenInsets insets :
+         {engine::ScreenInsets{141, 0, 102, 0}, engine::ScreenInsets{}}) {
+        app::SessionOptions options = FirstLevel();
+        options.safeArea = insets;
+        app::GameSession session;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(session.Start(options, errors)) << errors.front();
+        session.Frame(1.f / 60.f);
+        const float safeTop = static_cast<float>(1920 - insets.top);
+        for (const char* path : pinned) {
+            const engine::Rect r = rectOf(session, path);
+            EXPECT_LE(r.y + r.height, safeTop) << path << " with a notch of " << insets.top;
+            EXPECT_GE(r.y + r.height, safeTop - 40.f) << path << " stays near the top";
+        }
+        for (const char* backdrop : {"UI/Menu/Shade", "UI/Result/Shade"})
+            EXPECT_EQ(rectOf(session, backdrop), (engine::Rect{0, 0, 1080, 1920})) << backdrop;
+    }
+}

@@ -126,6 +126,7 @@ TEST(ReplayTest, EachFramesOwnTimeAndAResizeReplayFrameForFrame) {
         options.contentDir = RUNNER_CONTENT_DIR;
         options.screenWidth = 720;
         options.screenHeight = 1280;
+        options.safeArea = {60, 0, 40, 0};
         options.seed = 7;
         options.startLevel = 2;
         std::vector<std::string> errors;
@@ -142,6 +143,8 @@ TEST(ReplayTest, EachFramesOwnTimeAndAResizeReplayFrameForFrame) {
         for (int frame = 0; frame < 700; ++frame) {
             if (frame == 350)
                 engine::Screen::SetSize(540, 960);
+            if (frame == 420)
+                engine::Screen::SetSafeInsets({});
             const float dt = times[frame % 5];
             const double frameTime = session.GetRuntime().Now() + dt;
             ASSERT_TRUE(player.QueueDue(frameTime, session.GetScene(), error)) << error;
@@ -159,6 +162,15 @@ TEST(ReplayTest, EachFramesOwnTimeAndAResizeReplayFrameForFrame) {
     const std::string replay = dir.Read("replay.txt");
     EXPECT_NE(replay.find("# frame-time variable"), std::string::npos);
     EXPECT_NE(replay.find("# resize 540x960"), std::string::npos);
+    EXPECT_NE(replay.find("# screen 720x1280\n# safe-area 60,0,40,0\n"), std::string::npos);
+    std::string error;
+    const auto parsed = app::ParseReplay("replay.txt", replay, error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(app::ReplayPlayer(*parsed).SessionFor({}).safeArea,
+              (engine::ScreenInsets{60, 0, 40, 0}));
+    ASSERT_EQ(parsed->screens.size(), 2u);
+    EXPECT_EQ(parsed->screens[1].frame, 420u) << "the insets change before the frame they came in";
+    EXPECT_EQ(parsed->screens[1].safeArea, engine::ScreenInsets{});
     EXPECT_NE(replay.find("# level 2"), std::string::npos);
     EXPECT_NE(replay.find("move 123.456 501.25"), std::string::npos);
     std::string at;
@@ -227,6 +239,7 @@ TEST(ReplayFileTest, BrokenReplaysAreNamedByFileLineAndWhatWasExpected) {
         {header + "# frames 0.016 2.5\n", "r.txt:8: expected frame times"},
         {header + "# frames 0.016*3\n# end 4 0.048\n", "r.txt:9: the end line counts 4 frames"},
         {header + "# resize 540\n", "r.txt:8: 'resize' expects WIDTHxHEIGHT"},
+        {header + "# safe-area 141,0,102\n", "r.txt:8: 'safe-area' expects TOP,RIGHT,BOTTOM,LEFT"},
         {"# replay 1\n# seed -1\n", "r.txt:2: 'seed' expects a whole number"},
         {"# replay 1\n# save {\"level\":\n", "r.txt:2: 'save' expects the saved record"},
         {"# replay 1\n# content 12345\n", "r.txt:2: 'content' expects the content fingerprint"},
@@ -266,8 +279,9 @@ TEST(ReplayFileTest, BrokenReplaysAreNamedByFileLineAndWhatWasExpected) {
     const auto replay = app::ParseReplay(
         "r.txt",
         header +
-            "# save {\"level\": 4, \"money\": 10}\n0.5 down 1.5 2\n# frames 0.0131 0.02*3\n"
-            "# resize 540x960\n# a comment\n# frames 0.0098\n# end 5 0.0829\n",
+            "# save {\"level\": 4, \"money\": 10}\n# safe-area 141,0,102,0\n0.5 down 1.5 2\n"
+            "# frames 0.0131 0.02*3\n# resize 540x960\n# a comment\n# frames 0.0098\n"
+            "# safe-area 0,0,0,0\n# end 5 0.0829\n",
         error);
     ASSERT_TRUE(replay) << error;
     EXPECT_TRUE(replay->whole);
@@ -275,8 +289,12 @@ TEST(ReplayFileTest, BrokenReplaysAreNamedByFileLineAndWhatWasExpected) {
     EXPECT_EQ(replay->frames,
               (std::vector<app::ReplayFrameRun>{{0.0131f, 1}, {0.02f, 3}, {0.0098f, 1}}));
     EXPECT_EQ(replay->frameCount, 5u);
-    ASSERT_EQ(replay->screens.size(), 1u);
+    EXPECT_EQ(replay->header.safeArea, (engine::ScreenInsets{141, 0, 102, 0}));
+    ASSERT_EQ(replay->screens.size(), 2u);
     EXPECT_EQ(replay->screens[0].frame, 4u);
+    EXPECT_EQ(replay->screens[0].width, 540);
+    EXPECT_EQ(replay->screens[1].frame, 5u);
+    EXPECT_EQ(replay->screens[1].safeArea, engine::ScreenInsets{});
     ASSERT_EQ(replay->script.commands.size(), 1u);
     EXPECT_EQ(replay->script.commands[0].position.x, 1.5f);
 }
@@ -312,9 +330,9 @@ TEST(ReplayFileTest, AFolderGivenAsTheReplayIsRefused) {
 }
 
 TEST(ReplayOptionsTest, AReplayTakesNoInputStartOrLengthOfItsOwnAndNoReloads) {
-    for (const char* clash :
-         {"--autoplay", "--input x.txt", "--record y.txt", "--from-level 3", "--dt 0.02",
-          "--seconds 5", "--frames 10", "--autoplay --levels 0-1", "--dev"}) {
+    for (const char* clash : {"--autoplay", "--input x.txt", "--record y.txt", "--from-level 3",
+                              "--dt 0.02", "--seconds 5", "--frames 10", "--autoplay --levels 0-1",
+                              "--dev", "--safe-area 94,0,68,0"}) {
         std::istringstream words(std::string("--replay r.txt ") + clash);
         std::vector<std::string> args;
         for (std::string w; words >> w;)

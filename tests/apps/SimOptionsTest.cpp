@@ -7,14 +7,16 @@ namespace {
 
 TEST(SimOptionsTest, ValuesAreParsedAndFramesFollowSecondsAndFrameTime) {
     std::string error;
-    const auto o = app::ParseSimOptions(
-        {"--seconds", "2", "--dt", "0.02", "--screen", "720x1280", "--seed", "7", "--dump-at",
-         "0.5,1", "--dump", "d.jsonl", "--data", "/tmp/x", "--cues", "c.jsonl"},
-        error);
+    const auto o =
+        app::ParseSimOptions({"--seconds", "2", "--dt", "0.02", "--screen", "720x1280", "--seed",
+                              "7", "--dump-at", "0.5,1", "--dump", "d.jsonl", "--data", "/tmp/x",
+                              "--cues", "c.jsonl", "--safe-area", "94,0,68,12"},
+                             error);
     ASSERT_TRUE(o.has_value()) << error;
     EXPECT_EQ(o->frames, 100);
     EXPECT_EQ(o->session.screenWidth, 720);
     EXPECT_EQ(o->session.screenHeight, 1280);
+    EXPECT_EQ(o->session.safeArea, (engine::ScreenInsets{94, 0, 68, 12}));
     EXPECT_EQ(o->session.seed, 7u);
     EXPECT_EQ(o->dumpAt, (std::vector<double>{0.5, 1.0}));
     EXPECT_EQ(o->session.dataDir, "/tmp/x");
@@ -60,6 +62,15 @@ TEST(SimOptionsTest, BadArgumentsSayWhatWasExpected) {
              {{"--screen", "1080"},
               "--screen expects WIDTHxHEIGHT in pixels (like 1080x1920), got '1080'"},
              {{"--seconds"}, "--seconds needs a value"},
+             {{"--safe-area", "141,0,102"},
+              "--safe-area expects TOP,RIGHT,BOTTOM,LEFT in pixels (like 141,0,102,0), got "
+              "'141,0,102'"},
+             {{"--safe-area", "141,0,-2,0"},
+              "--safe-area expects TOP,RIGHT,BOTTOM,LEFT in pixels (like 141,0,102,0), got "
+              "'141,0,-2,0'"},
+             {{"--safe-area", "1,2,3,4,5"},
+              "--safe-area expects TOP,RIGHT,BOTTOM,LEFT in pixels (like 141,0,102,0), got "
+              "'1,2,3,4,5'"},
              {{"--frames", "-3"},
               "--frames expects a whole number of frames from 0 to 100000000, got '-3'"},
              {{"--dump-at", "1"}, "--dump-at needs --dump FILE"},
