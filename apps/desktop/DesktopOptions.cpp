@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/render/gl/GlRenderer.h"
+
 namespace app {
 
 std::string DesktopUsage() {
@@ -14,6 +16,8 @@ std::string DesktopUsage() {
            "  --screenshot-dir DIR where those go (screenshot-T.png)\n"
            "  --quit-after S       quit after S seconds of game time\n"
            "  --console            open the vibration test console at the start\n"
+           "  --world-scale F      draw the world at F (0.25 to 1) of the picture's resolution,\n"
+           "                       scaled up; the interface stays at the full (default 1)\n"
            "  --java-classpath CP  the Java class path of the plug-ins (the haptics plug-in's\n"
            "                       jar and a phone's stand-in); the Java VM is the one of\n"
            "                       $JAVA_HOME, else of the JDK found at build time\n"
@@ -47,6 +51,14 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
                                      "a number of game seconds above 0");
             if (arg == "--console") {
                 o.console = true;
+                return true;
+            }
+            if (arg == "--world-scale") {
+                double scale = 1.0;
+                if (!reader.Number(scale, engine::GlRenderer::kMinWorldScale, 1.0, false,
+                                   "a fraction of the resolution from 0.25 to 1"))
+                    return false;
+                o.worldScale = static_cast<float>(scale);
                 return true;
             }
             if (arg == "--java-classpath")

@@ -22,6 +22,9 @@ struct DesktopOptions : PlayerOptions {
     // desktop, the stand-in phone); empty: no Java bridge.
     std::string javaClassPath;
     bool watch = false;  // --watch: reload the content when its files change
+    // --world-scale: the world drawn at this fraction of the picture's resolution
+    // and scaled up, the interface at the full one (GlRenderer::SetWorldScale).
+    float worldScale = 1.f;
 };
 
 // Parses argv; on failure returns nullopt with the reason in `error`.

@@ -104,6 +104,7 @@ int RunDesktop(const std::vector<std::string>& args) {
             return false;
         renderer->SetTarget(window->FramebufferWidth(), window->FramebufferHeight(),
                             window->Picture());
+        renderer->SetWorldScale(options->worldScale);
         session.GetRuntime().SetPresenter(renderer.get());
         return true;
     };

@@ -6,11 +6,30 @@ namespace {
 
 TEST(DesktopOptionsTest, SharedAndOwnOptionsAreRead) {
     std::string error;
-    const auto o = app::ParseDesktopOptions(
-        {"--dt", "0.02", "--seed", "9", "--window", "720x1280", "--screenshot-at", "3,0.5",
-         "--screenshot-dir", "/tmp/s", "--quit-after", "4", "--input", "steer.txt", "--data",
-         "/tmp/d", "--console", "--java-classpath", "a.jar:b.jar"},
-        error);
+    const auto o = app::ParseDesktopOptions({"--dt",
+                                             "0.02",
+                                             "--seed",
+                                             "9",
+                                             "--window",
+                                             "720x1280",
+                                             "--screenshot-at",
+                                             "3,0.5",
+                                             "--screenshot-dir",
+                                             "/tmp/s",
+                                             "--quit-after",
+                                             "4",
+                                             "--input",
+                                             "steer.txt",
+                                             "--data",
+                                             "/tmp/d",
+                                             "--console",
+                                             "--java-classpath",
+                                             "a.jar:b.jar",
+                                             "--world-scale",
+                                             "0.5",
+                                             "--safe-area",
+                                             "141,0,102,0"},
+                                            error);
     ASSERT_TRUE(o.has_value()) << error;
     EXPECT_FLOAT_EQ(o->dt, 0.02f);
     EXPECT_EQ(o->session.seed, 9u);
@@ -22,6 +41,8 @@ TEST(DesktopOptionsTest, SharedAndOwnOptionsAreRead) {
     EXPECT_EQ(o->session.dataDir, "/tmp/d");
     EXPECT_TRUE(o->console);
     EXPECT_EQ(o->javaClassPath, "a.jar:b.jar");
+    EXPECT_FLOAT_EQ(o->worldScale, 0.5f);
+    EXPECT_EQ(o->session.safeArea, (engine::ScreenInsets{141, 0, 102, 0}));
 
     const auto defaults = app::ParseDesktopOptions({}, error);
     ASSERT_TRUE(defaults.has_value());
@@ -30,6 +51,8 @@ TEST(DesktopOptionsTest, SharedAndOwnOptionsAreRead) {
     EXPECT_EQ(defaults->windowHeight, 960);
     EXPECT_FALSE(defaults->console);
     EXPECT_EQ(defaults->javaClassPath, "") << "no Java bridge unless asked";
+    EXPECT_FLOAT_EQ(defaults->worldScale, 1.f);
+    EXPECT_EQ(defaults->session.safeArea, engine::ScreenInsets{});
     EXPECT_EQ(app::ScreenshotPath("shots", 1.5), "shots/screenshot-1.50.png");
 }
 
@@ -56,6 +79,8 @@ TEST(DesktopOptionsTest, BadArgumentsSayWhatWasExpected) {
               "--quit-after expects a number of game seconds above 0, got '0'"},
              {{"--screen", "1x1"}, "unknown option '--screen'"},
              {{"--seed"}, "--seed needs a value"},
+             {{"--world-scale", "0.1"},
+              "--world-scale expects a fraction of the resolution from 0.25 to 1, got '0.1'"},
              {{"--java-classpath"}, "--java-classpath needs a value"},
              {{"--autoplay", "--input", "s.txt"},
               "--autoplay, --newcomer and --input all want the pointer: choose one"},

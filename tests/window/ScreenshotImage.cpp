@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -60,6 +61,22 @@ int ScreenshotImage::Differences(const ScreenshotImage& other, int tolerance) co
         n += differs ? 1 : 0;
     }
     return n;
+}
+
+double ScreenshotImage::Sharpness(Region r, const std::function<bool(Rgb)>& kind) const {
+    auto brightness = [&](int x, int y) {
+        const Rgb c = At(x, y);
+        return c.r + c.g + c.b;
+    };
+    double sum = 0.0;
+    const int right = std::min(static_cast<int>(r.right * width_), width_ - 1);
+    for (int y = static_cast<int>(r.top * height_); y < static_cast<int>(r.bottom * height_); ++y) {
+        for (int x = static_cast<int>(r.left * width_); x < right; ++x) {
+            if (!kind || kind(At(x, y)) || kind(At(x + 1, y)))
+                sum += std::pow(brightness(x + 1, y) - brightness(x, y), 2);
+        }
+    }
+    return sum;
 }
 
 }  // namespace window_test

@@ -1,6 +1,6 @@
 // A screenshot PNG read back for checks that do not depend on exact pixels:
 // counts of pixels of a kind in a region given as fractions of the picture
-// (x from the left, y from the top), and how varied a region is.
+// (x from the left, y from the top), and how varied and how sharp a region is.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,11 @@ public:
     int Colours(Region region) const;
     // Pixels that differ by more than `tolerance` in some channel from another image's.
     int Differences(const ScreenshotImage& other, int tolerance) const;
+    // How sharp a region is: the sum over its pixels of the squared brightness step
+    // to the right-hand neighbour (scaled up from fewer pixels, an edge is spread
+    // over several smaller steps, whose squares add up to less). With `kind`, only
+    // the steps from or to a pixel of that kind count (the edges of white glyphs).
+    double Sharpness(Region region, const std::function<bool(Rgb)>& kind = nullptr) const;
 
 private:
     int width_ = 0;

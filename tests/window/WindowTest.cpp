@@ -139,6 +139,34 @@ TEST_F(RendererWindowTest, AWideWindowKeepsTheNineBySixteenPicture) {
         << "the same view, not stretched";
 }
 
+// The same scene with the world drawn at half the resolution and scaled up, on a
+// phone whose notch covers the top 90 pixels: the world is softer, the HUD's label
+// comes down below the notch and its text is as sharp as at the full resolution
+// (the label is white glyphs on a translucent bar over the world).
+TEST_F(RendererWindowTest, AWorldDrawnAtHalfTheResolutionKeepsTheInterfaceSharp) {
+    auto notched = [](const char* worldScale) {
+        return std::make_unique<PlayerRun>(
+            "--overlay " + kDesktopFixture + " --world-scale " + worldScale +
+            " --safe-area 90,0,0,0 --screenshot-at 0.5 --quit-after 0.5");
+    };
+    const auto whole = notched("1");
+    const auto half = notched("0.5");
+    ASSERT_EQ(half->Result().exitCode, 0) << half->Result().err;
+    const ScreenshotImage full = whole->Shot(0.5);
+    const ScreenshotImage scaled = half->Shot(0.5);
+    const Region world{0.f, 0.25f, 1.f, 0.9f};
+    EXPECT_LT(scaled.Sharpness(world), full.Sharpness(world) * 0.8) << "the world is softer";
+    EXPECT_GT(scaled.Colours(world), 200) << "but drawn all the same";
+    // "LEVEL 1" at the top (19 to 86 pixels down), and 90 pixels lower under the notch.
+    const Region label{0.3f, 0.02f, 0.7f, 0.09f};
+    const Region lowered{0.3f, 0.02f + 90.f / 960.f, 0.7f, 0.09f + 90.f / 960.f};
+    const int white = run_->Shot(0.5).Count(label, Bright);
+    EXPECT_NEAR(scaled.Count(lowered, Bright), white, white / 10) << "the glyphs are as full";
+    const double edges = full.Sharpness(lowered, Bright);
+    EXPECT_NEAR(scaled.Sharpness(lowered, Bright), edges, edges * 0.05)
+        << "and their edges as sharp";
+}
+
 // The shipped first level: the menu, play after the tap with the character in
 // the middle lane, steering to the right, and the result window after the
 // gameplay window's debug WIN button (shown with --dev).

@@ -58,6 +58,10 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Build(std::string& error) {
+    // Errors left by earlier calls on the context (a browser's context that was
+    // lost and restored reports the loss once) are not the renderer's.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     meshProgram_ = GlProgram::Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
     shadowProgram_ = meshProgram_ ? GlProgram::Build("shadow", shaders::kShadowVertex,
                                                      shaders::kShadowFragment, error)
@@ -96,6 +100,9 @@ bool GlRenderer::Build(std::string& error) {
     }
     particleBuffer_ = std::make_unique<GlParticleBuffer>();
     quadBuffer_ = std::make_unique<GlQuadBuffer>();
+    world_ = GlRenderTarget::Create(error);
+    if (!world_)
+        return false;
     glGenVertexArrays(1, &emptyVertexArray_);
 
     // The sampler units and the settings that never change.
@@ -154,6 +161,43 @@ void GlRenderer::SetTarget(int framebufferWidth, int framebufferHeight, Rect pic
     picture_ = picture;
 }
 
+void GlRenderer::SetWorldScale(float scale) {
+    worldScale_ = std::clamp(scale, kMinWorldScale, 1.f);
+}
+
+bool GlRenderer::BeginWorld() {
+    const auto x = static_cast<GLint>(picture_.x);
+    const auto y = static_cast<GLint>(picture_.y);
+    const auto w = static_cast<GLsizei>(picture_.width);
+    const auto h = static_cast<GLsizei>(picture_.height);
+    if (worldScale_ < 1.f &&
+        world_->Resize(static_cast<int>(std::lround(static_cast<float>(w) * worldScale_)),
+                       static_cast<int>(std::lround(static_cast<float>(h) * worldScale_)))) {
+        world_->Bind();
+        glViewport(0, 0, world_->Width(), world_->Height());
+        glScissor(0, 0, world_->Width(), world_->Height());
+        glEnable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return true;
+    }
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    return false;
+}
+
+void GlRenderer::EndWorld(bool offscreen) {
+    if (!offscreen)
+        return;
+    const auto x = static_cast<GLint>(picture_.x);
+    const auto y = static_cast<GLint>(picture_.y);
+    const auto w = static_cast<GLsizei>(picture_.width);
+    const auto h = static_cast<GLsizei>(picture_.height);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    world_->BlitTo(x, y, w, h);
+}
+
 void GlRenderer::Advance(float) {
     Draw();
 }
@@ -172,26 +216,19 @@ void GlRenderer::Draw() {
     if (!cameras_.empty())
         DrawShadows(*cameras_.front());
 
-    const auto x = static_cast<GLint>(picture_.x);
-    const auto y = static_cast<GLint>(picture_.y);
-    const auto w = static_cast<GLsizei>(picture_.width);
-    const auto h = static_cast<GLsizei>(picture_.height);
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
+    const bool offscreen = BeginWorld();
     if (cameras_.empty())
         DrawSky();
     // The interface goes over the last base camera, under that camera's overlays.
     std::size_t overlays = cameras_.size();
     while (overlays > 0 && cameras_[overlays - 1]->RenderType() != CameraRenderType::Base)
         --overlays;
-    for (std::size_t i = 0; i < cameras_.size(); ++i) {
-        if (i == overlays)
-            DrawInterface();
+    for (std::size_t i = 0; i < overlays; ++i)
         DrawCamera(*cameras_[i]);
-    }
-    if (overlays >= cameras_.size())
-        DrawInterface();
+    EndWorld(offscreen);
+    DrawInterface();
+    for (std::size_t i = overlays; i < cameras_.size(); ++i)
+        DrawCamera(*cameras_[i]);
     glBindVertexArray(0);
     glUseProgram(0);
 }

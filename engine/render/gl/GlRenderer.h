@@ -16,6 +16,11 @@
 // before the overlay cameras of its stack: an overlay camera that sees only an
 // effects layer puts its effects over the interface (the result window's
 // confetti). About twenty draw calls a frame, whatever the number of objects.
+// With a world scale below 1 (SetWorldScale) the cameras up to the interface
+// draw into an offscreen picture of that fraction of the picture's width and
+// height, which is then scaled up into the picture: the world costs fewer pixels
+// while the interface (and the overlay cameras over it) is drawn at the full
+// resolution, so its text stays sharp.
 // Text uses a distance-field atlas of the font at kFontPath (without it, text is
 // skipped with one warning). Particle simulation is on while a renderer exists.
 // Per-frame work reuses its lists: nothing is allocated in a steady scene.
@@ -35,6 +40,7 @@
 #include "engine/render/gl/GlParticleBuffer.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlQuadBuffer.h"
+#include "engine/render/gl/GlRenderTarget.h"
 #include "engine/render/gl/GlShadowMap.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/InterfaceCollector.h"
@@ -67,6 +73,12 @@ public:
     // it does not, the picture shows the screen scaled to it.
     void SetTarget(int framebufferWidth, int framebufferHeight, Rect picture);
     Rect Picture() const { return picture_; }
+    // The world's resolution as a fraction of the picture's, on each axis: 1 (the
+    // default) draws it straight into the picture; below 1 (down to kMinWorldScale)
+    // draws it smaller and scales it up.
+    static constexpr float kMinWorldScale = 0.25f;
+    void SetWorldScale(float scale);
+    float WorldScale() const { return worldScale_; }
 
     void Advance(float dt) override;
     void Draw();
@@ -91,6 +103,10 @@ private:
     bool Build(std::string& error);
     void LoadFont(const ContentSource& content);
 
+    // Binds where the world is drawn this frame (the offscreen picture or the
+    // default framebuffer's picture) with its viewport and scissor; false for the latter.
+    bool BeginWorld();
+    void EndWorld(bool offscreen);
     void DrawShadows(const Camera& camera);
     void DrawInterface();
     void DrawCamera(const Camera& camera);
@@ -106,6 +122,7 @@ private:
     int framebufferWidth_ = 1;
     int framebufferHeight_ = 1;
     Rect picture_{0.f, 0.f, 1.f, 1.f};
+    float worldScale_ = 1.f;
 
     std::unique_ptr<GlProgram> meshProgram_;
     std::unique_ptr<GlProgram> shadowProgram_;
@@ -122,6 +139,7 @@ private:
     std::unique_ptr<GlShadowMap> shadowMap_;
     std::unique_ptr<GlParticleBuffer> particleBuffer_;
     std::unique_ptr<GlQuadBuffer> quadBuffer_;
+    std::unique_ptr<GlRenderTarget> world_;
     GlTextureCache textures_;
     GLuint emptyVertexArray_ = 0;
     std::unique_ptr<FontAtlas> font_;
