@@ -28,4 +28,14 @@ engine::Vec2 Letterbox::ToGame(engine::Vec2 windowPosition, engine::Vec2 windowS
     return {std::clamp(x, 0.f, picture.width), std::clamp(y, 0.f, picture.height)};
 }
 
+engine::ScreenInsets Letterbox::SafeInsets(const double (&insets)[4], engine::Vec2 framebufferSize,
+                                           engine::Rect picture) {
+    const double bars[4] = {framebufferSize.y - (picture.y + picture.height),
+                            framebufferSize.x - (picture.x + picture.width), picture.y, picture.x};
+    int inside[4];
+    for (int i = 0; i < 4; ++i)
+        inside[i] = static_cast<int>(std::ceil(std::max(insets[i] - bars[i], 0.0) - 1e-6));
+    return {inside[0], inside[1], inside[2], inside[3]};
+}
+
 }  // namespace app

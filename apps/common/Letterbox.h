@@ -8,11 +8,13 @@
 // below a taller one). On high-DPI screens window coordinates and framebuffer
 // pixels differ; pointer positions are scaled from the one to the other, flipped
 // to the origin at the bottom-left and clamped into the picture, so a press on a
-// bar counts at the nearest edge of the game.
+// bar counts at the nearest edge of the game. A notch or a home bar that the bars
+// already keep clear of the picture takes nothing of its safe area.
 #pragma once
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vec.h"
+#include "engine/platform/Device.h"
 
 namespace app {
 
@@ -25,6 +27,11 @@ public:
     // A window position (origin top-left, window coordinates) in game screen pixels.
     static engine::Vec2 ToGame(engine::Vec2 windowPosition, engine::Vec2 windowSize,
                                engine::Vec2 framebufferSize, engine::Rect picture);
+    // The screen's safe-area insets as the game's (Device.h): `insets` (top, right,
+    // bottom, left, in framebuffer pixels) less the bars around the picture,
+    // rounded up to whole pixels.
+    static engine::ScreenInsets SafeInsets(const double (&insets)[4], engine::Vec2 framebufferSize,
+                                           engine::Rect picture);
 };
 
 }  // namespace app

@@ -117,8 +117,8 @@ engine::SceneObject* FindScriptTarget(engine::Scene& scene, const std::string& n
     return object;
 }
 
-std::optional<engine::Vec2> FindInterfaceCentre(engine::Scene& scene, const std::string& name,
-                                                std::string& error) {
+std::optional<engine::Rect> FindInterfaceRect(engine::Scene& scene, const std::string& name,
+                                              std::string& error) {
     engine::SceneObject* object = FindScriptTarget(scene, name, error);
     if (object == nullptr)
         return std::nullopt;
@@ -134,7 +134,13 @@ std::optional<engine::Vec2> FindInterfaceCentre(engine::Scene& scene, const std:
                 (object->CompareTag(development) ? " (a developer control: shown with --dev)" : "");
         return std::nullopt;
     }
-    return rect->ScreenRect().Center();
+    return rect->ScreenRect();
+}
+
+std::optional<engine::Vec2> FindInterfaceCentre(engine::Scene& scene, const std::string& name,
+                                                std::string& error) {
+    const std::optional<engine::Rect> rect = FindInterfaceRect(scene, name, error);
+    return rect ? std::optional<engine::Vec2>(rect->Center()) : std::nullopt;
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/math/Rect.h"
 #include "engine/math/Vec.h"
 #include "engine/scene/Scene.h"
 
@@ -22,9 +23,12 @@ bool IsFieldTarget(const std::string& name);
 engine::SceneObject* FindScriptTarget(engine::Scene& scene, const std::string& name,
                                       std::string& error);
 
-// The centre of the named interface element on the screen (pixels, origin at the
-// bottom-left), or nullopt with the reason in `error` (not found, no RectTransform,
-// or inactive: a developer control without --dev, say).
+// The rectangle of the named interface element on the screen (pixels, origin at
+// the bottom-left), or nullopt with the reason in `error` (not found, no
+// RectTransform, or inactive: a developer control without --dev, say);
+// FindInterfaceCentre gives its centre.
+std::optional<engine::Rect> FindInterfaceRect(engine::Scene& scene, const std::string& name,
+                                              std::string& error);
 std::optional<engine::Vec2> FindInterfaceCentre(engine::Scene& scene, const std::string& name,
                                                 std::string& error);
 

@@ -24,12 +24,16 @@ public:
     void Move(long contact, engine::Vec2 position);
     // The contact went up, or the browser cancelled it (both release the pointer).
     void Release(long contact, engine::Vec2 position);
+    // The screen stops taking input (the game pauses): the owner, if any, lifts
+    // where it last was.
+    void Cancel();
 
     // The contact holding the pointer, if any.
     std::optional<long> Owner() const { return owner_; }
 
 private:
     std::optional<long> owner_;
+    engine::Vec2 last_{};  // the owner's last position
 };
 
 }  // namespace app

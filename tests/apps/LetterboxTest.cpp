@@ -45,4 +45,32 @@ TEST(LetterboxTest, WindowPointsBecomeGamePixelsFromTheBottomLeftOfThePicture) {
     EXPECT_EQ(Letterbox::ToGame({600, -20}, window, framebuffer, picture), (Vec2{540, 960}));
 }
 
+// The page's insets (framebuffer pixels) as the game's: where the picture fills
+// the screen they are the game's own, and bars around the picture take their share.
+TEST(LetterboxTest, TheSafeAreaInsetsLeaveOutWhatTheBarsAlreadyKeepClear) {
+    struct Case {
+        Vec2 framebuffer;
+        double insets[4];
+        engine::ScreenInsets expected;
+        const char* what;
+    };
+    for (const Case& c : {
+             Case{{1080, 1920}, {141, 0, 102, 0}, {141, 0, 102, 0}, "a filled screen"},
+             Case{{1170, 2532}, {140.4, 0, 101.7, 0}, {141, 0, 102, 0}, "rounded up"},
+             Case{{1080, 2700},
+                  {141, 0, 102, 0},
+                  {51, 0, 12, 0},
+                  "taller than 9:21: 90-pixel bars above and below"},
+             Case{{2532, 1170},
+                  {0, 141, 63, 141},
+                  {0, 0, 63, 0},
+                  "sideways: the bars cover the notch"},
+             Case{{1080, 1920}, {0, 0, 0, 0}, {0, 0, 0, 0}, "no insets"},
+         }) {
+        const Rect picture =
+            Letterbox::Fit(static_cast<int>(c.framebuffer.x), static_cast<int>(c.framebuffer.y));
+        EXPECT_EQ(Letterbox::SafeInsets(c.insets, c.framebuffer, picture), c.expected) << c.what;
+    }
+}
+
 }  // namespace

@@ -115,4 +115,21 @@ TEST_F(SinglePointerTest, TheMouseHoversTheFreePointerButNotAHeldTouch) {
     EXPECT_EQ(pointer.Owner(), SinglePointer::kMouse);
 }
 
+// The game paused with a finger down (the phone turned, another tab took the
+// game): the finger lifts where it last was, and a new press owns the pointer.
+TEST_F(SinglePointerTest, ACancelLiftsTheOwnerWhereItLastWas) {
+    pointer.Cancel();
+    EXPECT_EQ(Frame(), (FrameState{false, false, false, {0, 0}})) << "nothing down, nothing sent";
+    pointer.Press(1, {100, 100});
+    pointer.Move(1, {140, 120});
+    pointer.Move(2, {900, 900});  // another finger's moves are not the owner's
+    Frame();
+    pointer.Cancel();
+    EXPECT_EQ(Frame(), (FrameState{false, false, true, {140, 120}}));
+    EXPECT_FALSE(pointer.Owner().has_value());
+    pointer.Release(1, {150, 120});  // the lifted finger's own end comes later: nothing
+    pointer.Press(2, {300, 300});
+    EXPECT_EQ(Frame(), (FrameState{true, true, false, {300, 300}}));
+}
+
 }  // namespace
