@@ -11,12 +11,16 @@ namespace {
 
 // Every call answers with null (no entry, or success) or a text made with
 // malloc whose first letter says what the rest is: 'v' a value, 'e' the
-// browser's error; its length in bytes (the letter included) goes to
+// browser's error, 'c' a write refused because the stored value is not the
+// expected one; its length in bytes (the letter included) goes to
 // `answerLength`. The caller frees it. Values cross as UTF-8 bytes of a given
 // length both ways, so a NUL inside a value is kept like any other character.
+// A write with `expect` 1 requires the key to have no entry, with 2 to hold the
+// `expected` text; with 0 it writes whatever is there.
 // clang-format off
 EM_JS(char*, runner_js_local_storage, (int op, const char* key, const char* value,
-                                        int valueLength, int* answerLength), {
+                                        int valueLength, int expect, const char* expected,
+                                        int expectedLength, int* answerLength), {
     function answer(kind, text) {
         const bytes = new TextEncoder().encode(kind + text);
         const p = _malloc(bytes.length + 1);
@@ -25,22 +29,27 @@ EM_JS(char*, runner_js_local_storage, (int op, const char* key, const char* valu
         HEAP32[answerLength >> 2] = bytes.length;
         return p;
     }
+    const text = (p, n) => new TextDecoder().decode(HEAPU8.subarray(p, p + n));
     try {
         const storage = window.localStorage;
         if (!storage)
             return answer("e", "this browser has no local storage");
+        const name = UTF8ToString(key);
         if (op == 0) {
-            const probe = UTF8ToString(key);
-            storage.setItem(probe, probe);
-            storage.removeItem(probe);
+            storage.setItem(name, name);
+            storage.removeItem(name);
             return 0;
         }
         if (op == 1) {
-            const found = storage.getItem(UTF8ToString(key));
+            const found = storage.getItem(name);
             return found == null ? 0 : answer("v", found);
         }
-        const text = new TextDecoder().decode(HEAPU8.subarray(value, value + valueLength));
-        storage.setItem(UTF8ToString(key), text);
+        if (expect != 0) {
+            const now = storage.getItem(name);
+            if (expect == 1 ? now != null : now !== text(expected, expectedLength))
+                return answer("c", "");
+        }
+        storage.setItem(name, text(value, valueLength));
         return 0;
     } catch (e) {
         return answer(
@@ -52,19 +61,22 @@ EM_JS(char*, runner_js_local_storage, (int op, const char* key, const char* valu
 enum Op { kProbe = 0, kGet = 1, kSet = 2 };
 
 struct Answer {
-    bool present = false;
-    bool failed = false;
+    char kind = 0;  // 0 for null
     std::string text;
 };
 
-Answer Call(Op op, const std::string& key, std::string_view value = {}) {
+Answer Call(Op op, const std::string& key, std::string_view value = {},
+            const std::optional<std::string>* expected = nullptr) {
     int length = 0;
+    const int expect = expected == nullptr ? 0 : expected->has_value() ? 2 : 1;
+    const std::string_view expectedText =
+        expected != nullptr && expected->has_value() ? std::string_view(**expected) : "";
     char* raw = runner_js_local_storage(op, key.c_str(), value.data(),
-                                        static_cast<int>(value.size()), &length);
+                                        static_cast<int>(value.size()), expect, expectedText.data(),
+                                        static_cast<int>(expectedText.size()), &length);
     Answer a;
     if (raw != nullptr) {
-        a.failed = raw[0] == 'e';
-        a.present = raw[0] == 'v';
+        a.kind = raw[0];
         a.text.assign(raw + 1, static_cast<std::size_t>(std::max(length - 1, 0)));
         std::free(raw);
     }
@@ -78,7 +90,7 @@ namespace engine {
 std::unique_ptr<LocalStorageStore> LocalStorageStore::Open(std::string prefix, std::string& error) {
     std::unique_ptr<LocalStorageStore> store(new LocalStorageStore(std::move(prefix)));
     const Answer probe = Call(kProbe, store->StorageKey(".probe"));
-    if (probe.failed) {
+    if (probe.kind == 'e') {
         error = "the browser's local storage cannot be used: " + probe.text;
         return nullptr;
     }
@@ -92,12 +104,18 @@ std::string LocalStorageStore::StorageKey(std::string_view key) const {
 StoreRead LocalStorageStore::Read(std::string_view key) {
     Answer a = Call(kGet, StorageKey(key));
     StoreRead read;
-    if (a.failed) {
+    if (a.kind == 'e') {
         read.status = StoreRead::Status::Failed;
         read.error = std::move(a.text);
-    } else if (a.present) {
+        return read;
+    }
+    std::optional<std::string>& seen = seen_[std::string(key)];
+    if (a.kind == 'v') {
         read.status = StoreRead::Status::Found;
         read.value = std::move(a.text);
+        seen = read.value;
+    } else {
+        seen.reset();
     }
     return read;
 }
@@ -114,11 +132,20 @@ std::optional<std::string> LocalStorageStore::Get(std::string_view key) {
 }
 
 bool LocalStorageStore::Set(std::string_view key, std::string_view value) {
-    const Answer a = Call(kSet, StorageKey(key), value);
-    if (a.failed) {
+    const auto seen = seen_.find(key);
+    const Answer a =
+        Call(kSet, StorageKey(key), value, seen != seen_.end() ? &seen->second : nullptr);
+    if (a.kind == 'c') {
+        Log::Error("storage: '" + std::string(key) +
+                   "' was changed by another tab of the game since this one read it; this "
+                   "tab's change is not written over it");
+        return false;
+    }
+    if (a.kind == 'e') {
         Log::Error("storage: cannot write '" + std::string(key) + "' to local storage: " + a.text);
         return false;
     }
+    seen_[std::string(key)] = std::string(value);
     return true;
 }
 

@@ -6,15 +6,22 @@
 // JavaScript string it decodes to, whole (a NUL byte in it included: values
 // cross by length, never as C strings), so a value read back is the value written.
 // A Set is visible to every later Get, in this page and after a reload, once
-// setItem has returned. A refused write (the origin's quota is full, the user
-// turned storage off) returns false with an error naming the key and the
+// setItem has returned. Other tabs of the game share the storage, so a record
+// this store has read or written is written again only while it is still what
+// this store last saw: one that another tab changed meanwhile is never written
+// over by this tab's older copy (the Set fails with an error saying so; one tab
+// plays at a time, site/one-tab.js, and this keeps the rule where that fails).
+// Keys this store never read nor wrote are written as they come. A refused write (the origin's
+// quota is full, the user turned storage off) returns false with an error naming the key and the
 // browser's reason. A refused read is a failed read (Read), never "no entry",
 // so the game does not write a fresh record over progress it could not see; Get
 // logs it as an error and gives nullopt.
 // Requires emscripten (the calls go to JavaScript); the desktop uses SqliteStore.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/storage/KeyValueStore.h"
@@ -36,6 +43,8 @@ private:
     std::string StorageKey(std::string_view key) const;
 
     std::string prefix_;
+    // Per key, the value this store last read or wrote (nullopt: no entry).
+    std::map<std::string, std::optional<std::string>, std::less<>> seen_;
 };
 
 }  // namespace engine
