@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the game for the browser with Debian's emscripten:
 #   scripts/build-web.sh [--optimize -O2|-Os|-Oz] [--build-dir DIR]
-# The page and its files land in build/web/site (index.html, runner.js,
-# runner.wasm, runner.data with the packed content), each with a gzip twin
-# (.gz) that the serve script hands to browsers that accept gzip. Bullet's
-# source comes from Debian's source package into build/web-deps (fetched once;
-# its compiled objects stay in the build folder between runs).
+# The page and its files land in build/web/site (index.html and its scripts,
+# runner.js, runner.wasm, runner.data with the packed content, the manifest and
+# icons, files.json and the service worker stamped with the files' version),
+# each with a gzip twin (.gz) that the serve script hands to browsers that
+# accept gzip. Bullet's source comes from Debian's source package into
+# build/web-deps (fetched once; its compiled objects stay in the build folder
+# between runs). Compiling uses RUNNER_JOBS jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 optimize=-O2
@@ -14,7 +16,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --optimize) optimize="${2:?--optimize needs a flag like -Oz}"; shift 2 ;;
         --build-dir) build_dir="${2:?--build-dir needs a folder}"; shift 2 ;;
-        -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "build-web.sh: unknown option '$1'" >&2; exit 2 ;;
     esac
 done
@@ -32,7 +34,9 @@ cmake --preset web -B "$build_dir" -DRUNNER_BULLET_SOURCE_DIR="$bullet" \
 cmake --build "$build_dir" --target runner-web -j "${RUNNER_JOBS:-$(nproc)}"
 
 site="$build_dir/site"
-for f in runner.js runner.wasm runner.data index.html; do
-    gzip -9 -n -k -f "$site/$f"
+rm -f "$site"/*.gz
+version="$(python3 apps/web/seal-site.py apps/web/site/service-worker.js "$site")"
+for f in "$site"/*; do
+    gzip -9 -n -k -f "$f"
 done
-echo "build-web.sh: the game is in $site"
+echo "build-web.sh: the game is in $site (files $version)"

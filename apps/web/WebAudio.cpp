@@ -17,6 +17,14 @@ EM_JS(void, runner_js_audio_resume, (), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, runner_js_audio_suspend, (), {
+    const ctx = typeof AL != "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    if (ctx && ctx.state == "running")
+        ctx.suspend();
+});
+// clang-format on
+
+// clang-format off
 EM_JS(int, runner_js_audio_state, (), {
     const ctx = typeof AL != "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx : null;
     return !ctx ? 0 : ctx.state == "running" ? 1 : 2;
@@ -37,7 +45,19 @@ void WebAudio::OnGesture() {
         opened_ = true;
         backend_ = engine::OpenAlBackend::OpenDefault();
     }
-    if (backend_)
+    if (backend_ && !paused_)
+        runner_js_audio_resume();
+}
+
+void WebAudio::SetPaused(bool paused) {
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    if (!backend_)
+        return;
+    if (paused)
+        runner_js_audio_suspend();
+    else
         runner_js_audio_resume();
 }
 

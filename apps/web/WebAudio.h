@@ -15,7 +15,11 @@
 // started meanwhile at once when it resumes), and the moment it runs, every
 // source playing in the scene joins it where its own clock stands (the fire's
 // crackle, the hose, a jingle half way through); a one-shot that ended meanwhile
-// is not heard. Without Web Audio the game stays silent after one warning
+// is not heard. A tap the page kept while the game loaded counts as a press
+// (the page has had its activation by then). While the game is held
+// (SetPaused) the context is suspended, so the output leaves the game and no
+// sound goes on over a game that stands still; it joins again when the game
+// goes on. Without Web Audio the game stays silent after one warning
 // (OpenAlBackend::OpenDefault).
 #pragma once
 
@@ -34,6 +38,7 @@ class WebAudio {
 public:
     ~WebAudio();
     void OnGesture();
+    void SetPaused(bool paused);
     // Once a frame: follows the context's state (joining or leaving it), then the
     // playing sources' settings to their voices.
     void Sync(engine::Scene& scene);
@@ -47,6 +52,7 @@ private:
     std::unique_ptr<engine::OpenAlBackend> backend_;
     bool opened_ = false;
     bool heard_ = false;  // installed as the game's audio backend
+    bool paused_ = false;
 };
 
 }  // namespace app

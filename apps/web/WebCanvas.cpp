@@ -6,10 +6,13 @@
 #include <cmath>
 
 #include "apps/common/Letterbox.h"
+#include "apps/common/RenderBudget.h"
+#include "apps/web/WebPage.h"
 
 namespace app {
 
-std::unique_ptr<WebCanvas> WebCanvas::Open(bool keepFrame, std::string& error) {
+std::unique_ptr<WebCanvas> WebCanvas::Open(bool keepFrame, long long maxPixels,
+                                           std::string& error) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -30,6 +33,7 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(bool keepFrame, std::string& error) {
 
     std::unique_ptr<WebCanvas> canvas(new WebCanvas());
     canvas->context_ = static_cast<int>(context);
+    canvas->maxPixels_ = maxPixels;
     void* self = canvas.get();
     emscripten_set_touchstart_callback(kSelector, self, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kSelector, self, EM_TRUE, OnTouch);
@@ -39,6 +43,9 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(bool keepFrame, std::string& error) {
     emscripten_set_mousemove_callback(kSelector, self, EM_TRUE, OnMouse);
     // A release anywhere in the page ends a press that began on the canvas.
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnMouse);
+    emscripten_set_webglcontextlost_callback(kSelector, self, EM_TRUE, OnContext);
+    emscripten_set_webglcontextrestored_callback(kSelector, self, EM_TRUE, OnContext);
+    canvas->earlyTap_ = WebPage::TakeEarlyTap();
     canvas->Update();
     return canvas;
 }
@@ -48,25 +55,37 @@ WebCanvas::~WebCanvas() {
     emscripten_webgl_destroy_context(context_);
 }
 
-bool WebCanvas::Update() {
+bool WebCanvas::Update(float bufferScale) {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(kSelector, &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();
-    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
-    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    const RenderBudget::Size capped =
+        RenderBudget::DrawingBuffer(cssWidth, cssHeight, ratio, maxPixels_);
+    bufferFloor_ = RenderBudget::BufferFloor(cssWidth, capped.width);
+    const RenderBudget::Size size =
+        RenderBudget::DrawingBuffer(cssWidth, cssHeight, ratio, maxPixels_, bufferScale);
     cssWidth_ = cssWidth;
     cssHeight_ = cssHeight;
-    if (width == framebufferWidth_ && height == framebufferHeight_)
-        return false;
-    emscripten_set_canvas_element_size(kSelector, width, height);
-    framebufferWidth_ = width;
-    framebufferHeight_ = height;
-    picture_ = Letterbox::Fit(width, height);
-    return true;
+    const bool changed = size.width != framebufferWidth_ || size.height != framebufferHeight_;
+    if (changed) {
+        emscripten_set_canvas_element_size(kSelector, size.width, size.height);
+        framebufferWidth_ = size.width;
+        framebufferHeight_ = size.height;
+        picture_ = Letterbox::Fit(size.width, size.height);
+    }
+    double insets[4];
+    WebPage::CssInsets(insets);
+    const double toPixels = cssWidth_ > 0.0 ? framebufferWidth_ / cssWidth_ : 1.0;
+    for (double& inset : insets)
+        inset *= toPixels;
+    safeInsets_ = Letterbox::SafeInsets(
+        insets, {static_cast<float>(framebufferWidth_), static_cast<float>(framebufferHeight_)},
+        picture_);
+    return changed;
 }
 
-engine::Vec2 WebCanvas::GamePosition(long cssX, long cssY) const {
+engine::Vec2 WebCanvas::GamePosition(double cssX, double cssY) const {
     return Letterbox::ToGame(
         {static_cast<float>(cssX), static_cast<float>(cssY)},
         {static_cast<float>(cssWidth_), static_cast<float>(cssHeight_)},
@@ -80,6 +99,23 @@ engine::Vec2 WebCanvas::CssPoint(engine::Vec2 game) const {
     const float x = picture_.x + game.x;
     const float y = static_cast<float>(framebufferHeight_) - (picture_.y + game.y);
     return {x * toCss, y * toCss};
+}
+
+void WebCanvas::SetHeld(bool held) {
+    if (held && !held_)
+        pointer_.Cancel();
+    held_ = held;
+}
+
+bool WebCanvas::DeliverEarlyTap() {
+    const std::optional<engine::Vec2> tap = earlyTap_;
+    earlyTap_.reset();
+    if (!tap || held_)
+        return false;
+    const engine::Vec2 at = GamePosition(tap->x, tap->y);
+    pointer_.Press(SinglePointer::kMouse, at);
+    pointer_.Release(SinglePointer::kMouse, at);
+    return true;
 }
 
 void WebCanvas::Gestured() {
@@ -96,7 +132,8 @@ int WebCanvas::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) 
         const engine::Vec2 at = canvas.GamePosition(t.clientX, t.clientY);
         switch (type) {
             case EMSCRIPTEN_EVENT_TOUCHSTART:
-                canvas.pointer_.Press(t.identifier, at);
+                if (!canvas.held_)
+                    canvas.pointer_.Press(t.identifier, at);
                 break;
             case EMSCRIPTEN_EVENT_TOUCHMOVE:
                 canvas.pointer_.Move(t.identifier, at);
@@ -121,13 +158,27 @@ int WebCanvas::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) 
     if (event->button != 0)  // the left button is the finger
         return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        canvas.pointer_.Press(SinglePointer::kMouse, at);
+        if (!canvas.held_)
+            canvas.pointer_.Press(SinglePointer::kMouse, at);
         canvas.Gestured();
         return EM_TRUE;
     }
     canvas.pointer_.Release(SinglePointer::kMouse, at);
     canvas.Gestured();
     return EM_FALSE;  // the page's other handlers still see the release
+}
+
+int WebCanvas::OnContext(int type, const void*, void* self) {
+    auto& canvas = *static_cast<WebCanvas*>(self);
+    if (type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST) {
+        if (canvas.contextLost_)
+            canvas.contextLost_();
+        return EM_TRUE;  // the page asks the browser for the context back
+    }
+    emscripten_webgl_make_context_current(canvas.context_);
+    if (canvas.contextRestored_)
+        canvas.contextRestored_();
+    return EM_TRUE;
 }
 
 }  // namespace app
