@@ -2,11 +2,13 @@
 """Serves the built web game: web-server.py SITE_DIR [--bind ADDR] [--port N].
 
 Files go out with their gzip twin (FILE.gz, made by build-web.sh) to browsers
-that accept gzip, with the right types for WebAssembly and the content package,
-and uncached, so a reload after a new build gets the new one. Port 0 picks a
-free port. The first line printed is "serving SITE_DIR on http://ADDR:PORT/".
-It listens on 127.0.0.1 unless another address is given (0.0.0.0 lets phones on
-the same network in); it serves nothing outside SITE_DIR.
+that accept gzip, with the right types for WebAssembly, the content package and
+the web app manifest, and uncached, so a reload after a new build gets the new
+one. Port 0 picks a free port. The first line printed is "serving SITE_DIR on
+http://ADDR:PORT/". It listens on 127.0.0.1 unless another address is given;
+with 0.0.0.0 (every address of this machine, so phones on the same network get
+in) the next lines name the addresses a phone can open. It serves nothing
+outside SITE_DIR. A port already in use is one line naming it and --port.
 
 Every path is resolved, symbolic links included, before anything is opened: what
 leads outside SITE_DIR is not found (404), and so is a folder without an
@@ -16,9 +18,12 @@ connection that sends nothing for --idle-timeout seconds (20) is closed, so
 idle clients cannot hold the server's threads.
 """
 import argparse
+import errno
 import functools
 import http.server
 import os
+import socket
+import subprocess
 import sys
 import urllib.parse
 from http import HTTPStatus
@@ -34,7 +39,30 @@ TYPES = {
     ".data": "application/octet-stream",
     ".js": "text/javascript",
     ".html": "text/html; charset=utf-8",
+    ".json": "application/json",
+    ".webmanifest": "application/manifest+json",
+    ".png": "image/png",
 }
+
+
+def phone_addresses(port):
+    """The IPv4 addresses of this machine that another device can reach (the
+    server listens on IPv4), as URLs: hostname -I's, else the one the default
+    route goes out of."""
+    found = []
+    try:
+        out = subprocess.run(["hostname", "-I"], capture_output=True, text=True, timeout=5).stdout
+        found = [a for a in out.split() if ":" not in a and not a.startswith("127.")]
+    except (OSError, subprocess.SubprocessError):
+        pass
+    if not found:
+        try:
+            with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+                s.connect(("192.0.2.1", 9))  # no packet is sent: this only picks the route
+                found = [s.getsockname()[0]]
+        except OSError:
+            pass
+    return [f"http://{a}:{port}/" for a in found]
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
@@ -109,9 +137,21 @@ def main():
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         sys.exit(f"web-server.py: no index.html in '{args.site}': build the game first (scripts/build-web.sh)")
     handler = functools.partial(SiteHandler, directory=args.site)
-    server = SiteServer((args.bind, args.port), handler)
+    try:
+        server = SiteServer((args.bind, args.port), handler)
+    except OSError as e:
+        if e.errno == errno.EADDRINUSE:
+            sys.exit(f"web-server.py: port {args.port} on {args.bind} is already in use: "
+                     f"choose another with --port N (0 picks a free one)")
+        sys.exit(f"web-server.py: cannot listen on {args.bind} port {args.port}: {e.strerror}")
     host, port = server.server_address[:2]
     print(f"serving {args.site} on http://{host}:{port}/", flush=True)
+    if host == "0.0.0.0":
+        addresses = phone_addresses(port)
+        for url in addresses:
+            print(f"  a phone on this network opens {url}", flush=True)
+        if not addresses:
+            print("  (no network address found: is this machine on a network?)", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

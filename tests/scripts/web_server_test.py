@@ -2,7 +2,8 @@
 the network could send: files and their gzip twins are served; paths that lead
 outside the site (by .. or through symbolic links), folders without an index and
 paths holding a NUL are refused; a burst of connections finds room in the listen
-queue; a silent connection is closed."""
+queue; a silent connection is closed. And as a person starts it: a port in use
+is one line, and every address (0.0.0.0) names the ones a phone can open."""
 import http.client
 import os
 import re
@@ -110,6 +111,49 @@ class WebServerTest(unittest.TestCase):
         with socket.create_connection((self.host, self.port), timeout=10) as idle:
             self.assertEqual(idle.recv(100), b"", "closed by the server, not by our timeout")
         self.assertEqual(self.get("/")[0].status, 200, "and the server goes on")
+
+
+class StartingTheServerTest(unittest.TestCase):
+    """How it starts as a person starts it: a port in use, every address."""
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        with open(os.path.join(self.dir.name, "index.html"), "w") as f:
+            f.write("<p>game</p>")
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_a_port_in_use_is_one_line_naming_it_and_the_option(self):
+        with socket.socket() as held:
+            held.bind(("127.0.0.1", 0))
+            held.listen()
+            port = held.getsockname()[1]
+            run = subprocess.run([sys.executable, SERVER, self.dir.name, "--port", str(port)],
+                                 capture_output=True, text=True, timeout=30)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertEqual(run.stdout, "")
+        self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
+        self.assertRegex(run.stderr, rf"port {port} .*already in use.*--port")
+
+    def test_every_address_names_the_ones_a_phone_can_open(self):
+        server = subprocess.Popen([sys.executable, SERVER, self.dir.name, "--bind", "0.0.0.0",
+                                   "--port", "0"], stdout=subprocess.PIPE, text=True)
+        try:
+            first = server.stdout.readline()
+            match = re.search(r" on http://0\.0\.0\.0:(\d+)/$", first)
+            self.assertTrue(match, first)
+            second = server.stdout.readline().strip()
+            opens = re.fullmatch(r"a phone on this network opens http://([\d.]+):(\d+)/", second)
+            if opens:
+                self.assertEqual(opens.group(2), match.group(1))
+                self.assertFalse(opens.group(1).startswith(("127.", "0.")), second)
+            else:
+                self.assertEqual(second, "(no network address found: is this machine on a network?)")
+        finally:
+            server.terminate()
+            server.wait(timeout=10)
+            server.stdout.close()
 
 
 if __name__ == "__main__":
