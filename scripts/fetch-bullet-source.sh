@@ -4,10 +4,13 @@
 #
 # The web build compiles Bullet for WebAssembly from this source; nothing of it
 # is committed. When the cache already holds an unpacked source it is used as
-# it is. Otherwise apt needs a deb-src entry: when none is configured, a copy of
-# the Debian entries with "Types: deb-src" is written to
-# /etc/apt/sources.list.d/runner-deb-src.sources (only that file, only once;
+# it is. Otherwise apt needs a deb-src entry: when none is configured, one
+# "Types: deb-src" entry per mirror and suite of Debian's entries, with the
+# options of its first entry (scripts/deb-src-entries.py), is written to
+# runner-deb-src.sources in apt's sources folder (only that file, only once;
 # the existing entries are never edited), then the package lists are updated.
+# When apt cannot read its sources with that file, or the update fails, the
+# file is taken back, so apt works as before, and the script says what to do.
 set -euo pipefail
 cache="${1:?usage: fetch-bullet-source.sh CACHE_DIR}"
 mkdir -p "$cache"
@@ -32,41 +35,49 @@ else
     sudo=(false)
 fi
 
+# apt's own idea of where its sources are (APT_CONFIG may point elsewhere).
+eval "$(apt-config shell source_list Dir::Etc::sourcelist/f source_parts Dir::Etc::sourceparts/d)"
+source_list="${source_list:-/etc/apt/sources.list}"
+source_parts="${source_parts:-/etc/apt/sources.list.d/}"
+ours="${source_parts%/}/runner-deb-src.sources"
+
 has_deb_src() {
     grep -qsE '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
-        /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources
+        "$source_list" "${source_parts%/}"/*.list "${source_parts%/}"/*.sources
 }
 
-ours=/etc/apt/sources.list.d/runner-deb-src.sources
+# apt reads its sources (it refuses all of them when two entries for one mirror
+# and suite disagree); its complaint goes to $refusal.
+refusal="$(mktemp)"
+trap 'rm -f "$refusal"' EXIT
+apt_reads_sources() {
+    apt-cache policy >/dev/null 2>"$refusal" && ! grep -q '^E:' "$refusal"
+}
 
-# The deb-src twin of the configured Debian entries, in deb822 form.
-deb_src_entries() {
-    local f
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] && [ "$f" != "$ours" ] || continue
-        # Each stanza whose URIs are Debian's own archive, as a deb-src stanza.
-        awk 'BEGIN { RS = ""; ORS = "\n\n" }
-             /(^|\n)URIs:[^\n]*[./]debian\.org/ && /(^|\n)Types:[^\n]*deb/ {
-                 sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }' "$f"
-    done
-    if [ -f /etc/apt/sources.list ]; then
-        # One-line entries "deb [options] URI SUITE COMPONENTS...".
-        awk '$1 == "deb" && /[.\/]debian\.org/ {
-                 i = 2; opts = "";
-                 if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts " " $i; i++ } opts = opts " " $i; i++ }
-                 comps = ""; for (j = i + 2; j <= NF; j++) comps = comps " " $j;
-                 gsub(/^ +|\[|\]/, "", opts);
-                 print "Types: deb-src"; print "URIs: " $i; print "Suites: " $(i + 1);
-                 print "Components:" comps;
-                 n = split(opts, o, " ");
-                 for (k = 1; k <= n; k++) if (o[k] ~ /^signed-by=/) { sub(/^signed-by=/, "", o[k]); print "Signed-By: " o[k] }
-                 print "" }' /etc/apt/sources.list
-    fi
+take_back() {
+    "${sudo[@]}" rm -f "$ours"
+    echo "fetch-bullet-source.sh: $1; $ours is taken back, so apt reads its sources as before." \
+        "Add a deb-src entry for Debian's archive by hand (a copy of its entry with" \
+        "'Types: deb-src'), then build again" >&2
+    sed 's/^/  /' "$refusal" >&2
+    exit 1
 }
 
 if ! apt-cache showsrc bullet 2>/dev/null | grep -q '^Package: bullet'; then
+    wrote=false
+    # A file of ours that apt refuses (an earlier version of this script wrote
+    # one entry per line naming a mirror): taken back and written again.
+    if [ -f "$ours" ] && ! apt_reads_sources; then
+        echo "fetch-bullet-source.sh: apt refuses $ours; writing it again" >&2
+        "${sudo[@]}" rm -f "$ours"
+    fi
     if ! has_deb_src; then
-        entries="$(deb_src_entries)"
+        if ! apt_reads_sources; then
+            echo "fetch-bullet-source.sh: apt cannot read its sources (none of them ours):" >&2
+            sed 's/^/  /' "$refusal" >&2
+            exit 1
+        fi
+        entries="$(python3 "$(dirname "$0")/deb-src-entries.py" "$source_list" "$source_parts" --skip "$ours")"
         if [ -z "$entries" ]; then
             echo "fetch-bullet-source.sh: no Debian entry in apt's sources to derive a deb-src entry from" >&2
             exit 1
@@ -76,8 +87,15 @@ if ! apt-cache showsrc bullet 2>/dev/null | grep -q '^Package: bullet'; then
         printf '%s\n' "$entries" >"$tmp"
         "${sudo[@]}" install -m 0644 "$tmp" "$ours"
         rm -f "$tmp"
+        wrote=true
+        apt_reads_sources || take_back "apt cannot read its sources with the deb-src entries"
     fi
-    "${sudo[@]}" apt-get update -q >&2
+    if ! "${sudo[@]}" apt-get update -q >&2 2>"$refusal"; then
+        "$wrote" && take_back "apt-get update failed with the deb-src entries"
+        echo "fetch-bullet-source.sh: apt-get update failed:" >&2
+        cat "$refusal" >&2
+        exit 1
+    fi
 fi
 
 work="$cache/download"
