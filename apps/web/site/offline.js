@@ -15,13 +15,31 @@
 (function () {
   var workers = navigator.serviceWorker;
 
+  var LOOK_FOR_WAITING_MS = 250;
+
+  // The registration a page gets at its start may not show its waiting worker
+  // yet (Chromium fills it in some milliseconds later), so it is looked for a
+  // short while, alongside the download.
+  function waitingWorker(registration) {
+    return new Promise(function (found) {
+      var since = performance.now();
+      (function look() {
+        if (registration.waiting) return found(registration.waiting);
+        if (performance.now() - since > LOOK_FOR_WAITING_MS) return found(null);
+        setTimeout(look, 20);
+      })();
+    });
+  }
+
   function ready() {
-    if (!workers) return Promise.resolve();
+    if (!workers || !workers.controller) return Promise.resolve();
     return workers.getRegistration().then(function (registration) {
-      if (!registration || !registration.waiting || !workers.controller) return;
+      return registration ? waitingWorker(registration) : null;
+    }).then(function (waiting) {
+      if (!waiting) return;
       return new Promise(function (start) {
         workers.addEventListener("controllerchange", function () { location.reload(); });
-        registration.waiting.postMessage("take-over");
+        waiting.postMessage("take-over");
         setTimeout(start, 5000);  // a worker that never takes over does not keep the game back
       });
     }).catch(function () {});
