@@ -1,116 +1,30 @@
 // The web game in Debian's Chromium: a phone held upright (360 x 640 CSS
 // pixels at three device pixels each, touch), driven by real touch events.
 //
-// RUNNER_WEB_URL is the served game (scripts/test-web.sh serves it on
-// 127.0.0.1); CHROMIUM names the browser (default: chromium on PATH);
 // RUNNER_WEB_SHOTS is where the menu and play pictures go (optional);
-// RUNNER_SIM is the simulator that plays a replay saved from the page again.
-import { test, before, after } from 'node:test';
+// RUNNER_SIM is the simulator that plays a replay saved from the page again;
+// harness.mjs says what else is read from the environment.
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import {
+  useBrowser, openGame, waitForFirstFrame, objectAt, waitForObject, waitForLine, canvasColours,
+  storedLevel, playerX, recordKey, phone as phoneOf, wait, url,
+} from './harness.mjs';
 
-const url = process.env.RUNNER_WEB_URL;
 const shots = process.env.RUNNER_WEB_SHOTS;
-const recordKey = 'ember-dash/PlayerData';
-const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const wait = { timeout: 60000 };
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  try {
-    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  } catch {
-    throw new Error('no chromium on PATH: install it (scripts/setup.sh browser) or set CHROMIUM');
-  }
-}
-
-let browser;
-before(async () => {
-  assert.ok(url, 'RUNNER_WEB_URL must name the served game (scripts/test-web.sh sets it)');
-  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--disable-quic'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root cannot use the sandbox
-  browser = await chromium.launch({ executablePath: chromiumPath(), args });
-});
-after(async () => { await browser?.close(); });
-
-// A page of the game in a fresh phone profile, with its console lines collected;
-// `query` adds to the address's query ('&autoplay').
-async function openGame(context, query = '') {
-  const page = await context.newPage();
-  const lines = [];
-  page.on('console', (m) => lines.push(m.text()));
-  page.on('pageerror', (e) => lines.push('pageerror: ' + e.message));
-  await page.goto(url + '?keep-frame' + query);
-  await waitForFirstFrame(page, lines);
-  return { page, lines };
-}
-
-async function waitForFirstFrame(page, lines) {
-  try {
-    await page.waitForFunction(() => window.Module && Module.firstFrameTime > 0, null, wait);
-  } catch (e) {
-    throw new Error('the game drew no frame; console:\n' + lines.join('\n'));
-  }
-}
-
-const sceneDump = (page) =>
-  page.evaluate(() => JSON.parse(Module.ccall('runner_scene_dump', 'string')));
-
-async function objectAt(page, objectPath) {
-  const found = (await sceneDump(page)).objects.find((o) => o.path === objectPath);
-  assert.ok(found, `no object '${objectPath}' in the scene`);
-  return found;
-}
-
-// Waits until `predicate(object)` holds for the object at `objectPath`.
-async function waitForObject(page, objectPath, predicate, what) {
-  const deadline = Date.now() + wait.timeout;
-  let last;
-  while (Date.now() < deadline) {
-    last = await objectAt(page, objectPath);
-    if (predicate(last)) return last;
-    await page.waitForTimeout(100);
-  }
-  assert.fail(`${what}: '${objectPath}' is ${JSON.stringify(last)}`);
-}
-
-async function waitForLine(lines, line, page) {
-  const deadline = Date.now() + wait.timeout;
-  while (!lines.some((l) => l.includes(line))) {
-    if (Date.now() > deadline) assert.fail(`no console line '${line}'; console:\n${lines.join('\n')}`);
-    await page.waitForTimeout(100);
-  }
-}
-
-// How many distinct colours (in steps of 16) a 90 x 160 copy of the canvas holds.
-const canvasColours = (page) => page.evaluate(() => {
-  const copy = document.createElement('canvas');
-  copy.width = 90;
-  copy.height = 160;
-  const g = copy.getContext('2d');
-  g.drawImage(document.getElementById('canvas'), 0, 0, copy.width, copy.height);
-  const d = g.getImageData(0, 0, copy.width, copy.height).data;
-  const seen = new Set();
-  for (let i = 0; i < d.length; i += 4) seen.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | d[i + 2] >> 4);
-  return seen.size;
-});
+const phone = phoneOf();
+const browserOf = useBrowser();
 
 async function screenshot(page, name) {
   if (shots) await page.screenshot({ path: path.join(shots, `web-${name}.png`) });
 }
 
-const storedLevel = (page) =>
-  page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null')?.level, recordKey);
-
-const playerX = async (page) => (await objectAt(page, 'Player')).position[0];
-
 test('a phone plays: menu, tap to play, steering by a held finger, a win that is saved', async () => {
-  const context = await browser.newContext(phone);
+  const context = await browserOf().newContext(phone);
   const { page, lines } = await openGame(context);
 
   // The canvas fills the phone's screen at its full pixel count.
@@ -185,7 +99,7 @@ test('a phone plays: menu, tap to play, steering by a held finger, a win that is
 });
 
 test('a first press held into the run: sound from the first moment allowed, with what already plays; blows vibrate', async () => {
-  const context = await browser.newContext(phone);
+  const context = await browserOf().newContext(phone);
   await context.addInitScript(() => {
     window.vibrations = [];
     navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
@@ -222,28 +136,36 @@ test('a first press held into the run: sound from the first moment allowed, with
   await context.close();
 });
 
-test('a corrupt stored record is kept aside, reported in the console, and a fresh game starts', async () => {
-  const context = await browser.newContext(phone);
-  const corrupt = '{"level": "seven"';
-  await context.addInitScript(([key, text]) => {
+// Records the game cannot read, each kept aside whole: broken JSON, and a sound
+// record followed by a NUL and more, which a reader of C strings took for the
+// sound record alone and wrote over.
+const unreadableRecords = [
+  { what: 'broken JSON', text: '{"level": "seven"', why: 'parse error' },
+  { what: 'a NUL byte after a record', text: '{"level":3}\u0000junk', why: 'a NUL byte at line 1' },
+];
+
+for (const { what, text, why } of unreadableRecords) test(`a stored record of ${what} is kept aside whole, reported in the console, and a fresh game starts`, async () => {
+  const context = await browserOf().newContext(phone);
+  await context.addInitScript(([key, stored]) => {
     if (!sessionStorage.getItem('seeded')) {
       sessionStorage.setItem('seeded', '1');
-      localStorage.setItem(key, text);
+      localStorage.setItem(key, stored);
     }
-  }, [recordKey, corrupt]);
+  }, [recordKey, text]);
   const { page, lines } = await openGame(context);
   const report = lines.find((l) => l.includes('saved data under "PlayerData" cannot be read'));
   assert.ok(report, 'the console names the unreadable record:\n' + lines.join('\n'));
   assert.match(report, /^\[error\] .*kept under "PlayerData\.unreadable\.1"/);
+  assert.ok(report.includes(why), report);
   assert.equal(await page.evaluate(() => localStorage.getItem('ember-dash/PlayerData.unreadable.1')),
-               corrupt, 'the unreadable text is kept as it was');
+               text, 'the unreadable text is kept as it was, every character of it');
   assert.equal(await storedLevel(page), 0, 'a fresh record replaces it');
   assert.ok(lines.includes('[info] NEW GAME STARTED'));
   await context.close();
 });
 
 test('a stored record the browser refuses to read is reported, and the run never writes over it', async () => {
-  const context = await browser.newContext(phone);
+  const context = await browserOf().newContext(phone);
   const stored = '{"level":5,"totalStars":0,"money":0,"lastEarned":0,"keys":0}';
   await context.addInitScript(([key, text]) => {
     localStorage.setItem(key, text);
@@ -285,7 +207,7 @@ const replaySavers = [
 ];
 
 for (const { way, query, save } of replaySavers) test(`${way} saves the session as a replay that the simulator plays to the same results`, async () => {
-  const context = await browser.newContext({ ...phone, acceptDownloads: true });
+  const context = await browserOf().newContext({ ...phone, acceptDownloads: true });
   const { page, lines } = await openGame(context, '&dev' + query);
   await page.touchscreen.tap(180, 400);
   await waitForLine(lines, '[info] Lvl started 0', page);
