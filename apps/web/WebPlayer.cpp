@@ -115,7 +115,7 @@ bool WebPlayer::Start(const std::vector<std::string>& args, std::string& error) 
     SessionOptions session = options_.session;
     session.screenWidth = static_cast<int>(canvas_->Picture().width);
     session.screenHeight = static_cast<int>(canvas_->Picture().height);
-    session.safeArea = canvas_->SafeInsets();
+    session.safeArea = SafeInsets();
     std::vector<std::string> errors;
     if (!session_.Start(input_.SessionFor(session), errors)) {
         for (const std::string& e : errors)
@@ -143,6 +143,11 @@ bool WebPlayer::MakeRenderer(std::string& error) {
     return true;
 }
 
+engine::ScreenInsets WebPlayer::SafeInsets() const {
+    return options_.session.safeArea != engine::ScreenInsets{} ? options_.session.safeArea
+                                                               : canvas_->SafeInsets();
+}
+
 void WebPlayer::FrameCallback(void* self) {
     static_cast<WebPlayer*>(self)->Frame();
 }
@@ -161,8 +166,8 @@ void WebPlayer::Frame() {
                                  picture);
         budget_.Settle();
     }
-    if (!input_.Replaying() && canvas_->SafeInsets() != engine::Screen::SafeInsets())
-        engine::Screen::SetSafeInsets(canvas_->SafeInsets());
+    if (!input_.Replaying() && SafeInsets() != engine::Screen::SafeInsets())
+        engine::Screen::SetSafeInsets(SafeInsets());
 
     Hold((drewFirstFrame_ ? WebPage::Holds() : 0) | (renderer_ ? 0 : kHoldPicture));
     if (holds_ != 0) {

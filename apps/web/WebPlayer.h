@@ -11,7 +11,9 @@
 // frames stay readable for screenshots), --max-pixels N (the drawing buffer's
 // cap, 0 for none; default 1080 x 2340) and --render-scale auto|F (the world's
 // and the drawing buffer's resolution following the frame rate, or the world's
-// fixed and the buffer at its cap; RenderBudget.h). Content is
+// fixed and the buffer at its cap; RenderBudget.h). The safe-area insets are
+// the page's (env(safe-area-inset-*)) unless --safe-area gives others, in the
+// picture's pixels (a phone's notch tried in a desktop browser). Content is
 // packed into the build under /content; saves go under the key prefix
 // "ember-dash/" (--data changes it). After the first frame is drawn the page's
 // Module.onFirstFrame() is called; a failure to start goes to
@@ -79,6 +81,8 @@ private:
     WebPlayer() = default;
     bool Start(const std::vector<std::string>& args, std::string& error);
     bool MakeRenderer(std::string& error);
+    // The page's insets, or --safe-area's when given (a phone's, tried on a desktop).
+    engine::ScreenInsets SafeInsets() const;
     void Frame();
     void Hold(int holds);
     void PictureLost();
