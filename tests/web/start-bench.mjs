@@ -1,6 +1,8 @@
 // Benchmark, not a test: how big the web game is and how soon it draws.
 //   node start-bench.mjs URL SITE_DIR [RUNS]
-// Prints each file's size raw and gzip (what the serve script sends), and the
+// Prints each file of the site with its size raw and gzip (what the serve
+// script sends; the service worker and the icons are fetched after the first
+// frame), and the
 // time from navigation to the first drawn frame in headless Chromium on the
 // test's phone (360 x 640 at 3 device pixels), over RUNS fresh page loads
 // (default 7): median, fastest and slowest, and when the runtime was ready
@@ -21,15 +23,18 @@ const runs = Number(runsArg ?? 7);
 const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(8) + ' KB';
 let raw = 0;
 let packed = 0;
-console.log('file           raw          gzip');
-for (const name of ['runner.wasm', 'runner.js', 'runner.data', 'index.html']) {
+console.log('file                    raw          gzip');
+// The game's three files first, then the page's own (files.json lists them all).
+const game = ['runner.wasm', 'runner.js', 'runner.data'];
+const listed = Object.keys(JSON.parse(fs.readFileSync(path.join(site, 'files.json'), 'utf8')).bytes);
+for (const name of [...game, ...listed.filter((n) => !game.includes(n)), 'files.json', 'service-worker.js']) {
   const r = fs.statSync(path.join(site, name)).size;
   const g = fs.statSync(path.join(site, name + '.gz')).size;
   raw += r;
   packed += g;
-  console.log(name.padEnd(12) + kb(r) + '   ' + kb(g));
+  console.log(name.padEnd(21) + kb(r) + '   ' + kb(g));
 }
-console.log('total'.padEnd(12) + kb(raw) + '   ' + kb(packed));
+console.log('total'.padEnd(21) + kb(raw) + '   ' + kb(packed));
 
 const executablePath = process.env.CHROMIUM ||
   execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
