@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/platform/Log.h"
 
@@ -11,16 +12,12 @@ namespace {
 
 // Every call answers with null (no entry, or success) or a text made with
 // malloc whose first letter says what the rest is: 'v' a value, 'e' the
-// browser's error, 'c' a write refused because the stored value is not the
-// expected one; its length in bytes (the letter included) goes to
+// browser's error; its length in bytes (the letter included) goes to
 // `answerLength`. The caller frees it. Values cross as UTF-8 bytes of a given
 // length both ways, so a NUL inside a value is kept like any other character.
-// A write with `expect` 1 requires the key to have no entry, with 2 to hold the
-// `expected` text; with 0 it writes whatever is there.
 // clang-format off
 EM_JS(char*, runner_js_local_storage, (int op, const char* key, const char* value,
-                                        int valueLength, int expect, const char* expected,
-                                        int expectedLength, int* answerLength), {
+                                        int valueLength, int* answerLength), {
     function answer(kind, text) {
         const bytes = new TextEncoder().encode(kind + text);
         const p = _malloc(bytes.length + 1);
@@ -29,7 +26,6 @@ EM_JS(char*, runner_js_local_storage, (int op, const char* key, const char* valu
         HEAP32[answerLength >> 2] = bytes.length;
         return p;
     }
-    const text = (p, n) => new TextDecoder().decode(HEAPU8.subarray(p, p + n));
     try {
         const storage = window.localStorage;
         if (!storage)
@@ -44,12 +40,7 @@ EM_JS(char*, runner_js_local_storage, (int op, const char* key, const char* valu
             const found = storage.getItem(name);
             return found == null ? 0 : answer("v", found);
         }
-        if (expect != 0) {
-            const now = storage.getItem(name);
-            if (expect == 1 ? now != null : now !== text(expected, expectedLength))
-                return answer("c", "");
-        }
-        storage.setItem(name, text(value, valueLength));
+        storage.setItem(name, new TextDecoder().decode(HEAPU8.subarray(value, value + valueLength)));
         return 0;
     } catch (e) {
         return answer(
@@ -65,15 +56,10 @@ struct Answer {
     std::string text;
 };
 
-Answer Call(Op op, const std::string& key, std::string_view value = {},
-            const std::optional<std::string>* expected = nullptr) {
+Answer Call(Op op, const std::string& key, std::string_view value = {}) {
     int length = 0;
-    const int expect = expected == nullptr ? 0 : expected->has_value() ? 2 : 1;
-    const std::string_view expectedText =
-        expected != nullptr && expected->has_value() ? std::string_view(**expected) : "";
     char* raw = runner_js_local_storage(op, key.c_str(), value.data(),
-                                        static_cast<int>(value.size()), expect, expectedText.data(),
-                                        static_cast<int>(expectedText.size()), &length);
+                                        static_cast<int>(value.size()), &length);
     Answer a;
     if (raw != nullptr) {
         a.kind = raw[0];
@@ -109,13 +95,12 @@ StoreRead LocalStorageStore::Read(std::string_view key) {
         read.error = std::move(a.text);
         return read;
     }
-    std::optional<std::string>& seen = seen_[std::string(key)];
     if (a.kind == 'v') {
         read.status = StoreRead::Status::Found;
         read.value = std::move(a.text);
-        seen = read.value;
+        seen_[std::string(key)] = std::hash<std::string_view>{}(read.value);
     } else {
-        seen.reset();
+        seen_[std::string(key)] = std::nullopt;
     }
     return read;
 }
@@ -132,20 +117,28 @@ std::optional<std::string> LocalStorageStore::Get(std::string_view key) {
 }
 
 bool LocalStorageStore::Set(std::string_view key, std::string_view value) {
-    const auto seen = seen_.find(key);
-    const Answer a =
-        Call(kSet, StorageKey(key), value, seen != seen_.end() ? &seen->second : nullptr);
-    if (a.kind == 'c') {
-        Log::Error("storage: '" + std::string(key) +
-                   "' was changed by another tab of the game since this one read it; this "
-                   "tab's change is not written over it");
-        return false;
+    if (const auto seen = seen_.find(key); seen != seen_.end()) {
+        const Answer now = Call(kGet, StorageKey(key));
+        if (now.kind == 'e') {
+            Log::Error("storage: '" + std::string(key) +
+                       "' is not written: what it holds now cannot be read (" + now.text + ")");
+            return false;
+        }
+        const std::optional<std::size_t> stored =
+            now.kind == 'v' ? std::optional(std::hash<std::string_view>{}(now.text)) : std::nullopt;
+        if (stored != seen->second) {
+            Log::Error("storage: '" + std::string(key) +
+                       "' was changed by another tab of the game since this one read it; this "
+                       "tab's change is not written over it");
+            return false;
+        }
     }
+    const Answer a = Call(kSet, StorageKey(key), value);
     if (a.kind == 'e') {
         Log::Error("storage: cannot write '" + std::string(key) + "' to local storage: " + a.text);
         return false;
     }
-    seen_[std::string(key)] = std::string(value);
+    seen_[std::string(key)] = std::hash<std::string_view>{}(value);
     return true;
 }
 

@@ -11,7 +11,8 @@
 // this store last saw: one that another tab changed meanwhile is never written
 // over by this tab's older copy (the Set fails with an error saying so; one tab
 // plays at a time, site/one-tab.js, and this keeps the rule where that fails).
-// Keys this store never read nor wrote are written as they come. A refused write (the origin's
+// Keys this store never read nor wrote are written as they come; one whose value
+// cannot be read before it is written again is not written. A refused write (the origin's
 // quota is full, the user turned storage off) returns false with an error naming the key and the
 // browser's reason. A refused read is a failed read (Read), never "no entry",
 // so the game does not write a fresh record over progress it could not see; Get
@@ -19,6 +20,7 @@
 // Requires emscripten (the calls go to JavaScript); the desktop uses SqliteStore.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,8 +45,9 @@ private:
     std::string StorageKey(std::string_view key) const;
 
     std::string prefix_;
-    // Per key, the value this store last read or wrote (nullopt: no entry).
-    std::map<std::string, std::optional<std::string>, std::less<>> seen_;
+    // Per key, a hash of the value this store last read or wrote (nullopt: no
+    // entry); what the key holds when it is written again is compared with it.
+    std::map<std::string, std::optional<std::size_t>, std::less<>> seen_;
 };
 
 }  // namespace engine
