@@ -37,7 +37,7 @@ public:
     static constexpr double kMinBufferDensity = 2.0;  // drawing buffer pixels a CSS pixel
     static constexpr int kSettleFrames = 8;
     static constexpr int kWindowFrames = 16;
-    static constexpr int kCoolDownFrames = 120;
+    static constexpr int kCoolDownFrames = 60;
     static constexpr int kMaxFailedSteps = 3;
     static constexpr double kTargetFrame = 1.0 / 60.0;
     static constexpr double kSlowFrame = 1.0 / 50.0;
