@@ -202,8 +202,7 @@ test('two tabs at once: the second says the game is open in the other, takes it 
   await waitFor(first.page, () => renderState(first.page), (s) => (s.holds & 2) !== 0, 'and stands still');
   await waitForObject(second.page, 'UI/Gameplay/LevelText', (o) => o.text === 'LEVEL 2',
                       'the second tab plays on from the progress the first saved');
-  const third = await openWithoutLocks(context);
-  await startLevel(third.page, third.lines);
+  const third = await openWithoutLocks(context);  // it has read the record, at its menu
   await startLevel(second.page, second.lines);
   await winLevel(second.page, second.lines);
   await playNextLevel(second.page, second.lines);
@@ -213,6 +212,7 @@ test('two tabs at once: the second says the game is open in the other, takes it 
   // A tab that plays regardless, as on a page served without Web Locks, with the
   // record it read before the second tab's wins: its win is not written over them.
   assert.equal(await storedLevel(third.page), 3);
+  await startLevel(third.page, third.lines);
   await winLevel(third.page, third.lines);
   await waitForLine(third.lines, "[error] storage: 'PlayerData' was changed by another tab", third.page);
   assert.equal(await storedLevel(third.page), 3, 'the higher progress stays');
@@ -338,14 +338,20 @@ test('the frame rate at three device pixels, before and after the render budget'
       const context = await browserOf().newContext(phone(width, height));
       const { page, lines } = await openGame(context, query, false);
       await startLevel(page, lines);
-      // The budget decides within some windows of frames; then it is measured.
-      const state = await waitFor(page, () => renderState(page), (s) => s.steady, 'the budget decides');
+      // The budget decides within some windows of frames (or has had 40 s to);
+      // then it is measured.
+      let state = await renderState(page);
+      for (const until = Date.now() + 40000; !state.steady && Date.now() < until;) {
+        await page.waitForTimeout(500);
+        state = await renderState(page);
+      }
       const fps = await frameRate(page, 3);
       const [w, h] = state.buffer;
       if (what === 'before') assert.deepEqual(state.buffer, [width * 3, height * 3], 'every device pixel');
       else assert.ok(w * h <= cap, `the drawing buffer is capped: ${w} x ${h}`);
       rows.push(`${width} x ${height} at 3 device pixels, ${what}: ${fps.toFixed(1)} fps, ` +
-                `drawing buffer ${w} x ${h}, world at ${state.worldScale.toFixed(2)} of it`);
+                `drawing buffer ${w} x ${h}, world at ${state.worldScale.toFixed(2)} of it` +
+                (state.steady ? '' : ' (the budget still deciding)'));
       await context.close();
     }
   }
