@@ -83,7 +83,7 @@ bool RenderBudget::FrameTook(double seconds) {
     if (steady_)
         return false;
     const float floor = lower == Scale::World ? kMinScale : bufferFloor_;
-    const double pixels = std::clamp(kTargetFrame / median, 0.5, 0.9);
+    const double pixels = std::clamp(kTargetFrame / median, 0.5, 0.7);
     stepped_ = lower;
     beforeStep_ = Of(lower);
     stepFrom_ = median;

@@ -10,7 +10,8 @@
 // the start, a step or Settle() (a resize, a pause) are not measured; then every
 // kWindowFrames frames the median interval decides. Slower than kSlowFrame (50
 // frames a second), the picture loses pixels in proportion to the time over
-// kTargetFrame (a 60 Hz display's frame), from 10 % to half of them a step:
+// kTargetFrame (a 60 Hz display's frame), from 30 % to half of them a step
+// (enough for its effect to stand out of the frames' own unevenness):
 // first the world's (WorldScale, GlRenderer::SetWorldScale: the interface stays
 // at the drawing buffer's full resolution, so its text stays sharp) down to
 // kMinScale on each axis, then the drawing buffer's (BufferScale) down to
