@@ -73,6 +73,8 @@ bool WebCanvas::Update(float bufferScale) {
         framebufferWidth_ = size.width;
         framebufferHeight_ = size.height;
         picture_ = Letterbox::Fit(size.width, size.height);
+        if (const std::optional<long> owner = pointer_.Owner())
+            pointer_.Move(*owner, GamePosition(ownerAt_.x, ownerAt_.y));
     }
     double insets[4];
     WebPage::CssInsets(insets);
@@ -99,6 +101,11 @@ engine::Vec2 WebCanvas::CssPoint(engine::Vec2 game) const {
     const float x = picture_.x + game.x;
     const float y = static_cast<float>(framebufferHeight_) - (picture_.y + game.y);
     return {x * toCss, y * toCss};
+}
+
+void WebCanvas::Follow(long contact, double cssX, double cssY) {
+    if (pointer_.Owner() == contact)
+        ownerAt_ = {static_cast<float>(cssX), static_cast<float>(cssY)};
 }
 
 void WebCanvas::SetHeld(bool held) {
@@ -134,9 +141,11 @@ int WebCanvas::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) 
             case EMSCRIPTEN_EVENT_TOUCHSTART:
                 if (!canvas.held_)
                     canvas.pointer_.Press(t.identifier, at);
+                canvas.Follow(t.identifier, t.clientX, t.clientY);
                 break;
             case EMSCRIPTEN_EVENT_TOUCHMOVE:
                 canvas.pointer_.Move(t.identifier, at);
+                canvas.Follow(t.identifier, t.clientX, t.clientY);
                 break;
             default:  // touchend, touchcancel
                 canvas.pointer_.Release(t.identifier, at);
@@ -153,6 +162,7 @@ int WebCanvas::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) 
     const engine::Vec2 at = canvas.GamePosition(event->clientX, event->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         canvas.pointer_.Move(SinglePointer::kMouse, at);
+        canvas.Follow(SinglePointer::kMouse, event->clientX, event->clientY);
         return EM_TRUE;
     }
     if (event->button != 0)  // the left button is the finger
@@ -160,6 +170,7 @@ int WebCanvas::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) 
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         if (!canvas.held_)
             canvas.pointer_.Press(SinglePointer::kMouse, at);
+        canvas.Follow(SinglePointer::kMouse, event->clientX, event->clientY);
         canvas.Gestured();
         return EM_TRUE;
     }

@@ -9,12 +9,16 @@
 // changed (a rotation, a resize, a zoom), sizes the drawing buffer to the
 // screen's pixels, no more than maxPixels of them in the same shape and fewer
 // where the render budget says so (RenderBudget::DrawingBuffer; the browser
-// scales it up), and fits the picture again (Letterbox.h). It also reads the page's safe-area
-// insets and gives them in the game's pixels (SafeInsets). Touches go through SinglePointer (the
-// first finger down owns the pointer until it lifts); touch handlers return true, so the browser
-// sends no emulated mouse events and does not scroll or zoom. The mouse is the pointer where there
-// is no touch. While the game is held (SetHeld) presses are ignored and a finger that was down
-// lifts. A lost WebGL context is reported (OnContextLost) with the page told it may be restored,
+// scales it up), and fits the picture again (Letterbox.h). It also reads the
+// page's safe-area insets and gives them in the game's pixels (SafeInsets).
+// Touches go through SinglePointer (the first finger down owns the pointer
+// until it lifts); touch handlers return true, so the browser sends no emulated
+// mouse events and does not scroll or zoom. The mouse is the pointer where there
+// is no touch. A finger held while the picture changes (the browser's bars
+// coming and going, the render budget's steps) is given to the game again at
+// its place in the new picture, so it keeps its lane. While the game is held
+// (SetHeld) presses are ignored and a finger that was down lifts. A lost WebGL
+// context is reported (OnContextLost) with the page told it may be restored,
 // and a restored one too (OnContextRestored, the context then current again).
 // One canvas per page.
 #pragma once
@@ -78,6 +82,8 @@ public:
 private:
     WebCanvas() = default;
     engine::Vec2 GamePosition(double cssX, double cssY) const;
+    // Where the contact is now (CSS pixels), kept when it owns the pointer.
+    void Follow(long contact, double cssX, double cssY);
     void Gestured();
 
     static int OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
@@ -95,6 +101,7 @@ private:
     float bufferFloor_ = 1.f;
     bool held_ = false;
     std::optional<engine::Vec2> earlyTap_;  // CSS pixels
+    engine::Vec2 ownerAt_{};                // where the pointer's owner last was, CSS pixels
     SinglePointer pointer_;
     std::function<void()> gesture_;
     std::function<void()> contextLost_;
