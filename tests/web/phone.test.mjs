@@ -64,7 +64,8 @@ test('the loading counts every byte, the code too, and a tap made meanwhile star
 // level, and opened sideways then turned upright. Sideways, the page says to turn
 // the phone and the game stands still; upright again, a finger steers into each
 // of the three lanes (x 0, 2.5 and 5 across the band from 10 % to 90 % of the
-// width) whatever width the game was started at.
+// width) whatever width the game was started at, and a finger held in its lane
+// keeps it while the window's size changes the picture's.
 const turns = [
   { width: 390, height: 844, openedSideways: false },
   { width: 412, height: 915, openedSideways: true },
@@ -111,6 +112,16 @@ for (const { width, height, openedSideways } of turns) test(`a ${width} x ${heig
     at = width * fraction;
     await waitForObject(page, 'Player', (o) => Math.abs(o.position[0] - x) < 0.3,
                         `the finger at ${fraction * 100} % of the width steers to x ${x}`);
+  }
+  // The finger stays down in the middle while the page's window is made taller
+  // and back (a split screen, a foldable): the drawing buffer, capped, gets
+  // narrower and wider again, and the finger keeps its lane.
+  for (const size of [{ width, height: 1200 }, upright]) {
+    await page.setViewportSize(size);
+    await waitFor(page, () => renderState(page), (s) => s.picture[3] > 0 &&
+                  Math.abs(s.buffer[1] / s.buffer[0] - size.height / size.width) < 0.01, 'the new picture');
+    await page.waitForTimeout(300);
+    assert.ok(Math.abs(await playerX(page) - 2.5) < 0.3, `still in the middle lane at ${size.height} tall`);
   }
   await hand.up();
   assert.ok(!lines.some((l) => l.startsWith('pageerror')), lines.join('\n'));
