@@ -308,18 +308,20 @@ test('a new version of the files is picked up at the next start, never in the mi
       fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replaceAll(first, 'a-new-build'));
       fs.rmSync(file + '.gz', { force: true });
     }
-    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    await waitFor(page, () => page.evaluate(async () =>
-      !!(await navigator.serviceWorker.getRegistration())?.waiting), (w) => w, 'the new worker waits');
+    await page.evaluate(async () => {
+      navigator.serviceWorker.addEventListener('controllerchange', () => { window.newWorkerTookOver = true; });
+      await (await navigator.serviceWorker.getRegistration()).update();
+    });
+    // The new worker installs and takes over while the level plays.
+    await waitFor(page, () => page.evaluate(() => !!window.newWorkerTookOver), (w) => w,
+                  'the new worker takes over');
     const playing = await gameTime(page);
-    await page.waitForTimeout(1000);
-    assert.ok(await gameTime(page) > playing + 0.5, 'the level plays on');
+    await waitFor(page, () => gameTime(page), (t) => t > playing + 0.5, 'the level plays on');
     assert.equal(await page.evaluate(() => EmberLoader.version), first, 'with the files it started with');
+    assert.ok(!lines.some((l) => l.startsWith('pageerror')), lines.join('\n'));
 
     lines.length = 0;
     await page.reload();
-    // The page takes the new worker and reloads itself once (the probe may meet
-    // the page between the two).
     await waitFor(page, () => page.evaluate(() => window.EmberLoader?.version).catch(() => null),
                   (v) => v === 'a-new-build', 'the next start plays the new files');
     await waitForFirstFrame(page, lines);

@@ -5,8 +5,9 @@
 // the three against their sizes in files.json (written by the build), so it
 // says 100 % only once all of them are in. The game then starts from those bytes
 // (Module.wasmBinary, Module.getPreloadedPackage: nothing is fetched twice) as
-// soon as this tab may play (one-tab.js) and no newer version of the files waits
-// to take over (offline.js). Without files.json the status counts what has come.
+// soon as this tab may play (one-tab.js), unless a new version of the files took
+// over meanwhile and the page reloads onto it (offline.js). Without files.json
+// the status counts what has come.
 // A download or a start that fails says so on the page, and so does the game
 // when it cannot start (Module.showFailure). EmberLoader.version is the version
 // of the files being played (files.json), EmberLoader.bytes what was downloaded.
@@ -91,8 +92,9 @@
       showProgress();
     });
   var downloads = GAME_FILES.map(download);
-  Promise.all([Promise.all(downloads), sizes, window.EmberTabs.acquire(), window.EmberOffline.ready()])
+  Promise.all([Promise.all(downloads), sizes, window.EmberTabs.acquire()])
     .then(function (ready) {
+      if (!window.EmberOffline.starting()) return;  // reloading onto a new version of the files
       var bytes = ready[0];
       showStatus("Starting…");
       Module.wasmBinary = bytes[1];

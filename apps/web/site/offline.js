@@ -5,44 +5,41 @@
 // EmberOffline.register() is called once the game has drawn its first frame, so
 // the worker's own download does not slow the first one. A new build has a new
 // worker (its files' version is stamped into it); the browser finds it at a
-// later start and installs it beside the running one, where it waits: the game
-// in play goes on with the files it started with. EmberOffline.ready(), which the
-// page waits for before it starts the game, lets a waiting worker take over and
-// reloads the page once, so new files are played from a start, never in the
-// middle of a level. Service workers need a secure page (https, or 127.0.0.1 on
-// this machine); elsewhere the game plays online only.
+// later start, installs it and lets it take over while the game plays. A game
+// that has started holds all its files in memory, so it plays on with the files
+// it started with and the new ones come at the next start, never in the middle
+// of a level. Only a page whose game has not started yet (it may have read some
+// files of the old version and would read the rest from the new) reloads when
+// its worker changes: EmberOffline.starting() tells that the game's files are
+// all in and the game starts now, and is false when the page is reloading
+// instead. Service workers need a secure page (https, or 127.0.0.1 on this
+// machine); elsewhere the game plays online only.
 "use strict";
 (function () {
   var workers = navigator.serviceWorker;
+  var controllerAtLoad = workers ? workers.controller : null;
+  var started = false;
+  var reloading = false;
 
-  var LOOK_FOR_WAITING_MS = 250;
+  function reload() {
+    reloading = true;
+    location.reload();
+  }
 
-  // The registration a page gets at its start may not show its waiting worker
-  // yet (Chromium fills it in some milliseconds later), so it is looked for a
-  // short while, alongside the download.
-  function waitingWorker(registration) {
-    return new Promise(function (found) {
-      var since = performance.now();
-      (function look() {
-        if (registration.waiting) return found(registration.waiting);
-        if (performance.now() - since > LOOK_FOR_WAITING_MS) return found(null);
-        setTimeout(look, 20);
-      })();
+  if (workers) {
+    workers.addEventListener("controllerchange", function () {
+      if (!started && controllerAtLoad) reload();
     });
   }
 
-  function ready() {
-    if (!workers || !workers.controller) return Promise.resolve();
-    return workers.getRegistration().then(function (registration) {
-      return registration ? waitingWorker(registration) : null;
-    }).then(function (waiting) {
-      if (!waiting) return;
-      return new Promise(function (start) {
-        workers.addEventListener("controllerchange", function () { location.reload(); });
-        waiting.postMessage("take-over");
-        setTimeout(start, 5000);  // a worker that never takes over does not keep the game back
-      });
-    }).catch(function () {});
+  function starting() {
+    if (reloading) return false;
+    if (workers && controllerAtLoad && workers.controller !== controllerAtLoad) {
+      reload();
+      return false;
+    }
+    started = true;
+    return true;
   }
 
   function register() {
@@ -52,5 +49,5 @@
     });
   }
 
-  window.EmberOffline = { ready: ready, register: register };
+  window.EmberOffline = { starting: starting, register: register };
 })();
