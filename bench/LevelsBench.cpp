@@ -8,9 +8,8 @@
 //   Time                 the game frame, per frame (manual time)
 //   frame_over_bullet    the game frames' time over the Bullet steps they ran
 //   bullet_us            Bullet's steps per frame: the physics floor of this world
-//   sweep_us, sweeps     the convex sweeps the engine asked Bullet for (the
-//                        character's swept move), per frame, and their number
-//   frame_over_bullet_and_sweeps   the game frames over both
+//   sweep_us, sweeps     the swept moves of placed bodies (the character's), per
+//                        frame, and their number: engine work within the frame
 //   autoplayer_us, record_us   the simulator's own parts, per frame
 //   sim_x_realtime       game seconds over the simulator's seconds (one thread)
 //   allocs_<cause>       heap allocations of the game frames of each cause

@@ -70,11 +70,6 @@ double PlayFigures::FrameOverBullet() const {
     return bulletSeconds > 0.0 ? frameSeconds / bulletSeconds : 0.0;
 }
 
-double PlayFigures::FrameOverBulletAndSweeps() const {
-    const double bullet = bulletSeconds + sweepSeconds;
-    return bullet > 0.0 ? frameSeconds / bullet : 0.0;
-}
-
 PlayMeter::PlayMeter(float dt, std::function<int()> key) : dt_(dt), key_(std::move(key)) {
     if (const char* trace = std::getenv("BENCH_ALLOC_TRACE")) {
         g_traceLeft = std::strtol(trace, nullptr, 10);

@@ -1,6 +1,6 @@
 // Measures frames of play as the simulator plays them: per frame, the wall time
 // of the autoplayer's look and input, of the game frame (and within it of
-// Bullet's world steps and of the sweeps it asks Bullet for, BulletStepClock.h)
+// Bullet's world steps and of the swept moves of placed bodies, BulletStepClock.h)
 // and of the level check's bookkeeping;
 // the heap allocations the game frame made, given to the frame's cause
 // (FrameCauses.h), and those of the autoplayer and the bookkeeping apart. Frames
@@ -31,7 +31,7 @@ struct PlayFigures {
     double inputSeconds = 0.0;   // the autoplayer
     double frameSeconds = 0.0;   // the game frame, Bullet's steps included
     double bulletSeconds = 0.0;  // Bullet's world steps
-    double sweepSeconds = 0.0;   // Bullet's convex sweeps (swept moves of placed bodies)
+    double sweepSeconds = 0.0;   // the swept moves of placed bodies (the engine's casts)
     double recordSeconds = 0.0;  // the level check's bookkeeping
     std::uint64_t bulletSteps = 0;
     std::uint64_t sweeps = 0;
@@ -47,8 +47,6 @@ struct PlayFigures {
     // Multiples of real time: game seconds over the seconds the simulator took.
     double SpeedOverRealTime() const;
     double FrameOverBullet() const;
-    // The game frame over all the Bullet work in it: its steps and its sweeps.
-    double FrameOverBulletAndSweeps() const;
 };
 
 class PlayMeter final : public app::LevelCheckObserver {

@@ -36,7 +36,6 @@ void Report(benchmark::State& state, const PlayFigures& f) {
     state.counters["frame_over_bullet"] = f.FrameOverBullet();
     state.counters["sweep_us"] = f.sweepSeconds / frames * 1e6;
     state.counters["sweeps"] = static_cast<double>(f.sweeps);
-    state.counters["frame_over_bullet_and_sweeps"] = f.FrameOverBulletAndSweeps();
     state.counters["autoplayer_us"] = f.inputSeconds / frames * 1e6;
     state.counters["record_us"] = f.recordSeconds / frames * 1e6;
     state.counters["sim_x_realtime"] = f.SpeedOverRealTime();

@@ -23,10 +23,10 @@ def us(row):  # the row's time (the game frame per frame, or a swap) in microsec
 
 
 def level_table(levels):
-    print("| level | frames | frame µs | Bullet µs (floor) | sweeps µs | frame / Bullet "
-          "| frame / (Bullet + sweeps) | autoplayer µs | sim × real time | "
+    print("| level | frames | frame µs | Bullet µs | swept moves µs | frame / Bullet "
+          "| autoplayer µs | sim × real time | "
           + " | ".join("allocs " + title for _, title in CAUSES) + " |")
-    print("|---" * (9 + len(CAUSES)) + "|")
+    print("|---" * (8 + len(CAUSES)) + "|")
     names = sorted((n for n in levels if n.startswith("BM_ShippedLevel/")),
                    key=lambda n: int(n.split(":")[1]))
     labels = {"BM_ShippedLevels": "**all**", "BM_ShippedLevelsSecondRound": "**21-40**"}
@@ -34,8 +34,7 @@ def level_table(levels):
         r = levels[name]
         label = labels.get(name) or str(int(name.split(":")[1]) + 1)
         cells = [label, "%d" % r["frames"], "%.1f" % us(r), "%.1f" % r["bullet_us"],
-                 "%.1f" % r["sweep_us"], "%.2f" % r["frame_over_bullet"],
-                 "%.2f" % r["frame_over_bullet_and_sweeps"], "%.1f" % r["autoplayer_us"],
+                 "%.1f" % r["sweep_us"], "%.2f" % r["frame_over_bullet"], "%.1f" % r["autoplayer_us"],
                  "%.0f" % r["sim_x_realtime"]]
         for key, _ in CAUSES:
             cells.append("%d / %d" % (r["allocs_" + key], r["frames_" + key]))
@@ -53,12 +52,9 @@ def level_table(levels):
           % (second["allocs_other"], second["allocating_frames_other"], second["frames_other"],
              second["allocs_sound"], second["frames_sound"], second["won"], len(names)))
     worst = max((levels[n]["frame_over_bullet"], n) for n in names)
-    worst_all = max((levels[n]["frame_over_bullet_and_sweeps"], n) for n in names)
-    print("Frame over Bullet: %.2f overall, %.2f at worst (level %d); over Bullet and its sweeps: "
-          "%.2f overall, %.2f at worst (level %d); %d of %d levels won."
-          % (r["frame_over_bullet"], worst[0], int(worst[1].split(":")[1]) + 1,
-             r["frame_over_bullet_and_sweeps"], worst_all[0],
-             int(worst_all[1].split(":")[1]) + 1, r["won"], len(names)))
+    print("Frame over Bullet: %.2f overall, %.2f at worst (level %d); %d of %d levels won."
+          % (r["frame_over_bullet"], worst[0], int(worst[1].split(":")[1]) + 1, r["won"],
+             len(names)))
 
 
 def swap_table(swaps):
@@ -76,18 +72,17 @@ def swap_table(swaps):
 
 
 def long_table(long_level):
-    print("| where | frame µs | autoplayer µs | Bullet µs | sweeps µs | frame / Bullet "
-          "| frame / (Bullet + sweeps) |")
-    print("|---|---|---|---|---|---|---|")
+    print("| where | frame µs | autoplayer µs | Bullet µs | swept moves µs | frame / Bullet |")
+    print("|---|---|---|---|---|---|")
     places = [("BM_LongLevel/short_near", "short level"), ("BM_LongLevel/long_near", "long level"),
               ("BM_LongLevel/long_far", "long level")]
     for name, level in places:
         r = long_level[name]
         where = "%s (%d objects, %.0f units), stretch %d from z %.0f" % (
             level, r["objects"], r["length"], r["stretch"] + 1, r["from_z"])
-        print("| %s | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f |"
+        print("| %s | %.1f | %.1f | %.1f | %.1f | %.2f |"
               % (where, us(r), r["autoplayer_us"], r["bullet_us"], r["sweep_us"],
-                 r["frame_over_bullet"], r["frame_over_bullet_and_sweeps"]))
+                 r["frame_over_bullet"]))
     c = long_level["BM_LongLevelCost"]
     print()
     print("Far over near in the long level: frame %.2f, autoplayer %.2f, Bullet %.2f; "
