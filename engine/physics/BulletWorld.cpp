@@ -105,8 +105,7 @@ void BulletWorld::Attach(ColliderProxy& proxy) {
     }
     if (proxy.body == nullptr || !OnBodyObject(proxy, *proxy.body))
         Watch(proxy);
-    if (!collider.IsTrigger())
-        Count(proxy);
+    Count(proxy);
 }
 
 void BulletWorld::Detach(ColliderProxy& proxy) {
@@ -450,26 +449,32 @@ void BulletWorld::WriteBack() {
 
 void BulletWorld::Count(ColliderProxy& proxy) {
     proxy.countedLayer = proxy.collider->Owner().Layer();
-    ++solidsOnLayer_[static_cast<std::size_t>(proxy.countedLayer)];
+    proxy.countedSolid = !proxy.collider->IsTrigger();
+    const auto layer = static_cast<std::size_t>(proxy.countedLayer);
+    ++onLayer_[layer];
+    if (proxy.countedSolid)
+        ++solidsOnLayer_[layer];
 }
 
 void BulletWorld::Uncount(ColliderProxy& proxy) {
     if (proxy.countedLayer < 0)
         return;
-    --solidsOnLayer_[static_cast<std::size_t>(std::exchange(proxy.countedLayer, -1))];
+    const auto layer = static_cast<std::size_t>(std::exchange(proxy.countedLayer, -1));
+    --onLayer_[layer];
+    if (proxy.countedSolid)
+        --solidsOnLayer_[layer];
 }
 
-std::uint32_t BulletWorld::SolidLayers() {
+std::uint32_t BulletWorld::ColliderLayers(bool withTriggers) {
     if (countedLayers_ != scene_.LayersVersion()) {
         countedLayers_ = scene_.LayersVersion();
+        onLayer_.fill(0);
         solidsOnLayer_.fill(0);
         const btCollisionObjectArray& objects = dynamics_.getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i) {
             const btCollisionObject& object = *objects[i];
             if (object.getUserIndex() == kColliderObject) {
-                auto& proxy = *static_cast<ColliderProxy*>(object.getUserPointer());
-                if (proxy.countedLayer >= 0)
-                    Count(proxy);
+                Count(*static_cast<ColliderProxy*>(object.getUserPointer()));
             } else if (object.getUserIndex() == kBodyObject) {
                 for (ColliderProxy* proxy :
                      static_cast<BodyProxy*>(object.getUserPointer())->solids)
@@ -477,9 +482,10 @@ std::uint32_t BulletWorld::SolidLayers() {
             }
         }
     }
+    const std::array<int, 32>& counts = withTriggers ? onLayer_ : solidsOnLayer_;
     std::uint32_t layers = 0;
-    for (std::size_t i = 0; i < solidsOnLayer_.size(); ++i) {
-        if (solidsOnLayer_[i] > 0)
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] > 0)
             layers |= 1u << i;
     }
     return layers;

@@ -37,9 +37,10 @@
 // by Bullet's own rule (at rest for 2 seconds) and wake on any write, force or
 // velocity change.
 //
-// Layers: the solid colliders in the world are counted per layer (each under the
-// layer it had when counted; all are counted again after any object's layer
-// changed), so a query can tell at once that nothing solid lies on its layers.
+// Layers: the colliders in the world are counted per layer, the solid ones also
+// apart (each under the layer it had when counted; all are counted again after
+// any object's layer changed), so a query can tell at once, before any sync,
+// that nothing it could find lies on its layers.
 #pragma once
 
 #include <array>
@@ -85,8 +86,9 @@ public:
     void Reinsert(BodyProxy& body);
 
     void SyncIn();
-    // The layers that hold at least one solid collider in the world, as a mask.
-    std::uint32_t SolidLayers();
+    // The layers that hold at least one solid collider in the world (with
+    // triggers: at least one collider), as a mask. Needs no sync.
+    std::uint32_t ColliderLayers(bool withTriggers);
     // The transform and those below it were placed, not moved: no sweep.
     void Place(Transform& transform);
     void Simulate(float step);
@@ -166,6 +168,7 @@ private:
     // Objects woken for the next step; each knows its entry (user index 3, -1 when
     // unlisted), and one that leaves the world leaves a null entry.
     std::vector<btCollisionObject*> awake_;
+    std::array<int, 32> onLayer_{};  // every collider
     std::array<int, 32> solidsOnLayer_{};
     std::uint64_t countedLayers_ = 0;  // the scene's layers version of the counts
 };

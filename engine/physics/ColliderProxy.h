@@ -25,7 +25,8 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionObject> object;  // standalone object, or null
     int childIndex = -1;                        // in the body's compound shape
     Vec3 scale{};                               // lossy scale `shape` was built for
-    int countedLayer = -1;                      // a solid's layer in the world's count
+    int countedLayer = -1;                      // its layer in the world's count
+    bool countedSolid = false;                  // counted as a solid too
     bool watched = false;                       // listed in its transform's watch
     ColliderProxy* nextWatched = nullptr;       // the next collider of that watch
 };
