@@ -38,17 +38,17 @@ extern "C" int __wrap__ZN23btDiscreteDynamicsWorld14stepSimulationEfif(
 // The same for engine::SweptPosition(world, scene, body, target), the engine's
 // swept move of a placed body (its own casts, SweptMove.h).
 extern "C" btVector3
-__real__ZN6engine13SweptPositionER16btCollisionWorldRKNS_5SceneERKNS_9BodyProxyERK11btTransform(
-    btCollisionWorld& world, const engine::Scene& scene, const engine::BodyProxy& body,
+__real__ZN6engine13SweptPositionERNS_11BulletWorldERKNS_5SceneERKNS_9BodyProxyERK11btTransform(
+    engine::BulletWorld& world, const engine::Scene& scene, const engine::BodyProxy& body,
     const btTransform& target);
 
 extern "C" btVector3
-__wrap__ZN6engine13SweptPositionER16btCollisionWorldRKNS_5SceneERKNS_9BodyProxyERK11btTransform(
-    btCollisionWorld& world, const engine::Scene& scene, const engine::BodyProxy& body,
+__wrap__ZN6engine13SweptPositionERNS_11BulletWorldERKNS_5SceneERKNS_9BodyProxyERK11btTransform(
+    engine::BulletWorld& world, const engine::Scene& scene, const engine::BodyProxy& body,
     const btTransform& target) {
     const Clock::time_point start = Clock::now();
     const btVector3 position =
-        __real__ZN6engine13SweptPositionER16btCollisionWorldRKNS_5SceneERKNS_9BodyProxyERK11btTransform(
+        __real__ZN6engine13SweptPositionERNS_11BulletWorldERKNS_5SceneERKNS_9BodyProxyERK11btTransform(
             world, scene, body, target);
     g_totals.sweepNanoseconds += NanosecondsSince(start);
     ++g_totals.sweeps;

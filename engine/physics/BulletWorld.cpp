@@ -57,6 +57,7 @@ void BulletWorld::AddCollider(Collider& collider) {
     collider.proxy_ = TakeSpare(spareColliders_);
     *collider.proxy_ = ColliderProxy{};
     collider.proxy_->collider = &collider;
+    collider.proxy_->residence.collider = collider.proxy_.get();
     Attach(*collider.proxy_);
 }
 
@@ -84,6 +85,8 @@ void BulletWorld::Attach(ColliderProxy& proxy) {
     proxy.scale = collider.Owner().GetTransform().LossyScale();
     proxy.shape = MakeShape(collider, proxy.scale);
     proxy.body = FindBody(collider);
+    if (proxy.body != nullptr)
+        EnsureInWorld(proxy.body->residence);
     if (proxy.body != nullptr && !collider.IsTrigger()) {
         proxy.body->solids.push_back(&proxy);
         RebuildShape(*proxy.body);
@@ -102,6 +105,8 @@ void BulletWorld::Attach(ColliderProxy& proxy) {
         Wake(object);
         if (proxy.body != nullptr)
             proxy.body->triggers.push_back(&proxy);
+        else
+            parking_.Arrived(proxy.residence);
     }
     if (proxy.body == nullptr || !OnBodyObject(proxy, *proxy.body))
         Watch(proxy);
@@ -111,10 +116,15 @@ void BulletWorld::Attach(ColliderProxy& proxy) {
 void BulletWorld::Detach(ColliderProxy& proxy) {
     Uncount(proxy);
     Unwatch(proxy);
+    if (proxy.body != nullptr)
+        EnsureInWorld(proxy.body->residence);
     BodyProxy* body = std::exchange(proxy.body, nullptr);
     if (proxy.object != nullptr) {
         Unwake(*proxy.object);
-        dynamics_.removeCollisionObject(proxy.object.get());
+        const bool parked = proxy.residence.parked != nullptr;
+        parking_.Forget(proxy.residence);
+        if (!parked)
+            dynamics_.removeCollisionObject(proxy.object.get());
         proxy.object.reset();
         if (body != nullptr)
             EraseValue(body->triggers, &proxy);
@@ -135,6 +145,8 @@ void BulletWorld::AddBody(Rigidbody& rigidbody) {
     body.world = this;
     body.dynamicIndex = kNotDynamic;
     body.movedLastStep = false;
+    body.residence = Residence{};
+    body.residence.body = &body;
     btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass, nullptr, &placeholder_);
     body.body = std::make_unique<btRigidBody>(info);
     btRigidBody& b = *body.body;
@@ -163,8 +175,10 @@ void BulletWorld::AddBody(Rigidbody& rigidbody) {
 }
 
 void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
+    EnsureInWorld(rigidbody.proxy_->residence);
     std::unique_ptr<BodyProxy> owned = std::move(rigidbody.proxy_);
     BodyProxy& body = *owned;
+    parking_.Forget(body.residence);
     btRigidBody& b = *body.body;
     rigidbody.velocity_ = FromBullet(b.getLinearVelocity());
     rigidbody.angularVelocity_ = FromBullet(b.getAngularVelocity());
@@ -207,6 +221,7 @@ btTransform BulletWorld::LocalFrame(const BodyProxy& body, const Collider& colli
 }
 
 void BulletWorld::RebuildShape(BodyProxy& body) {
+    EnsureInWorld(body.residence);
     btCollisionShape* shape = &placeholder_;
     std::unique_ptr<btCompoundShape> compound;
     const std::vector<ColliderProxy*>& solids = body.solids;
@@ -255,6 +270,7 @@ void BulletWorld::ApplyMotion(BodyProxy& body) {
 }
 
 void BulletWorld::Reinsert(BodyProxy& body) {
+    EnsureInWorld(body.residence);
     btRigidBody& b = *body.body;
     if (InWorld(b))
         dynamics_.removeRigidBody(&b);
@@ -264,9 +280,11 @@ void BulletWorld::Reinsert(BodyProxy& body) {
         RemoveDynamic(body);
         b.forceActivationState(ISLAND_SLEEPING);
         Wake(b);
+        parking_.Arrived(body.residence);
     } else {
         AddDynamic(body);
         b.activate(true);
+        parking_.Forget(body.residence);
     }
 }
 
@@ -319,6 +337,7 @@ void BulletWorld::Place(Transform& transform) {
 }
 
 void BulletWorld::BodyMoved(BodyProxy& body, bool placement) {
+    EnsureInWorld(body.residence);
     const Transform& t = body.rigidbody->Owner().GetTransform();
     const Vec3 scale = t.LossyScale();
     // Listed first: a shape made again leaves and rejoins the body's lists.
@@ -338,12 +357,14 @@ void BulletWorld::BodyMoved(BodyProxy& body, bool placement) {
     if (placement || (kinematic && IsLongJump(b, target)))
         ForgetContacts(b);
     else if (!kinematic)
-        target.setOrigin(SweptPosition(dynamics_, scene_, body, target));
+        target.setOrigin(SweptPosition(*this, scene_, body, target));
     b.setWorldTransform(target);
-    if (body.rigidbody->isKinematic)
+    if (body.rigidbody->isKinematic) {
         Wake(b);
-    else
+        moved_.push_back(&b);
+    } else {
         b.activate(true);
+    }
     dynamics_.updateSingleAabb(&b);
     FollowBody(body);
 }
@@ -368,6 +389,7 @@ void BulletWorld::Rescale(ColliderProxy& proxy, Vec3 scale) {
 }
 
 void BulletWorld::ColliderMoved(ColliderProxy& proxy, bool placement) {
+    EnsureInWorld(proxy.body != nullptr ? proxy.body->residence : proxy.residence);
     const Collider& collider = *proxy.collider;
     if (FindBody(collider) != proxy.body) {
         Detach(proxy);
@@ -384,6 +406,7 @@ void BulletWorld::ColliderMoved(ColliderProxy& proxy, bool placement) {
         proxy.object->setWorldTransform(frame);
         dynamics_.updateSingleAabb(proxy.object.get());
         Wake(*proxy.object);
+        moved_.push_back(proxy.object.get());
         return;
     }
     if (proxy.body == nullptr || proxy.childIndex < 0)
@@ -395,10 +418,12 @@ void BulletWorld::ColliderMoved(ColliderProxy& proxy, bool placement) {
     body.compound->updateChildTransform(proxy.childIndex, local, true);
     btRigidBody& b = *body.body;
     dynamics_.updateSingleAabb(&b);
-    if (body.rigidbody->isKinematic)
+    if (body.rigidbody->isKinematic) {
         Wake(b);
-    else
+        moved_.push_back(&b);
+    } else {
         b.activate(true);
+    }
 }
 
 bool BulletWorld::IsLongJump(const btCollisionObject& object, const btTransform& target) {
@@ -445,6 +470,162 @@ void BulletWorld::WriteBack() {
     }
 }
 
+// ---- residence: the window of the world that Bullet steps -------------------------
+
+Residence* BulletWorld::ResidenceOf(const btCollisionObject& object) {
+    switch (object.getUserIndex()) {
+        case kColliderObject: {
+            auto& proxy = *static_cast<ColliderProxy*>(object.getUserPointer());
+            if (proxy.body == nullptr)
+                return &proxy.residence;
+            return proxy.body->rigidbody->isKinematic ? &proxy.body->residence : nullptr;
+        }
+        case kBodyObject: {
+            auto& body = *static_cast<BodyProxy*>(object.getUserPointer());
+            return body.rigidbody->isKinematic ? &body.residence : nullptr;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+template <class Visit>
+void BulletWorld::ForEachObject(Residence& residence, Visit visit) {
+    if (residence.collider != nullptr) {
+        visit(*residence.collider->object);
+        return;
+    }
+    BodyProxy& body = *residence.body;
+    visit(static_cast<btCollisionObject&>(*body.body));
+    for (ColliderProxy* trigger : body.triggers)
+        visit(*trigger->object);
+}
+
+ReachBox BulletWorld::BoxOf(Residence& residence) {
+    ReachBox box{btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+                 btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT)};
+    ForEachObject(residence, [&](btCollisionObject& object) {
+        btVector3 min;
+        btVector3 max;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        box.min.setMin(min - margin);
+        box.max.setMax(max + margin);
+    });
+    return box;
+}
+
+void BulletWorld::EnsureInWorld(Residence& residence) {
+    if (residence.parked == nullptr)
+        return;
+    parking_.Unpark(residence);
+    if (residence.collider != nullptr) {
+        btCollisionObject& object = *residence.collider->object;
+        dynamics_.addCollisionObject(&object, kObjectGroup, kObjectMask);
+        object.forceActivationState(ISLAND_SLEEPING);
+    } else {
+        BodyProxy& body = *residence.body;
+        dynamics_.addRigidBody(body.body.get(), kObjectGroup, kObjectMask);
+        for (ColliderProxy* trigger : body.triggers) {
+            dynamics_.addCollisionObject(trigger->object.get(), kObjectGroup, kObjectMask);
+            trigger->object->forceActivationState(ISLAND_SLEEPING);
+        }
+    }
+    parking_.Arrived(residence);
+}
+
+void BulletWorld::Park(Residence& residence) {
+    const ReachBox box = BoxOf(residence);
+    if (residence.collider != nullptr) {
+        dynamics_.removeCollisionObject(residence.collider->object.get());
+    } else {
+        BodyProxy& body = *residence.body;
+        dynamics_.removeRigidBody(body.body.get());
+        for (ColliderProxy* trigger : body.triggers)
+            dynamics_.removeCollisionObject(trigger->object.get());
+    }
+    parking_.Park(residence, box);
+}
+
+void BulletWorld::AddAnchor(const btCollisionObject& object, btScalar speed) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr)
+        return;
+    const btScalar reach =
+        Parking::kReachPad +
+        Parking::kLeadSeconds * std::max<btScalar>(speed, Parking::kWrittenSpeed);
+    const btVector3 join(reach, reach, reach);
+    const btVector3 leave =
+        join + btVector3(Parking::kLeaveMargin, Parking::kLeaveMargin, Parking::kLeaveMargin);
+    Parking::AddReach(joinReach_, {proxy->m_aabbMin - join, proxy->m_aabbMax + join});
+    Parking::AddReach(leaveReach_, {proxy->m_aabbMin - leave, proxy->m_aabbMax + leave});
+}
+
+bool BulletWorld::MayPark(Residence& residence) {
+    const std::uint64_t now = parking_.Step();
+    if (residence.pinned == now || residence.arrived >= now)
+        return false;
+    bool asleep = true;
+    ForEachObject(residence,
+                  [&](btCollisionObject& object) { asleep = asleep && !object.isActive(); });
+    if (!asleep)
+        return false;
+    const ReachBox box = BoxOf(residence);
+    return std::none_of(leaveReach_.begin(), leaveReach_.end(),
+                        [&](const ReachBox& reach) { return Parking::Overlaps(reach, box); });
+}
+
+void BulletWorld::UpdateResidence() {
+    const std::uint64_t now = parking_.Step();
+    // Whatever is in a pair touches something, or lies within contact margin of it.
+    btBroadphasePairArray& pairs = dynamics_.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        for (const btBroadphaseProxy* proxy : {pairs[i].m_pProxy0, pairs[i].m_pProxy1}) {
+            if (Residence* r =
+                    ResidenceOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+                r->pinned = now;
+        }
+    }
+    joinReach_.clear();
+    leaveReach_.clear();
+    for (const BodyProxy* body : dynamic_) {
+        const btRigidBody& b = *body->body;
+        if (b.isActive() && InWorld(b))
+            AddAnchor(b, b.getLinearVelocity().length());
+    }
+    for (const btCollisionObject* object : moved_) {
+        if (InWorld(*object))
+            AddAnchor(*object, 0);
+    }
+    moved_.clear();
+    if (!parking_.IsEmpty()) {
+        for (const ReachBox& reach : joinReach_) {
+            parking_.Overlapping(reach, joining_);
+            for (Residence* r : joining_)
+                EnsureInWorld(*r);
+        }
+    }
+    parking_.DueForCheck(joining_);
+    for (Residence* r : joining_) {
+        if (MayPark(*r))
+            Park(*r);
+    }
+    parking_.Rebalance();
+    parking_.NextStep();
+}
+
+const std::vector<btCollisionObject*>& BulletWorld::ParkedObjectsIn(const btVector3& min,
+                                                                    const btVector3& max) {
+    parkedObjects_.clear();
+    if (parking_.IsEmpty())
+        return parkedObjects_;
+    parking_.Overlapping({min, max}, parkedFound_);
+    for (Residence* r : parkedFound_)
+        ForEachObject(*r, [&](btCollisionObject& object) { parkedObjects_.push_back(&object); });
+    return parkedObjects_;
+}
+
 // ---- layers -------------------------------------------------------------------------
 
 void BulletWorld::Count(ColliderProxy& proxy) {
@@ -470,9 +651,7 @@ std::uint32_t BulletWorld::ColliderLayers(bool withTriggers) {
         countedLayers_ = scene_.LayersVersion();
         onLayer_.fill(0);
         solidsOnLayer_.fill(0);
-        const btCollisionObjectArray& objects = dynamics_.getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) {
-            const btCollisionObject& object = *objects[i];
+        auto count = [&](const btCollisionObject& object) {
             if (object.getUserIndex() == kColliderObject) {
                 Count(*static_cast<ColliderProxy*>(object.getUserPointer()));
             } else if (object.getUserIndex() == kBodyObject) {
@@ -480,7 +659,13 @@ std::uint32_t BulletWorld::ColliderLayers(bool withTriggers) {
                      static_cast<BodyProxy*>(object.getUserPointer())->solids)
                     Count(*proxy);
             }
-        }
+        };
+        const btCollisionObjectArray& objects = dynamics_.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            count(*objects[i]);
+        parking_.ForEachParked([&](Residence& r) {
+            ForEachObject(r, [&](btCollisionObject& object) { count(object); });
+        });
     }
     const std::array<int, 32>& counts = withTriggers ? onLayer_ : solidsOnLayer_;
     std::uint32_t layers = 0;

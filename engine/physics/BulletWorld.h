@@ -37,6 +37,13 @@
 // by Bullet's own rule (at rest for 2 seconds) and wake on any write, force or
 // velocity change.
 //
+// Residence: static colliders and kinematic bodies far from every moving body
+// wait outside Bullet's world (Parking.h), joining it again before anything can
+// reach them; UpdateResidence runs that pass before each step, and every move,
+// rebuild or removal of a parked one brings it back first. Queries and sweeps
+// take the parked objects too (ParkedObjectsIn), as counted colliders stay
+// counted.
+//
 // Layers: the colliders in the world are counted per layer, the solid ones also
 // apart (each under the layer it had when counted; all are counted again after
 // any object's layer changed), so a query can tell at once, before any sync,
@@ -59,6 +66,7 @@
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PairRules.h"
+#include "engine/physics/Parking.h"
 
 namespace engine {
 
@@ -86,6 +94,13 @@ public:
     void Reinsert(BodyProxy& body);
 
     void SyncIn();
+    // Before each step, after SyncIn: the parked objects within an anchor's reach
+    // join the world, and a few idle ones out of every reach leave it (Parking.h).
+    void UpdateResidence();
+    // The parked objects whose boxes overlap the box, for queries: a list of the
+    // world's own, good until the next call.
+    const std::vector<btCollisionObject*>& ParkedObjectsIn(const btVector3& min,
+                                                           const btVector3& max);
     // The layers that hold at least one solid collider in the world (with
     // triggers: at least one collider), as a mask. Needs no sync.
     std::uint32_t ColliderLayers(bool withTriggers);
@@ -126,6 +141,15 @@ private:
     void Unwake(btCollisionObject& object);
     bool IsListedAwake(const btCollisionObject& object) const;
     void SleepAwake();
+
+    static Residence* ResidenceOf(const btCollisionObject& object);
+    template <class Visit>
+    static void ForEachObject(Residence& residence, Visit visit);
+    static ReachBox BoxOf(Residence& residence);
+    void EnsureInWorld(Residence& residence);
+    void Park(Residence& residence);
+    void AddAnchor(const btCollisionObject& object, btScalar speed);
+    bool MayPark(Residence& residence);
 
     std::size_t WatchOf(Transform& transform);
     std::size_t WatchIndex(const Transform& transform) const;
@@ -168,6 +192,15 @@ private:
     // Objects woken for the next step; each knows its entry (user index 3, -1 when
     // unlisted), and one that leaves the world leaves a null entry.
     std::vector<btCollisionObject*> awake_;
+    // Residence (Parking.h): static and kinematic objects moved since the last
+    // step (anchors), the reach boxes, and the lists the passes fill.
+    Parking parking_;
+    std::vector<const btCollisionObject*> moved_;
+    std::vector<ReachBox> joinReach_;
+    std::vector<ReachBox> leaveReach_;
+    std::vector<Residence*> joining_;
+    std::vector<Residence*> parkedFound_;
+    std::vector<btCollisionObject*> parkedObjects_;
     std::array<int, 32> onLayer_{};  // every collider
     std::array<int, 32> solidsOnLayer_{};
     std::uint64_t countedLayers_ = 0;  // the scene's layers version of the counts

@@ -12,6 +12,7 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include "engine/math/Vec.h"
+#include "engine/physics/Parking.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ struct ColliderProxy {
     bool countedSolid = false;                  // counted as a solid too
     bool watched = false;                       // listed in its transform's watch
     ColliderProxy* nextWatched = nullptr;       // the next collider of that watch
+    Residence residence;                        // used when standalone without a body
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ void PhysicsWorld::Step(float step) {
         return;
     const Scene::Pass pass(scene_);  // the reports' hooks free nothing under them
     bullet_->SyncIn();
+    bullet_->UpdateResidence();
     contacts_->BeforeStep(bullet_->Dispatcher());
     bullet_->Simulate(step);
     bullet_->WriteBack();

@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include "engine/physics/BodyProxy.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/PairRules.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RoundedBoxCast.h"
@@ -96,6 +97,18 @@ bool RidesOnTop(const btCollisionObject& object, const RoundedSweep& sweep,
     return true;
 }
 
+btVector3 Min(const btVector3& a, const btVector3& b) {
+    btVector3 m = a;
+    m.setMin(b);
+    return m;
+}
+
+btVector3 Max(const btVector3& a, const btVector3& b) {
+    btVector3 m = a;
+    m.setMax(b);
+    return m;
+}
+
 CastVector ToCast(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
@@ -160,19 +173,23 @@ public:
     bool process(const btBroadphaseProxy* proxy) override {
         if (obstacle_.fraction == 0)
             return false;  // nothing can come sooner
-        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (Candidate(*proxy, object))
-            Test(object);
+        if ((proxy->m_collisionFilterGroup & kObjectGroup) == 0 ||
+            (kQueryGroup & proxy->m_collisionFilterMask) == 0)
+            return true;
+        Visit(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
+    }
+
+    // An object out of the world (every one is in the objects' filter group).
+    void Visit(const btCollisionObject& object) {
+        if (obstacle_.fraction > 0 && Candidate(object))
+            Test(object);
     }
 
     const Obstacle& Closest() const { return obstacle_; }
 
 private:
-    bool Candidate(const btBroadphaseProxy& proxy, const btCollisionObject& object) const {
-        if ((proxy.m_collisionFilterGroup & kObjectGroup) == 0 ||
-            (kQueryGroup & proxy.m_collisionFilterMask) == 0)
-            return false;
+    bool Candidate(const btCollisionObject& object) const {
         const PairParty other = PartyOf(object);
         const bool dynamic = other.body != nullptr && !other.body->rigidbody->IsKinematic();
         return !other.trigger && !dynamic && ShouldPair(self_, other, scene_) &&
@@ -230,20 +247,23 @@ private:
     Obstacle obstacle_;
 };
 
-Obstacle Cast(btCollisionWorld& world, const Scene& scene, const btConvexShape& shape,
+Obstacle Cast(BulletWorld& world, const Scene& scene, const btConvexShape& shape,
               const PairParty& self, const btMatrix3x3& basis, const btVector3& from,
               const btVector3& to) {
     ObstacleSweep sweep(scene, self, shape, basis, from, to);
     btVector3 boxMin;
     btVector3 boxMax;
     shape.getAabb(btTransform(basis, btVector3(0, 0, 0)), boxMin, boxMax);
-    world.getBroadphase()->rayTest(from, to, sweep, boxMin, boxMax);
+    world.Dynamics().getBroadphase()->rayTest(from, to, sweep, boxMin, boxMax);
+    for (const btCollisionObject* object :
+         world.ParkedObjectsIn(boxMin + Min(from, to), boxMax + Max(from, to)))
+        sweep.Visit(*object);
     return sweep.Closest();
 }
 
 }  // namespace
 
-btVector3 SweptPosition(btCollisionWorld& world, const Scene& scene, const BodyProxy& body,
+btVector3 SweptPosition(BulletWorld& world, const Scene& scene, const BodyProxy& body,
                         const btTransform& target) {
     const btCollisionShape* shape = body.body->getCollisionShape();
     btVector3 goal = target.getOrigin();

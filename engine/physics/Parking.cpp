@@ -1,0 +1,146 @@
+#include "engine/physics/Parking.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+namespace {
+
+btDbvtVolume VolumeOf(const ReachBox& box) {
+    return btDbvtVolume::FromMM(box.min, box.max);
+}
+
+class Collect final : public btDbvt::ICollide {
+public:
+    explicit Collect(std::vector<Residence*>& out) : out_(out) {}
+    void Process(const btDbvtNode* leaf) override {
+        out_.push_back(static_cast<Residence*>(leaf->data));
+    }
+
+private:
+    std::vector<Residence*>& out_;
+};
+
+}  // namespace
+
+Parking::~Parking() {
+    tree_.clear();
+}
+
+void Parking::List(Residence& residence, bool newcomer) {
+    std::vector<Residence*>& list = newcomer ? newcomers_ : residents_;
+    residence.newcomer = newcomer;
+    residence.listed = list.size();
+    list.push_back(&residence);
+}
+
+void Parking::Unlist(Residence& residence) {
+    if (residence.listed == kUnlisted)
+        return;
+    std::vector<Residence*>& list = residence.newcomer ? newcomers_ : residents_;
+    const std::size_t index = std::exchange(residence.listed, kUnlisted);
+    if (index + 1 != list.size()) {
+        list[index] = list.back();
+        list[index]->listed = index;
+    }
+    list.pop_back();
+}
+
+void Parking::Arrived(Residence& residence) {
+    Unlist(residence);
+    residence.arrived = step_;
+    List(residence, true);
+}
+
+void Parking::Forget(Residence& residence) {
+    Unlist(residence);
+    Unpark(residence);
+}
+
+void Parking::Park(Residence& residence, const ReachBox& box) {
+    Unlist(residence);
+    residence.parked = tree_.insert(VolumeOf(box), &residence);
+    ++changedSinceRebuild_;
+}
+
+void Parking::Rebalance() {
+    if (changedSinceRebuild_ == 0)
+        return;
+    // Leaves come in track order, which grows a long chain; a quarter of the
+    // tree changed since it was last built has it built again (top-down), so
+    // the work stays in proportion to what changes.
+    constexpr std::size_t kSmallTree = 16;
+    const auto leaves = static_cast<std::size_t>(tree_.m_leaves);
+    if (leaves > kSmallTree && changedSinceRebuild_ * 4 >= leaves) {
+        tree_.optimizeTopDown();
+        changedSinceRebuild_ = 0;
+    }
+}
+
+void Parking::Unpark(Residence& residence) {
+    if (residence.parked == nullptr)
+        return;
+    tree_.remove(std::exchange(residence.parked, nullptr));
+    ++changedSinceRebuild_;
+}
+
+void Parking::Move(Residence& residence, const ReachBox& box) {
+    if (residence.parked == nullptr)
+        return;
+    btDbvtVolume volume = VolumeOf(box);
+    tree_.update(residence.parked, volume);
+}
+
+void Parking::Overlapping(const ReachBox& box, std::vector<Residence*>& out) {
+    out.clear();
+    if (tree_.m_root == nullptr)
+        return;
+    Collect collect(out);
+    tree_.collideTVNoStackAlloc(tree_.m_root, VolumeOf(box), stack_, collect);
+}
+
+void Parking::DueForCheck(std::vector<Residence*>& out) {
+    out.clear();
+    // Newcomers that have been through a step become residents, looked at once now.
+    for (std::size_t i = 0; i < newcomers_.size();) {
+        Residence& r = *newcomers_[i];
+        if (r.arrived < step_) {
+            Unlist(r);  // moves the last newcomer here
+            List(r, false);
+            out.push_back(&r);
+        } else {
+            ++i;
+        }
+    }
+    const std::size_t fresh = out.size();
+    const std::size_t checks = std::min(kChecksPerStep, residents_.size() - fresh);
+    for (std::size_t n = 0; n < checks; ++n) {
+        if (cursor_ >= residents_.size() - fresh)
+            cursor_ = 0;
+        out.push_back(residents_[cursor_++]);
+    }
+}
+
+bool Parking::Overlaps(const ReachBox& a, const ReachBox& b) {
+    return a.min.x() <= b.max.x() && b.min.x() <= a.max.x() && a.min.y() <= b.max.y() &&
+           b.min.y() <= a.max.y() && a.min.z() <= b.max.z() && b.min.z() <= a.max.z();
+}
+
+void Parking::AddReach(std::vector<ReachBox>& boxes, const ReachBox& box) {
+    ReachBox merged = box;
+    // Merging may make a box meet others: merge until none does.
+    for (std::size_t i = 0; i < boxes.size();) {
+        if (Overlaps(boxes[i], merged)) {
+            merged.min.setMin(boxes[i].min);
+            merged.max.setMax(boxes[i].max);
+            boxes[i] = boxes.back();
+            boxes.pop_back();
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    boxes.push_back(merged);
+}
+
+}  // namespace engine
