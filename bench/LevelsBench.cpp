@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,14 +44,25 @@ namespace {
 constexpr int kLevels = 20;
 int g_runs = 1;
 
+constexpr int kFloorEvery = 7;  // frames that stepped, between floor samples
+
 struct Played {
     std::vector<bench::PlayFigures> levels;  // the first round's, one per level
     bench::PlayFigures secondRound;
     int won = 0;  // levels won in the first round
     int wonSecond = 0;
+    // The whole session (the content loaded, both rounds played) and its Bullet steps.
+    double sessionSeconds = 0.0;
+    double sessionBulletSeconds = 0.0;
 };
 
-Played PlayOnce() {
+using Clock = std::chrono::steady_clock;
+
+// One session of forty levels; with `floor`, the floor is sampled (and only the
+// floor figures of that session are meant to be kept).
+Played PlayOnce(bool floor) {
+    const Clock::time_point start = Clock::now();
+    const bench::BulletSteps bulletBefore = bench::BulletStepTotals();
     app::GameSession session;
     engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
     app::SessionOptions options;
@@ -65,6 +77,8 @@ Played PlayOnce() {
                      errors.empty() ? "?" : errors.front().c_str());
         std::exit(1);
     }
+    if (floor)
+        meter.SampleFloor(session.GetScene(), session.GetScene().Settings().fixedStep, kFloorEvery);
     app::LevelCheckOptions check;
     check.firstLevel = 0;
     check.lastLevel = 2 * kLevels - 1;
@@ -76,6 +90,10 @@ Played PlayOnce() {
         std::exit(1);
     }
     Played played;
+    played.sessionSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    played.sessionBulletSeconds =
+        static_cast<double>(bench::BulletStepTotals().nanoseconds - bulletBefore.nanoseconds) *
+        1e-9;
     std::vector<bench::PlayFigures> byLevel = meter.ByKey();
     byLevel.resize(2 * kLevels);
     played.levels.assign(byLevel.begin(), byLevel.begin() + kLevels);
@@ -90,13 +108,21 @@ const Played& Play() {
         Played sum;
         sum.levels.resize(kLevels);
         for (int run = 0; run < g_runs; ++run) {
-            const Played once = PlayOnce();
+            const Played once = PlayOnce(false);
             for (int i = 0; i < kLevels; ++i)
                 sum.levels[static_cast<std::size_t>(i)] += once.levels[static_cast<std::size_t>(i)];
             sum.secondRound += once.secondRound;
             sum.won += once.won;
             sum.wonSecond += once.wonSecond;
+            sum.sessionSeconds += once.sessionSeconds;
+            sum.sessionBulletSeconds += once.sessionBulletSeconds;
         }
+        // One more session for the floor, on the same frames (play is deterministic).
+        const Played sampled = PlayOnce(true);
+        for (int i = 0; i < kLevels; ++i)
+            sum.levels[static_cast<std::size_t>(i)].floor =
+                sampled.levels[static_cast<std::size_t>(i)].floor;
+        sum.secondRound.floor = sampled.secondRound.floor;
         bench::RequireBulletSteps(bench::Sum(sum.levels));
         return sum;
     }();
@@ -111,6 +137,10 @@ void BM_ShippedLevel(benchmark::State& state) {
 void BM_ShippedLevels(benchmark::State& state) {
     bench::Report(state, bench::Sum(Play().levels));
     state.counters["won"] = static_cast<double>(Play().won) / g_runs;
+    state.counters["session_s"] = Play().sessionSeconds / g_runs;
+    state.counters["session_over_bullet"] =
+        Play().sessionBulletSeconds > 0.0 ? Play().sessionSeconds / Play().sessionBulletSeconds
+                                          : 0.0;
 }
 
 void BM_ShippedLevelsSecondRound(benchmark::State& state) {

@@ -48,6 +48,14 @@ void Report(benchmark::State& state, const PlayFigures& f) {
     state.counters["allocating_frames_other"] =
         static_cast<double>(f.allocatingFramesBy[static_cast<std::size_t>(Cause::Other)]);
     state.counters["bullet_allocs"] = static_cast<double>(f.bulletAllocations);
+    if (f.floor.samples > 0) {
+        state.counters["floor_samples"] = static_cast<double>(f.floor.samples);
+        state.counters["floor_step_us"] =
+            f.floor.floorSeconds / static_cast<double>(f.floor.steps) * 1e6;
+        state.counters["sampled_step_us"] =
+            f.floor.inFrameSeconds / static_cast<double>(f.floor.inFrameSteps) * 1e6;
+        state.counters["step_over_floor"] = f.floor.InFrameOverFloor();
+    }
     state.counters["tool_allocs"] = static_cast<double>(f.toolAllocations);
 }
 

@@ -72,23 +72,23 @@ def swap_table(swaps):
 
 
 def long_table(long_level):
-    print("| where | frame µs | autoplayer µs | Bullet µs | swept moves µs | frame / Bullet |")
-    print("|---|---|---|---|---|---|")
-    places = [("BM_LongLevel/short_near", "short level"), ("BM_LongLevel/long_near", "long level"),
-              ("BM_LongLevel/long_far", "long level")]
+    print("| where | frames | frame µs | autoplayer µs | Bullet µs | swept moves µs | frame / Bullet |")
+    print("|---|---|---|---|---|---|---|")
+    places = [("BM_LongLevel/short_all", "short level"), ("BM_LongLevel/long_all", "long level"),
+              ("BM_LongLevel/long_near", "long level"), ("BM_LongLevel/long_far", "long level")]
     for name, level in places:
         r = long_level[name]
-        where = "%s (%d objects, %.0f units), stretch %d from z %.0f" % (
-            level, r["objects"], r["length"], r["stretch"] + 1, r["from_z"])
-        print("| %s | %.1f | %.1f | %.1f | %.1f | %.2f |"
-              % (where, us(r), r["autoplayer_us"], r["bullet_us"], r["sweep_us"],
+        where = "%s (%d objects, %.0f units), " % (level, r["objects"], r["length"])
+        where += ("every frame of play" if r["stretch"] < 0
+                  else "stretch %d from z %.0f" % (r["stretch"] + 1, r["from_z"]))
+        print("| %s | %d | %.1f | %.1f | %.1f | %.1f | %.2f |"
+              % (where, r["frames"], us(r), r["autoplayer_us"], r["bullet_us"], r["sweep_us"],
                  r["frame_over_bullet"]))
     c = long_level["BM_LongLevelCost"]
     print()
-    print("Far over near in the long level: frame %.2f, autoplayer %.2f, Bullet %.2f; "
-          "over the short level's, far in (what lies behind): frame %.2f, autoplayer %.2f, "
-          "Bullet %.2f; near the start (what lies ahead): frame %.2f, autoplayer %.2f, "
-          "Bullet %.2f." % tuple(c[p + "_" + k] for k in ("far_over_near", "behind", "ahead")
+    print("Per frame of play, the long level over the short one: frame %.2f, autoplayer %.2f, "
+          "Bullet %.2f; far in the long level over near its start: frame %.2f, autoplayer %.2f, "
+          "Bullet %.2f." % tuple(c[p + "_" + k] for k in ("long_over_short", "far_over_near")
                                  for p in ("frame", "autoplayer", "bullet")))
 
 

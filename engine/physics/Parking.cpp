@@ -60,28 +60,30 @@ void Parking::Forget(Residence& residence) {
 void Parking::Park(Residence& residence, const ReachBox& box) {
     Unlist(residence);
     residence.parked = tree_.insert(VolumeOf(box), &residence);
-    ++changedSinceRebuild_;
+    ++changedSinceRebalance_;
 }
 
 void Parking::Rebalance() {
-    if (changedSinceRebuild_ == 0)
+    if (changedSinceRebalance_ == 0)
         return;
-    // Leaves come in track order, which grows a long chain; a quarter of the
-    // tree changed since it was last built has it built again (top-down), so
-    // the work stays in proportion to what changes.
-    constexpr std::size_t kSmallTree = 16;
+    // Leaves come in track order, which grows a long chain: a pass that changed
+    // much of the tree (a level set up) has it built again top-down, others are
+    // worked in by Bullet's incremental passes (a few node rotations each).
+    constexpr std::size_t kBatch = 64;
+    constexpr int kPassesPerChange = 4;
     const auto leaves = static_cast<std::size_t>(tree_.m_leaves);
-    if (leaves > kSmallTree && changedSinceRebuild_ * 4 >= leaves) {
+    if (changedSinceRebalance_ >= kBatch && changedSinceRebalance_ * 4 >= leaves)
         tree_.optimizeTopDown();
-        changedSinceRebuild_ = 0;
-    }
+    else if (leaves > 1)
+        tree_.optimizeIncremental(static_cast<int>(changedSinceRebalance_) * kPassesPerChange);
+    changedSinceRebalance_ = 0;
 }
 
 void Parking::Unpark(Residence& residence) {
     if (residence.parked == nullptr)
         return;
     tree_.remove(std::exchange(residence.parked, nullptr));
-    ++changedSinceRebuild_;
+    ++changedSinceRebalance_;
 }
 
 void Parking::Move(Residence& residence, const ReachBox& box) {

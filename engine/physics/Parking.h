@@ -132,7 +132,7 @@ private:
     std::vector<Residence*> residents_;
     std::vector<Residence*> newcomers_;  // in the world, not yet looked at
     std::size_t cursor_ = 0;
-    std::size_t changedSinceRebuild_ = 0;
+    std::size_t changedSinceRebalance_ = 0;
     std::uint64_t step_ = 1;
 };
 
