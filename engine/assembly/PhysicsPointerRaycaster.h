@@ -26,13 +26,12 @@ public:
     explicit PhysicsPointerRaycaster(Scene& scene) : scene_(scene) {}
     void Raycast(const Ray& ray, std::uint32_t layerMask, std::vector<PointerHit>& hits) override;
     bool RaycastFirst(const Ray& ray, std::uint32_t layerMask, PointerHit& hit) override;
+    // False when nothing solid lies on the layers (no sync needed to tell).
+    bool MayHit(std::uint32_t layerMask) override;
 
     static constexpr float kMaxDistance = 10000.f;
 
 private:
-    // False when nothing solid lies on the layers (no sync needed to tell).
-    bool MayHit(std::uint32_t layerMask);
-
     Scene& scene_;
     std::vector<RaycastHit> found_;  // reused between frames
 };

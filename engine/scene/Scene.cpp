@@ -102,6 +102,7 @@ void Scene::AddComponent(SceneObject& object, std::unique_ptr<Component> compone
 void Scene::WakeBatch(const std::vector<Component*>& batch) {
     if (!IsLive())
         return;
+    ++activityVersion_;
     for (Component* c : batch) {
         if (!c->created_ && !c->IsDestroyQueued() && c->owner_->activeInHierarchy_) {
             c->created_ = true;
@@ -179,6 +180,7 @@ void Scene::SetActive(SceneObject& object, bool active) {
 }
 
 void Scene::ChangeActivity(SceneObject& object, bool parentActive) {
+    ++activityVersion_;
     if (activityBuffers_.size() <= activityDepth_)
         activityBuffers_.emplace_back();
     ActivityBuffers& buffers = activityBuffers_[activityDepth_++];
@@ -193,6 +195,7 @@ void Scene::ChangeActivity(SceneObject& object, bool parentActive) {
 }
 
 void Scene::SetActiveDormant(SceneObject& object, bool active) {
+    ++activityVersion_;
     object.activeSelf_ = active;
     RefreshActivity(object, object.parent_ == nullptr || object.parent_->activeInHierarchy_);
 }
@@ -202,6 +205,7 @@ void Scene::SetEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled)
         return;
     c.enabled_ = enabled;
+    ++activityVersion_;
     if (!IsLive())
         return;
     if (enabled) {
@@ -354,6 +358,7 @@ void Scene::MarkDestroyQueued(SceneObject& object) {
 void Scene::Destroy(SceneObject& object) {
     if (object.destroyQueued_)
         return;
+    ++activityVersion_;
     MarkDestroyQueued(object);
     destroyObjects_.push_back(&object);
     if (!IsLive() && !tearingDown_)
@@ -363,6 +368,7 @@ void Scene::Destroy(SceneObject& object) {
 void Scene::Destroy(Component& component) {
     if (component.IsDestroyQueued())
         return;
+    ++activityVersion_;
     component.destroyQueued_ = true;
     destroyComponents_.push_back(&component);
     if (!IsLive() && !tearingDown_)

@@ -169,6 +169,10 @@ public:
     // Changes whenever an object's layer changes, so systems that count what is
     // on each layer know when to count again.
     std::uint64_t LayersVersion() const { return layersVersion_; }
+    // Changes whenever a component may have started or stopped taking hooks: an
+    // object's activity or a component's enabled flag changed, or a destruction
+    // was asked for; systems that cache what takes hooks know when to look again.
+    std::uint64_t ActivityVersion() const { return activityVersion_; }
     void MarkLayersChanged() { ++layersVersion_; }
 
 private:
@@ -235,6 +239,7 @@ private:
     bool startsDue_ = false;
     std::uint64_t orderVersion_ = 0;
     std::uint64_t layersVersion_ = 0;
+    std::uint64_t activityVersion_ = 0;
     bool tearingDown_ = false;
 };
 

@@ -81,6 +81,8 @@ void LoadoutHud::OnTick(float) {
         label->SetText(lines);
     if (engine::RectTransform* panel = _clothingPanel.Get()) {
         panel->Owner().SetActive(lineCount > 0);
-        panel->sizeDelta.y = _panelPadding + _lineHeight * static_cast<float>(lineCount);
+        engine::Vec2 size = panel->SizeDelta();
+        size.y = _panelPadding + _lineHeight * static_cast<float>(lineCount);
+        panel->SetSizeDelta(size);
     }
 }
