@@ -21,7 +21,10 @@
 // draws levels beyond the twentieth at random from the twenty), one row for all
 // of it: what a session allocates once every level has been played, its pools
 // grown to their size. `--runs N` (before the benchmark flags) plays all of it
-// N times, each in a session of its own, and sums.
+// N times, each in a session of its own, and sums; then one more session samples
+// the physics floor (BareFloor.h) every kFloorEvery frames that stepped, for
+// the counters floor_step_us, sampled_step_us (the in-frame steps of the same
+// frames) and step_over_floor, unless `--no-floor`.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,6 +46,7 @@ namespace {
 
 constexpr int kLevels = 20;
 int g_runs = 1;
+bool g_floor = true;
 
 constexpr int kFloorEvery = 7;  // frames that stepped, between floor samples
 
@@ -117,6 +121,8 @@ const Played& Play() {
             sum.sessionSeconds += once.sessionSeconds;
             sum.sessionBulletSeconds += once.sessionBulletSeconds;
         }
+        if (!g_floor)
+            return sum;
         // One more session for the floor, on the same frames (play is deterministic).
         const Played sampled = PlayOnce(true);
         for (int i = 0; i < kLevels; ++i)
@@ -160,12 +166,16 @@ BENCHMARK(BM_ShippedLevelsSecondRound)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
-    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-        if (std::strcmp(args[i], "--runs") == 0) {
+    for (std::size_t i = 1; i < args.size();) {
+        if (std::strcmp(args[i], "--runs") == 0 && i + 1 < args.size()) {
             g_runs = std::max(1, std::atoi(args[i + 1]));
             args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                        args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-            break;
+        } else if (std::strcmp(args[i], "--no-floor") == 0) {
+            g_floor = false;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
         }
     }
     int count = static_cast<int>(args.size());

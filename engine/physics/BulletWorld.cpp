@@ -502,16 +502,13 @@ void BulletWorld::ForEachObject(Residence& residence, Visit visit) {
 }
 
 ReachBox BulletWorld::BoxOf(Residence& residence) {
+    // The broadphase's boxes: the shapes' boxes with Bullet's contact margin.
     ReachBox box{btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
                  btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT)};
     ForEachObject(residence, [&](btCollisionObject& object) {
-        btVector3 min;
-        btVector3 max;
-        object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
-        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
-                               gContactBreakingThreshold);
-        box.min.setMin(min - margin);
-        box.max.setMax(max + margin);
+        const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+        box.min.setMin(proxy.m_aabbMin);
+        box.max.setMax(proxy.m_aabbMax);
     });
     return box;
 }
@@ -556,10 +553,7 @@ void BulletWorld::AddAnchor(const btCollisionObject& object, btScalar speed) {
         Parking::kReachPad +
         Parking::kLeadSeconds * std::max<btScalar>(speed, Parking::kWrittenSpeed);
     const btVector3 join(reach, reach, reach);
-    const btVector3 leave =
-        join + btVector3(Parking::kLeaveMargin, Parking::kLeaveMargin, Parking::kLeaveMargin);
-    Parking::AddReach(joinReach_, {proxy->m_aabbMin - join, proxy->m_aabbMax + join});
-    Parking::AddReach(leaveReach_, {proxy->m_aabbMin - leave, proxy->m_aabbMax + leave});
+    Parking::AddReach(reach_, {proxy->m_aabbMin - join, proxy->m_aabbMax + join});
 }
 
 bool BulletWorld::MayPark(Residence& residence) {
@@ -571,8 +565,13 @@ bool BulletWorld::MayPark(Residence& residence) {
                   [&](btCollisionObject& object) { asleep = asleep && !object.isActive(); });
     if (!asleep)
         return false;
-    const ReachBox box = BoxOf(residence);
-    return std::none_of(leaveReach_.begin(), leaveReach_.end(),
+    // Beyond every reach by the margin more: the merged boxes grown by it hold
+    // every anchor's own reach grown by it.
+    ReachBox box = BoxOf(residence);
+    const btVector3 margin(Parking::kLeaveMargin, Parking::kLeaveMargin, Parking::kLeaveMargin);
+    box.min -= margin;
+    box.max += margin;
+    return std::none_of(reach_.begin(), reach_.end(),
                         [&](const ReachBox& reach) { return Parking::Overlaps(reach, box); });
 }
 
@@ -587,8 +586,7 @@ void BulletWorld::UpdateResidence() {
                 r->pinned = now;
         }
     }
-    joinReach_.clear();
-    leaveReach_.clear();
+    reach_.clear();
     for (const BodyProxy* body : dynamic_) {
         const btRigidBody& b = *body->body;
         if (b.isActive() && InWorld(b))
@@ -600,7 +598,7 @@ void BulletWorld::UpdateResidence() {
     }
     moved_.clear();
     if (!parking_.IsEmpty()) {
-        for (const ReachBox& reach : joinReach_) {
+        for (const ReachBox& reach : reach_) {
             parking_.Overlapping(reach, joining_);
             for (Residence* r : joining_)
                 EnsureInWorld(*r);

@@ -196,8 +196,7 @@ private:
     // step (anchors), the reach boxes, and the lists the passes fill.
     Parking parking_;
     std::vector<const btCollisionObject*> moved_;
-    std::vector<ReachBox> joinReach_;
-    std::vector<ReachBox> leaveReach_;
+    std::vector<ReachBox> reach_;
     std::vector<Residence*> joining_;
     std::vector<Residence*> parkedFound_;
     std::vector<btCollisionObject*> parkedObjects_;

@@ -73,7 +73,7 @@ public:
     static constexpr float kLeadSeconds = 0.5f;
     static constexpr float kWrittenSpeed = 10.f;
     static constexpr float kLeaveMargin = 3.5f;
-    static constexpr std::size_t kChecksPerStep = 16;
+    static constexpr std::size_t kChecksPerStep = 8;
 
     Parking() = default;
     Parking(const Parking&) = delete;

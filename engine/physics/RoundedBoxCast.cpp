@@ -284,11 +284,32 @@ bool FirstTouch(const CastVector& half, double radius, const CastVector& a, cons
         return true;
     }
 
+    // Nothing to meet unless the swept segment's box, grown by the radius, meets
+    // the inner box.
+    for (int axis = 0; axis < 3; ++axis) {
+        const double a0 = At(a, axis);
+        const double b0 = At(b, axis);
+        const double m = At(move, axis);
+        const double low = std::min({a0, b0, a0 + m, b0 + m}) - radius;
+        const double high = std::max({a0, b0, a0 + m, b0 + m}) + radius;
+        if (low > At(half, axis) || high < -At(half, axis))
+            return false;
+    }
+
     double first = std::min(PointEntry(a, move, half, r2), PointEntry(b, move, half, r2));
     if (Dot(s, s) > 0.0) {
+        // A corner or edge meets the segment first only where the move goes in
+        // against its outward side on some axis of its (the normal at the touch
+        // lies between those axes' outward directions and faces the move).
+        auto facesMove = [&](int axis, bool upper) {
+            const double m = At(move, axis);
+            return upper ? m < 0.0 : m > 0.0;
+        };
         for (int corner = 0; corner < 8; ++corner) {
-            const V c{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
-                      corner & 4 ? half.z : -half.z};
+            const bool ux = corner & 1, uy = corner & 2, uz = corner & 4;
+            if (!facesMove(0, ux) && !facesMove(1, uy) && !facesMove(2, uz))
+                continue;
+            const V c{ux ? half.x : -half.x, uy ? half.y : -half.y, uz ? half.z : -half.z};
             first = std::min(first, CornerEntry(c, a, s, move, r2));
         }
         for (int axis = 0; axis < 3; ++axis) {
@@ -300,10 +321,13 @@ bool FirstTouch(const CastVector& half, double radius, const CastVector& a, cons
             V e;
             Set(e, axis, 2.0 * h);
             for (int side = 0; side < 4; ++side) {
+                const bool upperU = side & 1, upperV = side & 2;
+                if (!facesMove(u, upperU) && !facesMove(v, upperV))
+                    continue;
                 V e0;
                 Set(e0, axis, -h);
-                Set(e0, u, side & 1 ? At(half, u) : -At(half, u));
-                Set(e0, v, side & 2 ? At(half, v) : -At(half, v));
+                Set(e0, u, upperU ? At(half, u) : -At(half, u));
+                Set(e0, v, upperV ? At(half, v) : -At(half, v));
                 first = std::min(first, EdgeEntry(e0, e, a, s, move, radius));
             }
         }

@@ -16,7 +16,9 @@ public:
     explicit InterfaceChanges(Scene&) {}
 
     static void Mark(Scene& scene) { ++scene.Extension<InterfaceChanges>().version_; }
-    static std::uint64_t Version(Scene& scene) { return scene.Extension<InterfaceChanges>().version_; }
+    static std::uint64_t Version(Scene& scene) {
+        return scene.Extension<InterfaceChanges>().version_;
+    }
 
 private:
     std::uint64_t version_ = 0;

@@ -102,7 +102,8 @@ PointerRaycaster::WorldStamp PointerRaycaster::WorldNow(Vec2 screenPoint, const 
     WorldStamp stamp;
     stamp.point = screenPoint;
     stamp.camera = &camera;
-    stamp.fieldOfView = camera.FieldOfView();
+    stamp.fieldOfView = camera.AuthoredFieldOfView();
+    stamp.keepWidth = camera.KeepWidthBelowAspect();
     stamp.nearClip = camera.NearClip();
     stamp.aspect = camera.Aspect();
     stamp.mask = camera.EventMask();

@@ -82,6 +82,7 @@ private:
         Vec2 point{};
         const Camera* camera = nullptr;
         float fieldOfView = 0.f;
+        float keepWidth = 0.f;
         float nearClip = 0.f;
         float aspect = 0.f;
         std::uint32_t mask = 0;
