@@ -27,6 +27,7 @@ namespace engine {
 
 class Broadphase final : public btDbvtBroadphase {
 public:
+    Broadphase();
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                    int shapeType, void* userPtr, int collisionFilterGroup,
                                    int collisionFilterMask, btDispatcher* dispatcher) override;
@@ -44,6 +45,10 @@ public:
 
     // Puts the waiting proxies into the trees and finds their pairs.
     void Flush();
+    // Room for `pairs` overlapping pairs in the pair cache (its list and hash
+    // tables grow as Bullet grows them, once, here), so that pairs found in play
+    // take nothing new.
+    void ReservePairs(std::size_t pairs);
 
 private:
     void Enter(btDbvtProxy& proxy);

@@ -47,6 +47,9 @@ void EraseValue(std::vector<T>& list, const T& value) {
 BulletWorld::BulletWorld(Scene& scene)
     : scene_(scene), filter_(scene), gravity_(scene.Settings().gravity) {
     dynamics_.setForceUpdateAllAabbs(false);
+    reach_.reserve(kReachBoxes);
+    rescaled_.reserve(kReachBoxes);
+    moved_.reserve(kReachBoxes);
     dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);
     dynamics_.setGravity(ToBullet(gravity_));
 }
@@ -54,6 +57,7 @@ BulletWorld::BulletWorld(Scene& scene)
 // ---- colliders ----------------------------------------------------------------
 
 void BulletWorld::AddCollider(Collider& collider) {
+    ++colliders_;
     collider.proxy_ = TakeSpare(spareColliders_);
     *collider.proxy_ = ColliderProxy{};
     collider.proxy_->collider = &collider;
@@ -62,6 +66,7 @@ void BulletWorld::AddCollider(Collider& collider) {
 }
 
 void BulletWorld::RemoveCollider(Collider& collider) {
+    --colliders_;
     Detach(*collider.proxy_);
     spareColliders_.push_back(std::move(collider.proxy_));
 }
@@ -106,7 +111,7 @@ void BulletWorld::Attach(ColliderProxy& proxy) {
         if (proxy.body != nullptr)
             proxy.body->triggers.push_back(&proxy);
         else
-            parking_.Arrived(proxy.residence);
+            Registered(proxy.residence);
     }
     if (proxy.body == nullptr || !OnBodyObject(proxy, *proxy.body))
         Watch(proxy);
@@ -139,6 +144,15 @@ void BulletWorld::Detach(ColliderProxy& proxy) {
 // ---- bodies -----------------------------------------------------------------------
 
 void BulletWorld::AddBody(Rigidbody& rigidbody) {
+    if (++bodies_ > reservedBodies_) {
+        // Room in Bullet's working lists for twice the bodies there are, made as
+        // they come (levels load), so that steps in play take nothing new.
+        reservedBodies_ = 2 * bodies_;
+        solver_.Reserve(reservedBodies_);
+        broadphase_.ReservePairs(ReservedSolver::kContactsPerBody * reservedBodies_);
+        // Every body may turn dynamic (a wall's pieces when it breaks).
+        dynamic_.reserve(reservedBodies_);
+    }
     rigidbody.proxy_ = TakeSpare(spareBodies_);
     BodyProxy& body = *rigidbody.proxy_;  // a spare's lists are empty, with their capacity
     body.rigidbody = &rigidbody;
@@ -175,6 +189,7 @@ void BulletWorld::AddBody(Rigidbody& rigidbody) {
 }
 
 void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
+    --bodies_;
     EnsureInWorld(rigidbody.proxy_->residence);
     std::unique_ptr<BodyProxy> owned = std::move(rigidbody.proxy_);
     BodyProxy& body = *owned;
@@ -209,8 +224,13 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
 
 template <class Proxy>
 std::unique_ptr<Proxy> BulletWorld::TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares) {
-    if (spares.empty())
+    if (spares.empty()) {
+        // A new proxy: the spares list keeps room for every proxy made, so that
+        // handing them back (a level ending) allocates nothing.
+        if (spares.capacity() < ++madeProxies_)
+            spares.reserve(2 * madeProxies_);
         return std::make_unique<Proxy>();
+    }
     std::unique_ptr<Proxy> proxy = std::move(spares.back());
     spares.pop_back();
     return proxy;
@@ -280,7 +300,7 @@ void BulletWorld::Reinsert(BodyProxy& body) {
         RemoveDynamic(body);
         b.forceActivationState(ISLAND_SLEEPING);
         Wake(b);
-        parking_.Arrived(body.residence);
+        Registered(body.residence);
     } else {
         AddDynamic(body);
         b.activate(true);
@@ -511,6 +531,19 @@ ReachBox BulletWorld::BoxOf(Residence& residence) {
         box.max.setMax(proxy.m_aabbMax);
     });
     return box;
+}
+
+void BulletWorld::Registered(Residence& residence) {
+    parking_.Registered(residence);
+    dynamics_.Reserve(static_cast<int>(2 * (parking_.Count() + bodies_)));
+    // The pass's lists hold every residence at most: room for them all.
+    const std::size_t count = parking_.Count();
+    if (joining_.capacity() < count) {
+        joining_.reserve(2 * count);
+        parkedFound_.reserve(2 * count);
+        parkedObjects_.reserve(4 * count);
+        moved_.reserve(2 * count);
+    }
 }
 
 void BulletWorld::EnsureInWorld(Residence& residence) {

@@ -58,7 +58,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
-#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
 #include "engine/math/Vec.h"
 #include "engine/physics/BodyProxy.h"
@@ -67,6 +66,7 @@
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PairRules.h"
 #include "engine/physics/Parking.h"
+#include "engine/physics/ReservedSolver.h"
 
 namespace engine {
 
@@ -104,6 +104,8 @@ public:
     // The layers that hold at least one solid collider in the world (with
     // triggers: at least one collider), as a mask. Needs no sync.
     std::uint32_t ColliderLayers(bool withTriggers);
+    // Colliders in the world, parked ones included.
+    std::size_t ColliderCount() const { return colliders_; }
     // The transform and those below it were placed, not moved: no sweep.
     void Place(Transform& transform);
     void Simulate(float step);
@@ -127,6 +129,8 @@ private:
 
     // A kinematic body or static collider moved this far is a jump, not a slide.
     static constexpr btScalar kLongJump = 3;
+    // Room kept in the small lists of a step (reach boxes, rescaled colliders).
+    static constexpr std::size_t kReachBoxes = 16;
 
     void SyncWatch(std::size_t index, bool placement);
     void BodyMoved(BodyProxy& body, bool placement);
@@ -146,6 +150,7 @@ private:
     template <class Visit>
     static void ForEachObject(Residence& residence, Visit visit);
     static ReachBox BoxOf(Residence& residence);
+    void Registered(Residence& residence);
     void EnsureInWorld(Residence& residence);
     void Park(Residence& residence);
     void AddAnchor(const btCollisionObject& object, btScalar speed);
@@ -161,7 +166,7 @@ private:
     void AddDynamic(BodyProxy& body);
     void RemoveDynamic(BodyProxy& body);
     template <class Proxy>
-    static std::unique_ptr<Proxy> TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares);
+    std::unique_ptr<Proxy> TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares);
     void Count(ColliderProxy& proxy);
     void Uncount(ColliderProxy& proxy);
 
@@ -173,7 +178,7 @@ private:
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_{&configuration_};
     Broadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    ReservedSolver solver_;
     PairFilter filter_;
     DynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     btSphereShape placeholder_{0.05f};
@@ -188,6 +193,9 @@ private:
     // come: a body's lists keep their capacity, so one coming back allocates nothing.
     std::vector<std::unique_ptr<ColliderProxy>> spareColliders_;
     std::vector<std::unique_ptr<BodyProxy>> spareBodies_;
+    std::size_t madeProxies_ = 0;  // of both kinds
+    std::size_t bodies_ = 0;
+    std::size_t reservedBodies_ = 0;  // the solver's and the pair cache's room
     std::vector<BodyProxy*> dynamic_;
     // Objects woken for the next step; each knows its entry (user index 3, -1 when
     // unlisted), and one that leaves the world leaves a null entry.
@@ -200,6 +208,7 @@ private:
     std::vector<Residence*> joining_;
     std::vector<Residence*> parkedFound_;
     std::vector<btCollisionObject*> parkedObjects_;
+    std::size_t colliders_ = 0;
     std::array<int, 32> onLayer_{};  // every collider
     std::array<int, 32> solidsOnLayer_{};
     std::uint64_t countedLayers_ = 0;  // the scene's layers version of the counts

@@ -1,5 +1,6 @@
 #include "engine/physics/DynamicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace engine {
@@ -8,6 +9,17 @@ void DynamicsWorld::NoteListed(btRigidBody& body) {
     const int last = m_nonStaticRigidBodies.size() - 1;
     if (last >= 0 && m_nonStaticRigidBodies[last] == &body)
         body.setUserIndex2(last);
+}
+
+void DynamicsWorld::Reserve(int objects) {
+    if (objects <= reserved_)
+        return;
+    reserved_ = objects;
+    m_collisionObjects.reserve(objects);
+    m_nonStaticRigidBodies.reserve(objects);
+    btUnionFind& islands = m_islandManager->getUnionFind();
+    islands.allocate(objects);  // its list takes the room; the next step resets it
+    islands.reset(0);
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* body) {

@@ -16,12 +16,19 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Room in the lists of objects and bodies and in the island builder's
+    // union-find for `objects` objects, so that objects joining in play (Parking.h)
+    // take nothing new; the engine asks as objects arrive.
+    void Reserve(int objects);
+
     void addRigidBody(btRigidBody* body) override;
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
 
 private:
     void NoteListed(btRigidBody& body);
+
+    int reserved_ = 0;
 };
 
 }  // namespace engine

@@ -46,6 +46,18 @@ void Parking::Unlist(Residence& residence) {
     list.pop_back();
 }
 
+void Parking::Registered(Residence& residence) {
+    if (!residence.registered) {
+        residence.registered = true;
+        ++count_;
+        if (residents_.capacity() < count_) {
+            residents_.reserve(2 * count_);
+            newcomers_.reserve(2 * count_);
+        }
+    }
+    Arrived(residence);
+}
+
 void Parking::Arrived(Residence& residence) {
     Unlist(residence);
     residence.arrived = step_;
@@ -55,6 +67,10 @@ void Parking::Arrived(Residence& residence) {
 void Parking::Forget(Residence& residence) {
     Unlist(residence);
     Unpark(residence);
+    if (residence.registered) {
+        residence.registered = false;
+        --count_;
+    }
 }
 
 void Parking::Park(Residence& residence, const ReachBox& box) {

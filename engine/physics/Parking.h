@@ -60,6 +60,7 @@ struct Residence {
     bool newcomer = false;              // listed among the newcomers, not the residents
     std::uint64_t arrived = 0;          // the step count when it last entered the world
     std::uint64_t pinned = 0;           // the last step count at which it had a pair
+    bool registered = false;            // counted among the world's residences
 };
 
 struct ReachBox {
@@ -80,11 +81,17 @@ public:
     Parking& operator=(const Parking&) = delete;
     ~Parking();
 
-    // A residence entered the world (new, or joined): it is listed and may park
-    // after its first step.
+    // A new residence entered the world; it is listed and may park after its
+    // first step. The lists keep room for every residence there is, so that
+    // joins and parks in play allocate nothing (room is made as residences come,
+    // when levels load).
+    void Registered(Residence& residence);
+    // A parked residence joined the world again (after Unpark).
     void Arrived(Residence& residence);
     // It leaves the world's care for good (removed, or no longer parkable).
     void Forget(Residence& residence);
+    // How many residences there are, in the world or parked.
+    std::size_t Count() const { return count_; }
     // Out of the world, waiting with the box it has there.
     void Park(Residence& residence, const ReachBox& box);
     // Taken from the parked; the caller puts it back into the world (then Arrived).
@@ -132,6 +139,7 @@ private:
     std::vector<Residence*> residents_;
     std::vector<Residence*> newcomers_;  // in the world, not yet looked at
     std::size_t cursor_ = 0;
+    std::size_t count_ = 0;
     std::size_t changedSinceRebalance_ = 0;
     std::uint64_t step_ = 1;
 };

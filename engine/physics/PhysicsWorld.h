@@ -51,6 +51,7 @@ private:
     Scene& scene_;
     std::unique_ptr<BulletWorld> bullet_;
     std::unique_ptr<ContactTracker> contacts_;
+    std::size_t reservedPairs_ = 0;
 };
 
 }  // namespace engine

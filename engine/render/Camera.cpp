@@ -129,4 +129,8 @@ void Camera::RenderOrder(Scene& scene, std::vector<Camera*>& out) {
     }
 }
 
+void Camera::ReserveForCopies(Scene& scene, std::size_t copies) const {
+    EnabledComponents<Camera>::Of(scene).Reserve(copies);
+}
+
 }  // namespace engine

@@ -39,6 +39,8 @@ class Camera : public Component {
 
     void Reflect(FieldVisitor& v) override;
 
+    void ReserveForCopies(Scene& scene, std::size_t copies) const override;
+
     // The vertical field of view in force, in degrees (widened on narrow screens, above).
     float FieldOfView() const;
     // The authored vertical field of view.

@@ -42,8 +42,13 @@ class SceneObject;
 class PointerRouter final : public FrameStage {
 public:
     static constexpr float kMinDragPixels = 10.f;
+    // Room kept for the chain of objects under the pointer (deeper than any scene).
+    static constexpr std::size_t kChainRoom = 64;
 
-    explicit PointerRouter(Scene& scene) : raycaster_(scene) {}
+    explicit PointerRouter(Scene& scene) : raycaster_(scene) {
+        hovered_.reserve(kChainRoom);
+        chain_.reserve(kChainRoom);
+    }
 
     void Advance(float dt) override;
 

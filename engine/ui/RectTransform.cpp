@@ -18,6 +18,8 @@ void RectTransform::Reflect(FieldVisitor& v) {
 }
 
 void RectTransform::Set(Vec2& field, Vec2 value) {
+    if (field.x == value.x && field.y == value.y)
+        return;
     field = value;
     InterfaceChanges::Mark(GetScene());
 }

@@ -47,7 +47,8 @@ class RectTransform : public Component {
     Vec2 DrawnScale() const;
 
 private:
-    // Stores a value and marks the interface changed (InterfaceChanges.h).
+    // Stores a value and, when it differs, marks the interface changed
+    // (InterfaceChanges.h).
     void Set(Vec2& field, Vec2 value);
 
     Vec2 anchorMin_{0.5f, 0.5f};
