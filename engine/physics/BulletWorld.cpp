@@ -126,10 +126,8 @@ void BulletWorld::Detach(ColliderProxy& proxy) {
     BodyProxy* body = std::exchange(proxy.body, nullptr);
     if (proxy.object != nullptr) {
         Unwake(*proxy.object);
-        const bool parked = proxy.residence.parked != nullptr;
         parking_.Forget(proxy.residence);
-        if (!parked)
-            dynamics_.removeCollisionObject(proxy.object.get());
+        dynamics_.removeCollisionObject(proxy.object.get());  // parked or not
         proxy.object.reset();
         if (body != nullptr)
             EraseValue(body->triggers, &proxy);
@@ -540,42 +538,21 @@ void BulletWorld::Registered(Residence& residence) {
     const std::size_t count = parking_.Count();
     if (joining_.capacity() < count) {
         joining_.reserve(2 * count);
-        parkedFound_.reserve(2 * count);
-        parkedObjects_.reserve(4 * count);
         moved_.reserve(2 * count);
     }
 }
 
 void BulletWorld::EnsureInWorld(Residence& residence) {
-    if (residence.parked == nullptr)
+    if (!residence.parked)
         return;
-    parking_.Unpark(residence);
-    if (residence.collider != nullptr) {
-        btCollisionObject& object = *residence.collider->object;
-        dynamics_.addCollisionObject(&object, kObjectGroup, kObjectMask);
-        object.forceActivationState(ISLAND_SLEEPING);
-    } else {
-        BodyProxy& body = *residence.body;
-        dynamics_.addRigidBody(body.body.get(), kObjectGroup, kObjectMask);
-        for (ColliderProxy* trigger : body.triggers) {
-            dynamics_.addCollisionObject(trigger->object.get(), kObjectGroup, kObjectMask);
-            trigger->object->forceActivationState(ISLAND_SLEEPING);
-        }
-    }
+    ForEachObject(residence, [&](btCollisionObject& object) { dynamics_.Unpark(object); });
     parking_.Arrived(residence);
+    residence.parked = false;
 }
 
 void BulletWorld::Park(Residence& residence) {
-    const ReachBox box = BoxOf(residence);
-    if (residence.collider != nullptr) {
-        dynamics_.removeCollisionObject(residence.collider->object.get());
-    } else {
-        BodyProxy& body = *residence.body;
-        dynamics_.removeRigidBody(body.body.get());
-        for (ColliderProxy* trigger : body.triggers)
-            dynamics_.removeCollisionObject(trigger->object.get());
-    }
-    parking_.Park(residence, box);
+    ForEachObject(residence, [&](btCollisionObject& object) { dynamics_.Park(object); });
+    parking_.Park(residence);
 }
 
 void BulletWorld::AddAnchor(const btCollisionObject& object, btScalar speed) {
@@ -630,31 +607,23 @@ void BulletWorld::UpdateResidence() {
             AddAnchor(*object, 0);
     }
     moved_.clear();
-    if (!parking_.IsEmpty()) {
-        for (const ReachBox& reach : reach_) {
-            parking_.Overlapping(reach, joining_);
-            for (Residence* r : joining_)
-                EnsureInWorld(*r);
-        }
+    for (const ReachBox& reach : reach_) {
+        // The parked ones are in the broadphase's trees: nothing parks before it
+        // has been through a step, whose pair search puts every proxy there.
+        broadphase_.TreeAabbTest(reach.min, reach.max, [&](btBroadphaseProxy& proxy) {
+            auto& object = *static_cast<btCollisionObject*>(proxy.m_clientObject);
+            if (DynamicsWorld::IsParked(object)) {
+                if (Residence* r = ResidenceOf(object))
+                    EnsureInWorld(*r);
+            }
+        });
     }
     parking_.DueForCheck(joining_);
     for (Residence* r : joining_) {
         if (MayPark(*r))
             Park(*r);
     }
-    parking_.Rebalance();
     parking_.NextStep();
-}
-
-const std::vector<btCollisionObject*>& BulletWorld::ParkedObjectsIn(const btVector3& min,
-                                                                    const btVector3& max) {
-    parkedObjects_.clear();
-    if (parking_.IsEmpty())
-        return parkedObjects_;
-    parking_.Overlapping({min, max}, parkedFound_);
-    for (Residence* r : parkedFound_)
-        ForEachObject(*r, [&](btCollisionObject& object) { parkedObjects_.push_back(&object); });
-    return parkedObjects_;
 }
 
 // ---- layers -------------------------------------------------------------------------
@@ -691,12 +660,8 @@ std::uint32_t BulletWorld::ColliderLayers(bool withTriggers) {
                     Count(*proxy);
             }
         };
-        const btCollisionObjectArray& objects = dynamics_.getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i)
-            count(*objects[i]);
-        parking_.ForEachParked([&](Residence& r) {
-            ForEachObject(r, [&](btCollisionObject& object) { count(object); });
-        });
+        for (const btCollisionObject* object : dynamics_.EveryObject())
+            count(*object);
     }
     const std::array<int, 32>& counts = withTriggers ? onLayer_ : solidsOnLayer_;
     std::uint32_t layers = 0;

@@ -38,11 +38,11 @@
 // velocity change.
 //
 // Residence: static colliders and kinematic bodies far from every moving body
-// wait outside Bullet's world (Parking.h), joining it again before anything can
-// reach them; UpdateResidence runs that pass before each step, and every move,
-// rebuild or removal of a parked one brings it back first. Queries and sweeps
-// take the parked objects too (ParkedObjectsIn), as counted colliders stay
-// counted.
+// wait outside the lists Bullet's step walks (Parking.h), joining them again
+// before anything can reach them; UpdateResidence runs that pass before each
+// step, and every move or rebuild of a parked one brings it back first. They stay
+// in the broadphase, so queries and sweeps find them as before, and counted
+// colliders stay counted.
 //
 // Layers: the colliders in the world are counted per layer, the solid ones also
 // apart (each under the layer it had when counted; all are counted again after
@@ -95,12 +95,9 @@ public:
 
     void SyncIn();
     // Before each step, after SyncIn: the parked objects within an anchor's reach
-    // join the world, and a few idle ones out of every reach leave it (Parking.h).
+    // join the step's lists, and a few idle ones out of every reach leave them
+    // (Parking.h).
     void UpdateResidence();
-    // The parked objects whose boxes overlap the box, for queries: a list of the
-    // world's own, good until the next call.
-    const std::vector<btCollisionObject*>& ParkedObjectsIn(const btVector3& min,
-                                                           const btVector3& max);
     // The layers that hold at least one solid collider in the world (with
     // triggers: at least one collider), as a mask. Needs no sync.
     std::uint32_t ColliderLayers(bool withTriggers);
@@ -206,8 +203,6 @@ private:
     std::vector<const btCollisionObject*> moved_;
     std::vector<ReachBox> reach_;
     std::vector<Residence*> joining_;
-    std::vector<Residence*> parkedFound_;
-    std::vector<btCollisionObject*> parkedObjects_;
     std::size_t colliders_ = 0;
     std::array<int, 32> onLayer_{};  // every collider
     std::array<int, 32> solidsOnLayer_{};

@@ -4,28 +4,6 @@
 #include <utility>
 
 namespace engine {
-namespace {
-
-btDbvtVolume VolumeOf(const ReachBox& box) {
-    return btDbvtVolume::FromMM(box.min, box.max);
-}
-
-class Collect final : public btDbvt::ICollide {
-public:
-    explicit Collect(std::vector<Residence*>& out) : out_(out) {}
-    void Process(const btDbvtNode* leaf) override {
-        out_.push_back(static_cast<Residence*>(leaf->data));
-    }
-
-private:
-    std::vector<Residence*>& out_;
-};
-
-}  // namespace
-
-Parking::~Parking() {
-    tree_.clear();
-}
 
 void Parking::List(Residence& residence, bool newcomer) {
     std::vector<Residence*>& list = newcomer ? newcomers_ : residents_;
@@ -66,55 +44,16 @@ void Parking::Arrived(Residence& residence) {
 
 void Parking::Forget(Residence& residence) {
     Unlist(residence);
-    Unpark(residence);
+    residence.parked = false;
     if (residence.registered) {
         residence.registered = false;
         --count_;
     }
 }
 
-void Parking::Park(Residence& residence, const ReachBox& box) {
+void Parking::Park(Residence& residence) {
     Unlist(residence);
-    residence.parked = tree_.insert(VolumeOf(box), &residence);
-    ++changedSinceRebalance_;
-}
-
-void Parking::Rebalance() {
-    if (changedSinceRebalance_ == 0)
-        return;
-    // Leaves come in track order, which grows a long chain: a pass that changed
-    // much of the tree (a level set up) has it built again top-down, others are
-    // worked in by Bullet's incremental passes (a few node rotations each).
-    constexpr std::size_t kBatch = 64;
-    constexpr int kPassesPerChange = 4;
-    const auto leaves = static_cast<std::size_t>(tree_.m_leaves);
-    if (changedSinceRebalance_ >= kBatch && changedSinceRebalance_ * 4 >= leaves)
-        tree_.optimizeTopDown();
-    else if (leaves > 1)
-        tree_.optimizeIncremental(static_cast<int>(changedSinceRebalance_) * kPassesPerChange);
-    changedSinceRebalance_ = 0;
-}
-
-void Parking::Unpark(Residence& residence) {
-    if (residence.parked == nullptr)
-        return;
-    tree_.remove(std::exchange(residence.parked, nullptr));
-    ++changedSinceRebalance_;
-}
-
-void Parking::Move(Residence& residence, const ReachBox& box) {
-    if (residence.parked == nullptr)
-        return;
-    btDbvtVolume volume = VolumeOf(box);
-    tree_.update(residence.parked, volume);
-}
-
-void Parking::Overlapping(const ReachBox& box, std::vector<Residence*>& out) {
-    out.clear();
-    if (tree_.m_root == nullptr)
-        return;
-    Collect collect(out);
-    tree_.collideTVNoStackAlloc(tree_.m_root, VolumeOf(box), stack_, collect);
+    residence.parked = true;
 }
 
 void Parking::DueForCheck(std::vector<Residence*>& out) {

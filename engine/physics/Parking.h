@@ -1,10 +1,14 @@
-// Objects out of every moving body's reach wait outside Bullet's world, so its
-// per-step loops (bodies, objects, islands, the broadphase's upkeep) see only
-// the stretch of the level where something can happen (engine-internal).
+// Objects out of every moving body's reach wait outside the lists Bullet's step
+// walks over every object, so its per-step loops (bounding boxes, islands,
+// kinematic states, bodies' motion and sleep) see only the stretch of the level
+// where something can happen (engine-internal). A parked object stays in the
+// broadphase with its box and pairs (DynamicsWorld.h), so queries, sweeps and
+// the pair search find it as before and a step gives the same result, to the
+// bit, as with every object in the lists.
 //
 // What can park: a static collider's object (solid or trigger, attached to no
 // body) and a kinematic body with its triggers, each a Residence: they join and
-// leave the world as one. Dynamic bodies never park.
+// leave the lists as one. Dynamic bodies never park.
 //
 // Reach: each step (before Bullet's), every anchor reaches a box around its
 // own: kReachPad plus the way it covers in kLeadSeconds at its speed, but at
@@ -12,38 +16,33 @@
 // no speed of their own in Bullet; the game moves none faster than 3 units a
 // second). Anchors are the awake dynamic bodies and the static and kinematic
 // objects that moved since the last step. A parked residence inside an anchor's
-// reach joins the world then, before Bullet looks for pairs: a body covers its
-// speed times the step in a step, far less than its reach, and any placement
-// by game code is swept (queries take the parked objects) and leaves the body's
-// box where the pass looks. So whatever a body can touch in a step is in the
-// world. A sleeping body moves only once woken: by game code (it is an anchor
-// at the next pass) or by a contact in a step, after which it is an anchor too
-// before the next search for pairs. A residence in the world leaves it once it
-// is asleep, has been through a step since it joined (so its pairs are known),
-// has no broadphase pair (it touches nothing, not even a sleeping body or a
-// trigger, and nothing lies within contact margin of it) and lies beyond every
+// reach joins the lists then, before Bullet looks for pairs: a body covers its
+// speed times the step in a step, far less than its reach, and any placement by
+// game code is swept and leaves the body's box where the pass looks. So
+// whatever a body can touch in a step is in the lists. A sleeping body moves
+// only once woken: by game code (it is an anchor at the next pass) or by a
+// contact in a step, after which it is an anchor too before the next search for
+// pairs. A residence leaves the lists once it is asleep, has been through a
+// step since it joined, has no broadphase pair (it touches nothing, not even a
+// sleeping body or a trigger, and nothing lies within contact margin of it: no
+// pair of its reaches the solver while it is parked) and lies beyond every
 // anchor's reach by kLeaveMargin more. Residences are looked at a few a step
-// (kChecksPerStep, in turn), and every newcomer after its first step. So its
-// contacts and trigger reports are those of a world that holds everything: a
-// parked residence touches nothing and nothing comes near it unseen. Queries
-// see the parked residences too (tested outside the world, by Bullet's
-// per-object tests), so no query's reach bounds the window: a tap's ray or a
-// sphere around the fire finds what it always found.
+// (kChecksPerStep, in turn), and every newcomer after its first step.
 //
 // The window along a track thus runs from kLeaveMargin plus the reach behind
 // the fire (an anchor while it moves) to the reach ahead of the character:
-// about 6.5 units ahead of a body at the game's speeds, and 10 behind.
+// about 6.5 units ahead of a body at the game's speeds, and 10 behind. No
+// query bounds it: queries see the parked objects in the broadphase.
 //
-// Data: the parked residences in a tree of boxes of their own (btDbvt, blocks
-// from Bullet's pool), the residences in the world in a list (each knows its
-// place). Main thread only.
+// Data: the residences in the lists, in two lists (each knows its place); the
+// parked ones are found through the broadphase. Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <LinearMath/btVector3.h>
 
 namespace engine {
 
@@ -55,7 +54,7 @@ inline constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
 struct Residence {
     ColliderProxy* collider = nullptr;  // a static collider's standalone object
     BodyProxy* body = nullptr;          // or a kinematic body
-    btDbvtNode* parked = nullptr;       // its leaf among the parked while out of the world
+    bool parked = false;                // out of the step's lists
     std::size_t listed = kUnlisted;     // its place in its list while in the world
     bool newcomer = false;              // listed among the newcomers, not the residents
     std::uint64_t arrived = 0;          // the step count when it last entered the world
@@ -79,51 +78,27 @@ public:
     Parking() = default;
     Parking(const Parking&) = delete;
     Parking& operator=(const Parking&) = delete;
-    ~Parking();
 
     // A new residence entered the world; it is listed and may park after its
     // first step. The lists keep room for every residence there is, so that
     // joins and parks in play allocate nothing (room is made as residences come,
     // when levels load).
     void Registered(Residence& residence);
-    // A parked residence joined the world again (after Unpark).
+    // A parked residence is back in the step's lists.
     void Arrived(Residence& residence);
     // It leaves the world's care for good (removed, or no longer parkable).
     void Forget(Residence& residence);
-    // How many residences there are, in the world or parked.
+    // How many residences there are, parked or not.
     std::size_t Count() const { return count_; }
-    // Out of the world, waiting with the box it has there.
-    void Park(Residence& residence, const ReachBox& box);
-    // Taken from the parked; the caller puts it back into the world (then Arrived).
-    void Unpark(Residence& residence);
-    // Its parked box moved (a parked residence is normally unparked first).
-    void Move(Residence& residence, const ReachBox& box);
-
-    // Keeps the parked tree shallow (after the passes that change it).
-    void Rebalance();
+    // Out of the step's lists (the caller takes its objects out).
+    void Park(Residence& residence);
 
     std::uint64_t Step() const { return step_; }
     void NextStep() { ++step_; }
-    bool IsEmpty() const { return tree_.m_root == nullptr; }
 
-    // The parked residences whose boxes overlap `box`, into `out` (cleared first).
-    void Overlapping(const ReachBox& box, std::vector<Residence*>& out);
-    // The residences in the world to look at this step: every newcomer that has
+    // The residences in the lists to look at this step: every newcomer that has
     // been through a step, then the next kChecksPerStep in turn.
     void DueForCheck(std::vector<Residence*>& out);
-
-    template <class Visit>
-    void ForEachParked(Visit visit) {
-        struct Each final : btDbvt::ICollide {
-            explicit Each(Visit& v) : visit(v) {}
-            void Process(const btDbvtNode* leaf) override {
-                visit(*static_cast<Residence*>(leaf->data));
-            }
-            Visit& visit;
-        } each(visit);
-        if (tree_.m_root != nullptr)
-            btDbvt::enumLeaves(tree_.m_root, each);
-    }
 
     // Reach boxes of anchors, merged where they overlap (few boxes for a crowd
     // of bodies in one place).
@@ -131,8 +106,6 @@ public:
     static bool Overlaps(const ReachBox& a, const ReachBox& b);
 
 private:
-    btDbvt tree_;
-    btAlignedObjectArray<const btDbvtNode*> stack_;
     void List(Residence& residence, bool newcomer);
     void Unlist(Residence& residence);
 
@@ -140,7 +113,6 @@ private:
     std::vector<Residence*> newcomers_;  // in the world, not yet looked at
     std::size_t cursor_ = 0;
     std::size_t count_ = 0;
-    std::size_t changedSinceRebalance_ = 0;
     std::uint64_t step_ = 1;
 };
 

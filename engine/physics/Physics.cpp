@@ -158,18 +158,6 @@ bool CastRay(Scene& scene, const Ray& ray, float maxDistance, QueryFilter filter
     const btVector3 to = ToBullet(ray.origin + direction * maxDistance);
     RayCollector collector(from, to, maxDistance, filter, all, nearest);
     world.Dynamics().rayTest(from, to, collector);
-    // The parked objects along the ray, as Bullet's ray test visits those in the world.
-    btVector3 min = from;
-    min.setMin(to);
-    btVector3 max = from;
-    max.setMax(to);
-    const btTransform fromPose(btQuaternion::getIdentity(), from);
-    const btTransform toPose(btQuaternion::getIdentity(), to);
-    for (btCollisionObject* object : world.ParkedObjectsIn(min, max)) {
-        if (filter.MayAccept(*object))
-            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), collector);
-    }
     return collector.hasHit();
 }
 
@@ -185,16 +173,8 @@ void Physics::OverlapSphere(Scene& scene, Vec3 centre, float radius, std::uint32
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
-    const QueryFilter filter{layerMask, triggers};
-    OverlapCollector collector(probe, filter, out);
+    OverlapCollector collector(probe, QueryFilter{layerMask, triggers}, out);
     world.Dynamics().contactTest(&probe, collector);
-    btVector3 min;
-    btVector3 max;
-    sphere.getAabb(probe.getWorldTransform(), min, max);
-    for (btCollisionObject* object : world.ParkedObjectsIn(min, max)) {
-        if (filter.MayAccept(*object))
-            world.Dynamics().contactPairTest(&probe, object, collector);
-    }
     auto byCreation = [](const Collider* a, const Collider* b) {
         return a->InstanceId() < b->InstanceId();
     };

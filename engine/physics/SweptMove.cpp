@@ -97,18 +97,6 @@ bool RidesOnTop(const btCollisionObject& object, const RoundedSweep& sweep,
     return true;
 }
 
-btVector3 Min(const btVector3& a, const btVector3& b) {
-    btVector3 m = a;
-    m.setMin(b);
-    return m;
-}
-
-btVector3 Max(const btVector3& a, const btVector3& b) {
-    btVector3 m = a;
-    m.setMax(b);
-    return m;
-}
-
 CastVector ToCast(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
 }
@@ -255,9 +243,6 @@ Obstacle Cast(BulletWorld& world, const Scene& scene, const btConvexShape& shape
     btVector3 boxMax;
     shape.getAabb(btTransform(basis, btVector3(0, 0, 0)), boxMin, boxMax);
     world.Dynamics().getBroadphase()->rayTest(from, to, sweep, boxMin, boxMax);
-    for (const btCollisionObject* object :
-         world.ParkedObjectsIn(boxMin + Min(from, to), boxMax + Max(from, to)))
-        sweep.Visit(*object);
     return sweep.Closest();
 }
 

@@ -1,8 +1,8 @@
-// Objects far from every moving body leave Bullet's world and come back before
-// anything can touch them: the world holds the stretch around the movers however
-// long the track, a fast body meets a far wall when it would have met a near one,
-// touching idle objects stay, moved ones come back at once, and queries and
-// sweeps find what is parked.
+// Objects far from every moving body leave the lists Bullet's step walks and
+// come back before anything can touch them: the lists hold the stretch around
+// the movers however long the track, a fast body meets a far wall when it would
+// have met a near one, touching idle objects stay, moved ones come back at once,
+// and queries and sweeps find what is parked.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -30,7 +30,7 @@ using physics_test::Reports;
 
 class ParkingTest : public ::testing::Test {
 protected:
-    // The names of the objects whose colliders are in Bullet's world now.
+    // The names of the objects whose colliders are in the step's lists now.
     std::set<std::string> InWorld() {
         std::set<std::string> names;
         btCollisionWorld& bullet =
