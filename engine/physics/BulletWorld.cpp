@@ -48,6 +48,7 @@ BulletWorld::BulletWorld(Scene& scene)
     : scene_(scene), filter_(scene), gravity_(scene.Settings().gravity) {
     dynamics_.setForceUpdateAllAabbs(false);
     reach_.reserve(kReachBoxes);
+    searched_.reserve(kReachBoxes);
     rescaled_.reserve(kReachBoxes);
     moved_.reserve(kReachBoxes);
     dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);
@@ -551,8 +552,21 @@ void BulletWorld::EnsureInWorld(Residence& residence) {
 }
 
 void BulletWorld::Park(Residence& residence) {
+    // No parked object overlaps a box the last join search covered.
+    const ReachBox box = BoxOf(residence);
+    if (std::any_of(searched_.begin(), searched_.end(),
+                    [&](const ReachBox& s) { return Parking::Overlaps(s, box); }))
+        searched_.clear();
     ForEachObject(residence, [&](btCollisionObject& object) { dynamics_.Park(object); });
     parking_.Park(residence);
+}
+
+bool BulletWorld::Searched(const ReachBox& reach) const {
+    return std::any_of(searched_.begin(), searched_.end(), [&](const ReachBox& s) {
+        return s.min.x() <= reach.min.x() && s.min.y() <= reach.min.y() &&
+               s.min.z() <= reach.min.z() && reach.max.x() <= s.max.x() &&
+               reach.max.y() <= s.max.y() && reach.max.z() <= s.max.z();
+    });
 }
 
 void BulletWorld::AddAnchor(const btCollisionObject& object, btScalar speed) {
@@ -607,16 +621,26 @@ void BulletWorld::UpdateResidence() {
             AddAnchor(*object, 0);
     }
     moved_.clear();
-    for (const ReachBox& reach : reach_) {
-        // The parked ones are in the broadphase's trees: nothing parks before it
-        // has been through a step, whose pair search puts every proxy there.
-        broadphase_.TreeAabbTest(reach.min, reach.max, [&](btBroadphaseProxy& proxy) {
-            auto& object = *static_cast<btCollisionObject*>(proxy.m_clientObject);
-            if (DynamicsWorld::IsParked(object)) {
-                if (Residence* r = ResidenceOf(object))
-                    EnsureInWorld(*r);
-            }
-        });
+    // The search for parked objects in reach: needed only when some reach leaves
+    // the boxes the last one covered (each reach grown by kSearchSlack), as no
+    // parked object overlaps those (Park).
+    if (!std::all_of(reach_.begin(), reach_.end(),
+                     [&](const ReachBox& reach) { return Searched(reach); })) {
+        searched_.clear();
+        const btVector3 slack(Parking::kSearchSlack, Parking::kSearchSlack, Parking::kSearchSlack);
+        for (const ReachBox& reach : reach_) {
+            const ReachBox grown{reach.min - slack, reach.max + slack};
+            searched_.push_back(grown);
+            // The parked ones are in the broadphase's trees: nothing parks before it
+            // has been through a step, whose pair search puts every proxy there.
+            broadphase_.TreeAabbTest(grown.min, grown.max, [&](btBroadphaseProxy& proxy) {
+                auto& object = *static_cast<btCollisionObject*>(proxy.m_clientObject);
+                if (DynamicsWorld::IsParked(object)) {
+                    if (Residence* r = ResidenceOf(object))
+                        EnsureInWorld(*r);
+                }
+            });
+        }
     }
     parking_.DueForCheck(joining_);
     for (Residence* r : joining_) {

@@ -152,6 +152,8 @@ private:
     void Park(Residence& residence);
     void AddAnchor(const btCollisionObject& object, btScalar speed);
     bool MayPark(Residence& residence);
+    // Whether the reach lies within a box of the last join search.
+    bool Searched(const ReachBox& reach) const;
 
     std::size_t WatchOf(Transform& transform);
     std::size_t WatchIndex(const Transform& transform) const;
@@ -202,6 +204,7 @@ private:
     Parking parking_;
     std::vector<const btCollisionObject*> moved_;
     std::vector<ReachBox> reach_;
+    std::vector<ReachBox> searched_;  // the last join search's boxes
     std::vector<Residence*> joining_;
     std::size_t colliders_ = 0;
     std::array<int, 32> onLayer_{};  // every collider

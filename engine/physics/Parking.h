@@ -27,7 +27,10 @@
 // sleeping body or a trigger, and nothing lies within contact margin of it: no
 // pair of its reaches the solver while it is parked) and lies beyond every
 // anchor's reach by kLeaveMargin more. Residences are looked at a few a step
-// (kChecksPerStep, in turn), and every newcomer after its first step.
+// (kChecksPerStep, in turn), and every newcomer after its first step. The search
+// for parked residences in reach covers each reach grown by kSearchSlack; as no
+// residence parks inside what a search covered without calling for a new one, a
+// step whose reaches all lie within the last search's boxes needs none.
 //
 // The window along a track thus runs from kLeaveMargin plus the reach behind
 // the fire (an anchor while it moves) to the reach ahead of the character:
@@ -73,6 +76,9 @@ public:
     static constexpr float kLeadSeconds = 0.5f;
     static constexpr float kWrittenSpeed = 10.f;
     static constexpr float kLeaveMargin = 3.5f;
+    // The search for parked objects to join covers each reach grown by this, and
+    // is made again only once a reach leaves what it covered.
+    static constexpr float kSearchSlack = 1.f;
     static constexpr std::size_t kChecksPerStep = 8;
 
     Parking() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
@@ -176,41 +177,49 @@ PointerHit PointerRaycaster::RaycastFirst(Vec2 screenPoint) {
     const Camera* camera = Camera::Main(scene_);
     if (camera == nullptr)
         return PointerHit{};
-    const Ray ray = camera->ScreenPointToRay(screenPoint);
     WorldPointerRaycaster* world = scene_.Service<WorldPointerRaycaster>();
     if (world != nullptr && world->MayHit(camera->EventMask())) {
         worldKnown_ = false;  // the physics world may have moved: no reuse
         ++tests_;
-        return FirstWorldHit(*camera, ray);
+        return FirstWorldHit(*camera, screenPoint);
     }
     const WorldStamp stamp = WorldNow(screenPoint, *camera);
     if (!worldKnown_ || !(stamp == worldStamp_)) {
         ++tests_;
         worldKnown_ = true;
         worldStamp_ = stamp;
-        worldHit_ = FirstWorldHit(*camera, ray);
+        worldHit_ = FirstWorldHit(*camera, screenPoint);
         return worldHit_;
     }
     PointerHit hit = worldHit_;
-    if (hit.object != nullptr)
-        hit.point = ray.GetPoint(hit.distance);  // the same box, where the camera is now
+    if (hit.object != nullptr)  // the same box, where the camera is now
+        hit.point = camera->ScreenPointToRay(screenPoint).GetPoint(hit.distance);
     return hit;
 }
 
-PointerHit PointerRaycaster::FirstWorldHit(const Camera& camera, const Ray& ray) {
+PointerHit PointerRaycaster::FirstWorldHit(const Camera& camera, Vec2 screenPoint) {
     PointerHit first;
     const std::uint32_t mask = camera.EventMask();
-    if (WorldPointerRaycaster* world = scene_.Service<WorldPointerRaycaster>())
-        world->RaycastFirst(ray, mask, first);
+    // The ray is made once something may be hit (the physics world holds solids on
+    // the camera's layers, or a box is on one).
+    std::optional<Ray> ray;
+    auto rayNow = [&]() -> const Ray& {
+        if (!ray)
+            ray = camera.ScreenPointToRay(screenPoint);
+        return *ray;
+    };
+    WorldPointerRaycaster* world = scene_.Service<WorldPointerRaycaster>();
+    if (world != nullptr && world->MayHit(mask))
+        world->RaycastFirst(rayNow(), mask, first);
     for (BoxCollider2D* box : boxes_) {
         float distance = 0.f;
         if (!HookCaller::Receives(*box) || ((mask >> box->Owner().Layer()) & 1u) == 0 ||
-            !box->Raycast(ray, distance))
+            !box->Raycast(rayNow(), distance))
             continue;
         PointerHit hit;
         hit.object = &box->Owner();
         hit.distance = distance;
-        hit.point = ray.GetPoint(distance);
+        hit.point = rayNow().GetPoint(distance);
         if (first.object == nullptr || Before(hit, first))
             first = hit;
     }

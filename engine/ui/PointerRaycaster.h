@@ -102,7 +102,7 @@ private:
     void RaycastWorld(Vec2 screenPoint, std::vector<PointerHit>& hits);
     InterfaceStamp InterfaceNow(Vec2 screenPoint);
     WorldStamp WorldNow(Vec2 screenPoint, const Camera& camera);
-    PointerHit FirstWorldHit(const Camera& camera, const Ray& ray);
+    PointerHit FirstWorldHit(const Camera& camera, Vec2 screenPoint);
 
     Scene& scene_;
     std::uint64_t version_ = 0;

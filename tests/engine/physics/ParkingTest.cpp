@@ -156,6 +156,26 @@ TEST_F(ParkingTest, AParkedObjectThatGameCodeMovesComesBackAtOnce) {
     EXPECT_EQ(reports.Count("Begin Gate"), 1) << "the step after the move";
 }
 
+// A ball at rest falls asleep beside a gate, which then leaves the lists (no
+// mover is left); thrown at it again, the ball finds it back before they touch,
+// though its reach is where the last search for parked objects looked.
+TEST_F(ParkingTest, ABodyWakingBesideAnObjectThatParkedWhileItSleptFindsItBack) {
+    engine::SceneObject& gate = Box(world.scene, "Gate", {0.f, 0.f, 3.f}, {4.f, 4.f, 1.f});
+    Body(gate, 1.f, false, true);
+    engine::Rigidbody& ball = Body(Ball(world.scene, "Ball", {}, 0.5f), 1.f, false);
+    auto& reports = ball.Owner().AddComponent<Reports>();
+    world.Frames(3, 0.02f);
+    ASSERT_TRUE(IsIn("Gate")) << "within the awake ball's reach";
+    world.Frames(200, 0.02f);
+    ASSERT_FALSE(IsIn("Gate")) << "left once the ball slept";
+    ball.SetVelocity({0.f, 0.f, 5.f});
+    world.Frames(1, 0.02f);
+    EXPECT_TRUE(IsIn("Gate"));
+    world.Frames(40, 0.02f);
+    EXPECT_EQ(reports.Count("Begin Gate"), 1);
+    EXPECT_LT(ball.Position().z, 2.5f - 0.5f + 0.01f) << "stopped by the gate";
+}
+
 TEST_F(ParkingTest, QueriesAndSweepsFindParkedColliders) {
     Box(world.scene, "Near", {0.f, 0.f, 5.f}, {1.f, 1.f, 1.f});
     engine::SceneObject& far = Box(world.scene, "Far", {0.f, 0.f, 300.f}, {1.f, 1.f, 1.f});
