@@ -44,9 +44,8 @@ void Report(benchmark::State& state, const PlayFigures& f) {
         const std::string key = CauseKey(static_cast<Cause>(i));
         state.counters["allocs_" + key] = static_cast<double>(f.allocationsBy[i]);
         state.counters["frames_" + key] = static_cast<double>(f.framesBy[i]);
+        state.counters["allocating_frames_" + key] = static_cast<double>(f.allocatingFramesBy[i]);
     }
-    state.counters["allocating_frames_other"] =
-        static_cast<double>(f.allocatingFramesBy[static_cast<std::size_t>(Cause::Other)]);
     state.counters["bullet_allocs"] = static_cast<double>(f.bulletAllocations);
     if (f.floor.samples > 0) {
         state.counters["floor_samples"] = static_cast<double>(f.floor.samples);
