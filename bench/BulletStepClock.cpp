@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "engine/physics/SweptMove.h"
+
 namespace {
 
 bench::BulletSteps g_totals;
@@ -33,23 +35,24 @@ extern "C" int __wrap__ZN23btDiscreteDynamicsWorld14stepSimulationEfif(
     return substeps;
 }
 
-// The same for btCollisionWorld::convexSweepTest(shape, from, to, callback, penetration) const.
-extern "C" void
-__real__ZNK16btCollisionWorld15convexSweepTestEPK13btConvexShapeRK11btTransformS5_RNS_20ConvexResultCallbackEf(
-    const btCollisionWorld* world, const btConvexShape* shape, const btTransform& from,
-    const btTransform& to, btCollisionWorld::ConvexResultCallback& callback,
-    btScalar allowedPenetration);
+// The same for engine::SweptPosition(world, scene, body, target), the engine's
+// swept move of a placed body (its own casts, SweptMove.h).
+extern "C" btVector3
+__real__ZN6engine13SweptPositionERNS_11BulletWorldERKNS_5SceneERKNS_9BodyProxyERK11btTransform(
+    engine::BulletWorld& world, const engine::Scene& scene, const engine::BodyProxy& body,
+    const btTransform& target);
 
-extern "C" void
-__wrap__ZNK16btCollisionWorld15convexSweepTestEPK13btConvexShapeRK11btTransformS5_RNS_20ConvexResultCallbackEf(
-    const btCollisionWorld* world, const btConvexShape* shape, const btTransform& from,
-    const btTransform& to, btCollisionWorld::ConvexResultCallback& callback,
-    btScalar allowedPenetration) {
+extern "C" btVector3
+__wrap__ZN6engine13SweptPositionERNS_11BulletWorldERKNS_5SceneERKNS_9BodyProxyERK11btTransform(
+    engine::BulletWorld& world, const engine::Scene& scene, const engine::BodyProxy& body,
+    const btTransform& target) {
     const Clock::time_point start = Clock::now();
-    __real__ZNK16btCollisionWorld15convexSweepTestEPK13btConvexShapeRK11btTransformS5_RNS_20ConvexResultCallbackEf(
-        world, shape, from, to, callback, allowedPenetration);
+    const btVector3 position =
+        __real__ZN6engine13SweptPositionERNS_11BulletWorldERKNS_5SceneERKNS_9BodyProxyERK11btTransform(
+            world, scene, body, target);
     g_totals.sweepNanoseconds += NanosecondsSince(start);
     ++g_totals.sweeps;
+    return position;
 }
 
 namespace bench {

@@ -1,20 +1,19 @@
-// Times every Bullet world step the engine takes, and every convex sweep it asks
-// Bullet for (the swept move of a body that game code places,
-// engine/physics/SweptMove.h), in the run being measured, without any change to
-// the engine.
+// Times every Bullet world step the engine takes, and every swept move of a
+// placed body (engine/physics/SweptMove.h: the engine's own casts, Bullet's
+// broadphase for the candidates), in the run being measured, without any change
+// to the engine.
 //
 // How: binaries that use this are linked with `--wrap` on the symbols of
-// btDiscreteDynamicsWorld::stepSimulation and btCollisionWorld::convexSweepTest
+// btDiscreteDynamicsWorld::stepSimulation and engine::SweptPosition
 // (bench/CMakeLists.txt, runner_bullet_clock), so the engine's calls land in
 // __wrap_..., which runs the real function between two clock readings. The
 // engine's calls are direct ones (it steps the world it holds by value, and the
-// sweep is not virtual: calls the compiler binds statically); should the engine
-// ever step its world through a pointer, the wrap would see nothing, so the
-// benchmarks stop with a message when a run took no step here. What is timed is
-// the whole of Bullet's step as the engine asks for it, the engine's pair filter
-// that Bullet calls back included: the physics floor of the game's world; and
-// the whole of each sweep, the engine's obstacle filter that Bullet calls back
-// included.
+// sweep is a plain function in another file); should the engine ever step its
+// world through a pointer, the wrap would see nothing, so the benchmarks stop
+// with a message when a run took no step here. What is timed is the whole of
+// Bullet's step as the engine asks for it, the engine's pair filter that Bullet
+// calls back included: the physics step of the game's world; and the whole of
+// each swept move.
 #pragma once
 
 #include <cstdint>

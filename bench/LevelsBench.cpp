@@ -8,9 +8,8 @@
 //   Time                 the game frame, per frame (manual time)
 //   frame_over_bullet    the game frames' time over the Bullet steps they ran
 //   bullet_us            Bullet's steps per frame: the physics floor of this world
-//   sweep_us, sweeps     the convex sweeps the engine asked Bullet for (the
-//                        character's swept move), per frame, and their number
-//   frame_over_bullet_and_sweeps   the game frames over both
+//   sweep_us, sweeps     the swept moves of placed bodies (the character's), per
+//                        frame, and their number: engine work within the frame
 //   autoplayer_us, record_us   the simulator's own parts, per frame
 //   sim_x_realtime       game seconds over the simulator's seconds (one thread)
 //   allocs_<cause>       heap allocations of the game frames of each cause
@@ -22,10 +21,14 @@
 // draws levels beyond the twentieth at random from the twenty), one row for all
 // of it: what a session allocates once every level has been played, its pools
 // grown to their size. `--runs N` (before the benchmark flags) plays all of it
-// N times, each in a session of its own, and sums.
+// N times, each in a session of its own, and sums; then one more session samples
+// the physics floor (BareFloor.h) every kFloorEvery frames that stepped, for
+// the counters floor_step_us, sampled_step_us (the in-frame steps of the same
+// frames) and step_over_floor, unless `--no-floor`.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,15 +46,27 @@ namespace {
 
 constexpr int kLevels = 20;
 int g_runs = 1;
+bool g_floor = true;
+
+constexpr int kFloorEvery = 7;  // frames that stepped, between floor samples
 
 struct Played {
     std::vector<bench::PlayFigures> levels;  // the first round's, one per level
     bench::PlayFigures secondRound;
     int won = 0;  // levels won in the first round
     int wonSecond = 0;
+    // The whole session (the content loaded, both rounds played) and its Bullet steps.
+    double sessionSeconds = 0.0;
+    double sessionBulletSeconds = 0.0;
 };
 
-Played PlayOnce() {
+using Clock = std::chrono::steady_clock;
+
+// One session of forty levels; with `floor`, the floor is sampled (and only the
+// floor figures of that session are meant to be kept).
+Played PlayOnce(bool floor) {
+    const Clock::time_point start = Clock::now();
+    const bench::BulletSteps bulletBefore = bench::BulletStepTotals();
     app::GameSession session;
     engine::Device::Set(engine::DeviceType::Desktop, "headless simulator", "runner-sim");
     app::SessionOptions options;
@@ -66,6 +81,8 @@ Played PlayOnce() {
                      errors.empty() ? "?" : errors.front().c_str());
         std::exit(1);
     }
+    if (floor)
+        meter.SampleFloor(session.GetScene(), session.GetScene().Settings().fixedStep, kFloorEvery);
     app::LevelCheckOptions check;
     check.firstLevel = 0;
     check.lastLevel = 2 * kLevels - 1;
@@ -77,6 +94,10 @@ Played PlayOnce() {
         std::exit(1);
     }
     Played played;
+    played.sessionSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    played.sessionBulletSeconds =
+        static_cast<double>(bench::BulletStepTotals().nanoseconds - bulletBefore.nanoseconds) *
+        1e-9;
     std::vector<bench::PlayFigures> byLevel = meter.ByKey();
     byLevel.resize(2 * kLevels);
     played.levels.assign(byLevel.begin(), byLevel.begin() + kLevels);
@@ -91,13 +112,23 @@ const Played& Play() {
         Played sum;
         sum.levels.resize(kLevels);
         for (int run = 0; run < g_runs; ++run) {
-            const Played once = PlayOnce();
+            const Played once = PlayOnce(false);
             for (int i = 0; i < kLevels; ++i)
                 sum.levels[static_cast<std::size_t>(i)] += once.levels[static_cast<std::size_t>(i)];
             sum.secondRound += once.secondRound;
             sum.won += once.won;
             sum.wonSecond += once.wonSecond;
+            sum.sessionSeconds += once.sessionSeconds;
+            sum.sessionBulletSeconds += once.sessionBulletSeconds;
         }
+        if (!g_floor)
+            return sum;
+        // One more session for the floor, on the same frames (play is deterministic).
+        const Played sampled = PlayOnce(true);
+        for (int i = 0; i < kLevels; ++i)
+            sum.levels[static_cast<std::size_t>(i)].floor =
+                sampled.levels[static_cast<std::size_t>(i)].floor;
+        sum.secondRound.floor = sampled.secondRound.floor;
         bench::RequireBulletSteps(bench::Sum(sum.levels));
         return sum;
     }();
@@ -112,6 +143,10 @@ void BM_ShippedLevel(benchmark::State& state) {
 void BM_ShippedLevels(benchmark::State& state) {
     bench::Report(state, bench::Sum(Play().levels));
     state.counters["won"] = static_cast<double>(Play().won) / g_runs;
+    state.counters["session_s"] = Play().sessionSeconds / g_runs;
+    state.counters["session_over_bullet"] =
+        Play().sessionBulletSeconds > 0.0 ? Play().sessionSeconds / Play().sessionBulletSeconds
+                                          : 0.0;
 }
 
 void BM_ShippedLevelsSecondRound(benchmark::State& state) {
@@ -131,12 +166,16 @@ BENCHMARK(BM_ShippedLevelsSecondRound)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
-    for (std::size_t i = 1; i + 1 < args.size(); ++i) {
-        if (std::strcmp(args[i], "--runs") == 0) {
+    for (std::size_t i = 1; i < args.size();) {
+        if (std::strcmp(args[i], "--runs") == 0 && i + 1 < args.size()) {
             g_runs = std::max(1, std::atoi(args[i + 1]));
             args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
                        args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-            break;
+        } else if (std::strcmp(args[i], "--no-floor") == 0) {
+            g_floor = false;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
         }
     }
     int count = static_cast<int>(args.size());

@@ -1,17 +1,18 @@
-// The autoplayer and the game near the start and far into a very long level:
+// The autoplayer and the game in a short level and in a very long one:
 // generated levels (GeneratedLevels.h) of the last shipped level's walls and
 // pickups repeated stretch after stretch, played by the autoplayer as runner-sim
 // --autoplay plays (1/60 s frames, the shipped scene, saves in memory), measured
 // frame by frame (PlayMeter.h) and summed per stretch the character is in. Every
-// stretch holds the same content, so a stretch costs the same wherever it lies
-// when nothing is paid per frame for the rest of the level:
-//   BM_LongLevel/short_near   the second stretch of a short level (4 stretches):
-//                             little ahead, little behind
-//   BM_LongLevel/long_near    the second stretch of the long one: the level ahead
+// stretch holds the same content, so a frame costs the same however long the
+// level and wherever the character is when nothing is paid per frame for the
+// rest of the level:
+//   BM_LongLevel/short_all    every frame of play of a level of 250 objects
+//   BM_LongLevel/long_all     every frame of play of a level of 4,000 objects
+//   BM_LongLevel/long_near    the long level's second stretch: the level ahead
 //   BM_LongLevel/long_far     its last but one: the level behind
 //   BM_LongLevelCost          per-frame costs (the game frame, the autoplayer,
-//                             Bullet's steps) far over near in the long level, and
-//                             each over the short level's (what lies behind, ahead)
+//                             Bullet's steps) of the long level over the short
+//                             one's, and far over near in the long level
 // Rows carry PlayReport.h's counters (Time is the game frame; autoplayer_us).
 #include <benchmark/benchmark.h>
 
@@ -36,8 +37,8 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kSourceLevel = 19;
-constexpr int kShortObjects = 900;       // 4 stretches
-constexpr int kLongObjects = 3000;       // 13 stretches
+constexpr int kShortObjects = 250;
+constexpr int kLongObjects = 4000;
 constexpr double kGiveUpAfter = 4000.0;  // game seconds
 
 struct LongRun {
@@ -48,12 +49,13 @@ struct LongRun {
     float reached = 0.f;  // how far along the track the character got
 };
 
-// How far along the level's track the character is; 0 while no level is played.
+// How far along the level's track the character is; negative while no level is
+// played (the frames that set the level up, the menu, the end).
 float Along() {
     const app::LevelView view = app::LookAtCharacterAndFire();
     const engine::SceneObject* root = app::CurrentLevel();
     return view.playing && root != nullptr ? view.character.z - root->GetTransform().Position().z
-                                           : 0.f;
+                                           : -1.f;
 }
 
 LongRun PlayOnce(int objects) {
@@ -73,7 +75,10 @@ LongRun PlayOnce(int objects) {
     const auto token = GameManager::LevelFinished.Subscribe([&](bool, int, int) { ended = true; });
     {
         bench::PlayMeter meter(kFrame, [&] {
-            const auto after = std::upper_bound(run.starts.begin(), run.starts.end(), Along());
+            const float along = Along();
+            if (along < 0.f)
+                return -1;  // not a frame of play
+            const auto after = std::upper_bound(run.starts.begin(), run.starts.end(), along);
             return std::max(0, static_cast<int>(after - run.starts.begin()) - 1);
         });
         std::vector<std::string> errors;
@@ -102,9 +107,14 @@ const LongRun& Run(int objects) {
     auto found = runs.find(objects);
     if (found != runs.end())
         return found->second;
+    static const bool warm = [] {
+        PlayOnce(kShortObjects);  // the process's first play warms its pools and caches
+        return true;
+    }();
+    (void)warm;
     LongRun r = PlayOnce(objects);
     bench::RequireBulletSteps(bench::Sum(r.stretches));
-    if (r.stretches.size() < r.starts.size() || r.starts.size() < 4) {
+    if (r.stretches.size() < r.starts.size() || (objects == kLongObjects && r.starts.size() < 4)) {
         std::fprintf(stderr, "long level: the character got %.0f of %.0f units along\n", r.reached,
                      r.length);
         std::exit(1);
@@ -112,28 +122,36 @@ const LongRun& Run(int objects) {
     return runs.emplace(objects, std::move(r)).first->second;
 }
 
+enum class Where { All, Near, Far };
+
 struct Place {
     int objects;
-    bool far;
+    Where where;
 };
-constexpr Place kShortNear{kShortObjects, false};
-constexpr Place kLongNear{kLongObjects, false};
-constexpr Place kLongFar{kLongObjects, true};
+constexpr Place kShortAll{kShortObjects, Where::All};
+constexpr Place kLongAll{kLongObjects, Where::All};
+constexpr Place kLongNear{kLongObjects, Where::Near};
+constexpr Place kLongFar{kLongObjects, Where::Far};
 
-const bench::PlayFigures& At(Place place, std::size_t* stretch = nullptr) {
+// The place's frames; `stretch` is -1 for the whole level.
+bench::PlayFigures At(Place place, int* stretch = nullptr) {
     const LongRun& run = Run(place.objects);
-    const std::size_t i = place.far ? run.starts.size() - 2 : 1;
+    int i = -1;
+    if (place.where == Where::Near)
+        i = 1;
+    else if (place.where == Where::Far)
+        i = static_cast<int>(run.starts.size()) - 2;
     if (stretch != nullptr)
         *stretch = i;
-    return run.stretches[i];
+    return i < 0 ? bench::Sum(run.stretches) : run.stretches[static_cast<std::size_t>(i)];
 }
 
 void ReportPlace(benchmark::State& state, Place place) {
-    std::size_t stretch = 0;
+    int stretch = 0;
     bench::Report(state, At(place, &stretch));
     const LongRun& run = Run(place.objects);
-    state.counters["stretch"] = static_cast<double>(stretch);
-    state.counters["from_z"] = run.starts[stretch];
+    state.counters["stretch"] = stretch;
+    state.counters["from_z"] = stretch < 0 ? 0.f : run.starts[static_cast<std::size_t>(stretch)];
     state.counters["objects"] = run.objects;
     state.counters["length"] = run.length;
 }
@@ -143,27 +161,29 @@ double PerFrame(const bench::PlayFigures& f, double bench::PlayFigures::*seconds
 }
 
 void Cost(benchmark::State& state) {
-    const bench::PlayFigures& base = At(kShortNear);
-    const bench::PlayFigures& near = At(kLongNear);
-    const bench::PlayFigures& far = At(kLongFar);
+    const bench::PlayFigures shortAll = At(kShortAll);
+    const bench::PlayFigures longAll = At(kLongAll);
+    const bench::PlayFigures near = At(kLongNear);
+    const bench::PlayFigures far = At(kLongFar);
     for (auto _ : state)
-        state.SetIterationTime(PerFrame(far, &bench::PlayFigures::frameSeconds));
+        state.SetIterationTime(PerFrame(longAll, &bench::PlayFigures::frameSeconds));
     const std::pair<const char*, double bench::PlayFigures::*> parts[] = {
         {"frame", &bench::PlayFigures::frameSeconds},
         {"autoplayer", &bench::PlayFigures::inputSeconds},
         {"bullet", &bench::PlayFigures::bulletSeconds}};
     for (const auto& [name, seconds] : parts) {
         const std::string key = name;
+        state.counters[key + "_long_over_short"] =
+            PerFrame(longAll, seconds) / PerFrame(shortAll, seconds);
         state.counters[key + "_far_over_near"] = PerFrame(far, seconds) / PerFrame(near, seconds);
-        state.counters[key + "_behind"] = PerFrame(far, seconds) / PerFrame(base, seconds);
-        state.counters[key + "_ahead"] = PerFrame(near, seconds) / PerFrame(base, seconds);
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::pair<const char*, Place> rows[] = {{"BM_LongLevel/short_near", kShortNear},
+    const std::pair<const char*, Place> rows[] = {{"BM_LongLevel/short_all", kShortAll},
+                                                  {"BM_LongLevel/long_all", kLongAll},
                                                   {"BM_LongLevel/long_near", kLongNear},
                                                   {"BM_LongLevel/long_far", kLongFar}};
     for (const auto& [name, place] : rows) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace bench {
 namespace {
@@ -21,6 +22,7 @@ Stack g_stacks[kKept];
 int g_kept = 0;
 bool g_capturing = false;
 long g_traceLeft = 0;
+Cause g_traced = Cause::Other;
 
 void KeepStack(AllocPath) {
     if (g_capturing && g_kept < kKept) {
@@ -52,6 +54,7 @@ PlayFigures& PlayFigures::operator+=(const PlayFigures& o) {
     }
     bulletAllocations += o.bulletAllocations;
     toolAllocations += o.toolAllocations;
+    floor += o.floor;
     return *this;
 }
 
@@ -70,14 +73,15 @@ double PlayFigures::FrameOverBullet() const {
     return bulletSeconds > 0.0 ? frameSeconds / bulletSeconds : 0.0;
 }
 
-double PlayFigures::FrameOverBulletAndSweeps() const {
-    const double bullet = bulletSeconds + sweepSeconds;
-    return bullet > 0.0 ? frameSeconds / bullet : 0.0;
-}
-
 PlayMeter::PlayMeter(float dt, std::function<int()> key) : dt_(dt), key_(std::move(key)) {
     if (const char* trace = std::getenv("BENCH_ALLOC_TRACE")) {
         g_traceLeft = std::strtol(trace, nullptr, 10);
+        if (const char* cause = std::getenv("BENCH_ALLOC_CAUSE")) {
+            for (std::size_t i = 0; i < kCauses; ++i) {
+                if (std::string_view(cause) == CauseName(static_cast<Cause>(i)))
+                    g_traced = static_cast<Cause>(i);
+            }
+        }
         void* warm[1];
         backtrace(warm, 1);  // loads the unwinder now, not inside a measured frame
         SetAllocationListener(KeepStack);
@@ -109,9 +113,9 @@ void PlayMeter::AfterFrame() {
     b2_ = BulletStepTotals();
     g_capturing = false;
     cause_ = causes_.AfterFrame();
-    if (cause_ == Cause::Other && g_kept > 0 && g_traceLeft > 0) {
-        std::fprintf(stderr, "-- %d allocation(s) in an 'other' frame (key %d):\n", g_kept,
-                     current_);
+    if (cause_ == g_traced && g_kept > 0 && g_traceLeft > 0) {
+        std::fprintf(stderr, "-- %d allocation(s) in a '%s' frame (key %d):\n", g_kept,
+                     CauseName(cause_), current_);
         for (int i = 0; i < g_kept && g_traceLeft > 0; ++i, --g_traceLeft) {
             std::fprintf(stderr, "allocation %d:\n", i + 1);
             std::fflush(stderr);
@@ -126,6 +130,8 @@ void PlayMeter::AfterFrame() {
 }
 
 void PlayMeter::FrameDone() {
+    if (current_ < 0)
+        return;  // a frame the key leaves out
     const Clock::time_point t4 = Clock::now();
     const AllocationCounts a4 = CountAllocations();
     if (static_cast<std::size_t>(current_) >= byKey_.size())
@@ -147,6 +153,20 @@ void PlayMeter::FrameDone() {
     f.allocatingFramesBy[cause] += game.Total() > 0 ? 1 : 0;
     f.bulletAllocations += game.bullet;
     f.toolAllocations += (a1_ - a0_).Total() + (a4 - a3_).Total();
+    const std::uint64_t steps = b2_.steps - b1_.steps;
+    if (floorScene_ != nullptr && steps > 0 && ++steppedFrames_ % floorEvery_ == 0) {
+        f.floor.samples += 1;
+        f.floor.steps += kTimedSteps;
+        f.floor.floorSeconds += MeasureFloor(*floorScene_, floorStep_) * kTimedSteps;
+        f.floor.inFrameSteps += steps;
+        f.floor.inFrameSeconds += static_cast<double>(b2_.nanoseconds - b1_.nanoseconds) * 1e-9;
+    }
+}
+
+void PlayMeter::SampleFloor(engine::Scene& scene, float step, int every) {
+    floorScene_ = &scene;
+    floorStep_ = step;
+    floorEvery_ = std::max(every, 1);
 }
 
 }  // namespace bench

@@ -1,6 +1,6 @@
 // Measures frames of play as the simulator plays them: per frame, the wall time
 // of the autoplayer's look and input, of the game frame (and within it of
-// Bullet's world steps and of the sweeps it asks Bullet for, BulletStepClock.h)
+// Bullet's world steps and of the swept moves of placed bodies, BulletStepClock.h)
 // and of the level check's bookkeeping;
 // the heap allocations the game frame made, given to the frame's cause
 // (FrameCauses.h), and those of the autoplayer and the bookkeeping apart. Frames
@@ -9,7 +9,9 @@
 // It is the level check's observer (LevelCheck.h); a loop of its own calls the
 // same four points in the same order. Set BENCH_ALLOC_TRACE=N in the environment
 // to have the stacks of the first N allocations of "other" frames printed to
-// standard error (symbols need the binary's -rdynamic; c++filt demangles).
+// standard error (symbols need the binary's -rdynamic; c++filt demangles), or of
+// the frames of another cause with BENCH_ALLOC_CAUSE set to its name
+// ("sound copy", "wall break", ...: CauseName).
 #pragma once
 
 #include <array>
@@ -20,6 +22,7 @@
 
 #include "apps/headless/LevelCheck.h"
 #include "bench/AllocationCounter.h"
+#include "bench/BareFloor.h"
 #include "bench/BulletStepClock.h"
 #include "bench/FrameCauses.h"
 
@@ -31,7 +34,7 @@ struct PlayFigures {
     double inputSeconds = 0.0;   // the autoplayer
     double frameSeconds = 0.0;   // the game frame, Bullet's steps included
     double bulletSeconds = 0.0;  // Bullet's world steps
-    double sweepSeconds = 0.0;   // Bullet's convex sweeps (swept moves of placed bodies)
+    double sweepSeconds = 0.0;   // the swept moves of placed bodies (the engine's casts)
     double recordSeconds = 0.0;  // the level check's bookkeeping
     std::uint64_t bulletSteps = 0;
     std::uint64_t sweeps = 0;
@@ -40,6 +43,7 @@ struct PlayFigures {
     std::array<std::uint64_t, kCauses> allocatingFramesBy{};
     std::uint64_t bulletAllocations = 0;  // of the game frames', made by Bullet
     std::uint64_t toolAllocations = 0;    // the autoplayer's and the bookkeeping's
+    FloorFigures floor;                   // sampled frames, when the meter samples
 
     PlayFigures& operator+=(const PlayFigures& other);
     std::uint64_t Allocations() const;
@@ -47,13 +51,12 @@ struct PlayFigures {
     // Multiples of real time: game seconds over the seconds the simulator took.
     double SpeedOverRealTime() const;
     double FrameOverBullet() const;
-    // The game frame over all the Bullet work in it: its steps and its sweeps.
-    double FrameOverBulletAndSweeps() const;
 };
 
 class PlayMeter final : public app::LevelCheckObserver {
 public:
-    // `key` names the bucket of the coming frame (0 and up); `dt` is the frame time.
+    // `key` names the bucket of the coming frame (0 and up; -1 leaves the frame
+    // out); `dt` is the frame time.
     PlayMeter(float dt, std::function<int()> key);
     ~PlayMeter() override;
 
@@ -64,12 +67,20 @@ public:
     void FrameDone();
 
     const std::vector<PlayFigures>& ByKey() const { return byKey_; }
+    // After every `every`-th frame that stepped the physics, between frames, the
+    // floor of `scene`'s world (BareFloor.h). The sample disturbs the caches of
+    // the frame after it, so a run that samples is for the floor alone.
+    void SampleFloor(engine::Scene& scene, float step, int every);
 
 private:
     using Clock = std::chrono::steady_clock;
 
     float dt_;
     std::function<int()> key_;
+    engine::Scene* floorScene_ = nullptr;
+    float floorStep_ = 0.f;
+    int floorEvery_ = 0;
+    std::uint64_t steppedFrames_ = 0;
     FrameCauses causes_;
     std::vector<PlayFigures> byKey_;
     int current_ = 0;

@@ -36,7 +36,6 @@ void Report(benchmark::State& state, const PlayFigures& f) {
     state.counters["frame_over_bullet"] = f.FrameOverBullet();
     state.counters["sweep_us"] = f.sweepSeconds / frames * 1e6;
     state.counters["sweeps"] = static_cast<double>(f.sweeps);
-    state.counters["frame_over_bullet_and_sweeps"] = f.FrameOverBulletAndSweeps();
     state.counters["autoplayer_us"] = f.inputSeconds / frames * 1e6;
     state.counters["record_us"] = f.recordSeconds / frames * 1e6;
     state.counters["sim_x_realtime"] = f.SpeedOverRealTime();
@@ -45,10 +44,17 @@ void Report(benchmark::State& state, const PlayFigures& f) {
         const std::string key = CauseKey(static_cast<Cause>(i));
         state.counters["allocs_" + key] = static_cast<double>(f.allocationsBy[i]);
         state.counters["frames_" + key] = static_cast<double>(f.framesBy[i]);
+        state.counters["allocating_frames_" + key] = static_cast<double>(f.allocatingFramesBy[i]);
     }
-    state.counters["allocating_frames_other"] =
-        static_cast<double>(f.allocatingFramesBy[static_cast<std::size_t>(Cause::Other)]);
     state.counters["bullet_allocs"] = static_cast<double>(f.bulletAllocations);
+    if (f.floor.samples > 0) {
+        state.counters["floor_samples"] = static_cast<double>(f.floor.samples);
+        state.counters["floor_step_us"] =
+            f.floor.floorSeconds / static_cast<double>(f.floor.steps) * 1e6;
+        state.counters["sampled_step_us"] =
+            f.floor.inFrameSeconds / static_cast<double>(f.floor.inFrameSteps) * 1e6;
+        state.counters["step_over_floor"] = f.floor.InFrameOverFloor();
+    }
     state.counters["tool_allocs"] = static_cast<double>(f.toolAllocations);
 }
 

@@ -35,8 +35,8 @@ void BM_PointerHeld(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) {
         engine::SceneObject& e = scene.CreateObject("Element " + std::to_string(i), &canvas);
         auto& rect = e.AddComponent<engine::RectTransform>();
-        rect.anchoredPosition = {static_cast<float>(i % 6) * 150.f - 400.f,
-                                 static_cast<float>(i / 6) * 150.f - 700.f};
+        rect.SetAnchoredPosition(
+            {static_cast<float>(i % 6) * 150.f - 400.f, static_cast<float>(i / 6) * 150.f - 700.f});
         e.AddComponent<engine::Image>();
         if (i % 3 == 0)
             e.AddComponent<engine::Button>();

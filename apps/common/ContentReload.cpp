@@ -19,9 +19,9 @@ constexpr float kNoticeFontSize = 30.f;
 engine::RectTransform& Place(engine::SceneObject& object, engine::Vec2 anchorMin,
                              engine::Vec2 anchorMax, engine::Vec2 inset) {
     auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.sizeDelta = {-2.f * inset.x, -2.f * inset.y};
+    rect.SetAnchorMin(anchorMin);
+    rect.SetAnchorMax(anchorMax);
+    rect.SetSizeDelta({-2.f * inset.x, -2.f * inset.y});
     return rect;
 }
 

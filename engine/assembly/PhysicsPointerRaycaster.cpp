@@ -19,9 +19,7 @@ PointerHit ToPointerHit(const RaycastHit& hit) {
 }  // namespace
 
 bool PhysicsPointerRaycaster::MayHit(std::uint32_t layerMask) {
-    BulletWorld& world = scene_.Extension<PhysicsWorld>().Bullet();
-    world.SyncIn();
-    return (world.SolidLayers() & layerMask) != 0;
+    return (scene_.Extension<PhysicsWorld>().Bullet().ColliderLayers(false) & layerMask) != 0;
 }
 
 void PhysicsPointerRaycaster::Raycast(const Ray& ray, std::uint32_t layerMask,

@@ -3,10 +3,12 @@
 // collider's own object. Trigger volumes are not pointer targets (a pickup's volume
 // would otherwise swallow taps meant for what lies behind it).
 //
-// Like every physics query it first brings the world up to date with the
-// transforms game code moved, whether or not a ray is cast, so the frame's
-// sweeps happen at the same point of the frame either way. No ray is cast when
-// the world holds no solid collider on the asked layers; the first hit alone is
+// The layers come first: when the world holds no solid collider on the asked
+// layers (as in a game whose pointer layers hold only the interface and the
+// background), no ray is cast and the world is not brought up to date, so the
+// pointer costs the physics nothing and the frame's swept moves happen in the
+// physics step. Otherwise the ray is a physics query, which first brings the
+// world up to date with the transforms game code moved; the first hit alone is
 // found without collecting the others (Physics::Raycast).
 #pragma once
 
@@ -24,13 +26,12 @@ public:
     explicit PhysicsPointerRaycaster(Scene& scene) : scene_(scene) {}
     void Raycast(const Ray& ray, std::uint32_t layerMask, std::vector<PointerHit>& hits) override;
     bool RaycastFirst(const Ray& ray, std::uint32_t layerMask, PointerHit& hit) override;
+    // False when nothing solid lies on the layers (no sync needed to tell).
+    bool MayHit(std::uint32_t layerMask) override;
 
     static constexpr float kMaxDistance = 10000.f;
 
 private:
-    // Synchronises the world; false when nothing solid lies on the layers.
-    bool MayHit(std::uint32_t layerMask);
-
     Scene& scene_;
     std::vector<RaycastHit> found_;  // reused between frames
 };

@@ -79,4 +79,8 @@ void AudioSource::OnTick(float dt) {
     }
 }
 
+void AudioSource::ReserveForCopies(Scene& scene, std::size_t copies) const {
+    EnabledComponents<AudioSource>::Of(scene).Reserve(copies);
+}
+
 }  // namespace engine

@@ -24,6 +24,8 @@ class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)
 
     void Reflect(FieldVisitor& v) override;
+
+    void ReserveForCopies(Scene& scene, std::size_t copies) const override;
     // For authored events: "Play", "Stop".
     static void Operations(OperationList& ops);
 

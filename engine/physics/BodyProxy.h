@@ -30,6 +30,7 @@ struct BodyProxy {
     std::vector<ColliderProxy*> triggers;
     std::size_t dynamicIndex = kNotDynamic;  // entry in BulletWorld's dynamic list
     bool movedLastStep = false;              // write back once more after it stops
+    Residence residence;                     // used while kinematic
 };
 
 }  // namespace engine

@@ -35,7 +35,42 @@ bool IsWaiting(const btBroadphaseProxy* proxy) {
     return static_cast<const btDbvtProxy*>(proxy)->leaf == nullptr;
 }
 
+// Search stacks room: far deeper than a balanced tree of any level gets.
+constexpr int kStackRoom = 1024;
+
 }  // namespace
+
+Broadphase::Broadphase() {
+    for (btDbvt& set : m_sets)
+        set.m_stkStack.reserve(kStackRoom);
+    for (int i = 0; i < m_rayTestStacks.size(); ++i)
+        m_rayTestStacks[i].reserve(kStackRoom);
+    stack_.reserve(kStackRoom);
+}
+
+void Broadphase::ReservePairs(std::size_t pairs) {
+    btOverlappingPairCache& cache = *m_paircache;
+    btBroadphasePairArray& list = cache.getOverlappingPairArray();
+    if (static_cast<std::size_t>(list.capacity()) >= pairs || list.size() > 0)
+        return;  // roomy enough, or in use (grown then with the pairs it holds)
+    // The cache grows its list and hash tables together only as pairs come: add
+    // as many pairs of two stand-in proxies (no objects, no filter) and take
+    // them away again; the room stays.
+    btOverlapFilterCallback* filter = cache.getOverlapFilterCallback();
+    cache.setOverlapFilterCallback(nullptr);
+    btBroadphaseProxy a;
+    std::vector<btBroadphaseProxy> others(pairs);
+    a.m_uniqueId = -1;
+    a.m_collisionFilterGroup = a.m_collisionFilterMask = -1;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        others[i].m_uniqueId = -2 - static_cast<int>(i);
+        others[i].m_collisionFilterGroup = others[i].m_collisionFilterMask = -1;
+        cache.addOverlappingPair(&a, &others[i]);
+    }
+    for (std::size_t i = 0; i < pairs; ++i)
+        cache.removeOverlappingPair(&a, &others[i], nullptr);
+    cache.setOverlapFilterCallback(filter);
+}
 
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                            int /*shapeType*/, void* userPtr,

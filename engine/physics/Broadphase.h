@@ -27,6 +27,7 @@ namespace engine {
 
 class Broadphase final : public btDbvtBroadphase {
 public:
+    Broadphase();
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                    int shapeType, void* userPtr, int collisionFilterGroup,
                                    int collisionFilterMask, btDispatcher* dispatcher) override;
@@ -44,6 +45,25 @@ public:
 
     // Puts the waiting proxies into the trees and finds their pairs.
     void Flush();
+    // Visits the proxies in the trees whose boxes overlap the box, as aabbTest
+    // does, leaving the waiting ones waiting (so the trees change only when they
+    // would without the call): visit(btBroadphaseProxy&).
+    template <class Visit>
+    void TreeAabbTest(const btVector3& aabbMin, const btVector3& aabbMax, Visit visit) {
+        struct Each final : btBroadphaseAabbCallback {
+            explicit Each(Visit& v) : visit(v) {}
+            bool process(const btBroadphaseProxy* proxy) override {
+                visit(*const_cast<btBroadphaseProxy*>(proxy));
+                return true;
+            }
+            Visit& visit;
+        } each(visit);
+        btDbvtBroadphase::aabbTest(aabbMin, aabbMax, each);
+    }
+    // Room for `pairs` overlapping pairs in the pair cache (its list and hash
+    // tables grow as Bullet grows them, once, here), so that pairs found in play
+    // take nothing new.
+    void ReservePairs(std::size_t pairs);
 
 private:
     void Enter(btDbvtProxy& proxy);

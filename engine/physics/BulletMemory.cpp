@@ -21,11 +21,7 @@ void Free(void* p) {
 }  // namespace
 
 void InstallBulletMemory() {
-    static const bool installed = [] {
-        btAlignedAllocSetCustom(&Allocate, &Free);
-        return true;
-    }();
-    (void)installed;
+    btAlignedAllocSetCustom(&Allocate, &Free);
 }
 
 const BlockPoolStats& GetBulletMemoryStats() {

@@ -17,7 +17,8 @@
 
 namespace engine {
 
-// Routes Bullet's allocations to the pool; later calls do nothing.
+// Routes Bullet's allocations to the pool (again, when a tool routed them
+// elsewhere for a while; nothing allocated meanwhile may outlive that while).
 void InstallBulletMemory();
 const BlockPoolStats& GetBulletMemoryStats();
 

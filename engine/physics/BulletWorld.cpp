@@ -47,6 +47,10 @@ void EraseValue(std::vector<T>& list, const T& value) {
 BulletWorld::BulletWorld(Scene& scene)
     : scene_(scene), filter_(scene), gravity_(scene.Settings().gravity) {
     dynamics_.setForceUpdateAllAabbs(false);
+    reach_.reserve(kReachBoxes);
+    searched_.reserve(kReachBoxes);
+    rescaled_.reserve(kReachBoxes);
+    moved_.reserve(kReachBoxes);
     dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);
     dynamics_.setGravity(ToBullet(gravity_));
 }
@@ -54,13 +58,16 @@ BulletWorld::BulletWorld(Scene& scene)
 // ---- colliders ----------------------------------------------------------------
 
 void BulletWorld::AddCollider(Collider& collider) {
+    ++colliders_;
     collider.proxy_ = TakeSpare(spareColliders_);
     *collider.proxy_ = ColliderProxy{};
     collider.proxy_->collider = &collider;
+    collider.proxy_->residence.collider = collider.proxy_.get();
     Attach(*collider.proxy_);
 }
 
 void BulletWorld::RemoveCollider(Collider& collider) {
+    --colliders_;
     Detach(*collider.proxy_);
     spareColliders_.push_back(std::move(collider.proxy_));
 }
@@ -84,6 +91,8 @@ void BulletWorld::Attach(ColliderProxy& proxy) {
     proxy.scale = collider.Owner().GetTransform().LossyScale();
     proxy.shape = MakeShape(collider, proxy.scale);
     proxy.body = FindBody(collider);
+    if (proxy.body != nullptr)
+        EnsureInWorld(proxy.body->residence);
     if (proxy.body != nullptr && !collider.IsTrigger()) {
         proxy.body->solids.push_back(&proxy);
         RebuildShape(*proxy.body);
@@ -102,20 +111,24 @@ void BulletWorld::Attach(ColliderProxy& proxy) {
         Wake(object);
         if (proxy.body != nullptr)
             proxy.body->triggers.push_back(&proxy);
+        else
+            Registered(proxy.residence);
     }
     if (proxy.body == nullptr || !OnBodyObject(proxy, *proxy.body))
         Watch(proxy);
-    if (!collider.IsTrigger())
-        Count(proxy);
+    Count(proxy);
 }
 
 void BulletWorld::Detach(ColliderProxy& proxy) {
     Uncount(proxy);
     Unwatch(proxy);
+    if (proxy.body != nullptr)
+        EnsureInWorld(proxy.body->residence);
     BodyProxy* body = std::exchange(proxy.body, nullptr);
     if (proxy.object != nullptr) {
         Unwake(*proxy.object);
-        dynamics_.removeCollisionObject(proxy.object.get());
+        parking_.Forget(proxy.residence);
+        dynamics_.removeCollisionObject(proxy.object.get());  // parked or not
         proxy.object.reset();
         if (body != nullptr)
             EraseValue(body->triggers, &proxy);
@@ -130,12 +143,23 @@ void BulletWorld::Detach(ColliderProxy& proxy) {
 // ---- bodies -----------------------------------------------------------------------
 
 void BulletWorld::AddBody(Rigidbody& rigidbody) {
+    if (++bodies_ > reservedBodies_) {
+        // Room in Bullet's working lists for twice the bodies there are, made as
+        // they come (levels load), so that steps in play take nothing new.
+        reservedBodies_ = 2 * bodies_;
+        solver_.Reserve(reservedBodies_);
+        broadphase_.ReservePairs(ReservedSolver::kContactsPerBody * reservedBodies_);
+        // Every body may turn dynamic (a wall's pieces when it breaks).
+        dynamic_.reserve(reservedBodies_);
+    }
     rigidbody.proxy_ = TakeSpare(spareBodies_);
     BodyProxy& body = *rigidbody.proxy_;  // a spare's lists are empty, with their capacity
     body.rigidbody = &rigidbody;
     body.world = this;
     body.dynamicIndex = kNotDynamic;
     body.movedLastStep = false;
+    body.residence = Residence{};
+    body.residence.body = &body;
     btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass, nullptr, &placeholder_);
     body.body = std::make_unique<btRigidBody>(info);
     btRigidBody& b = *body.body;
@@ -164,8 +188,11 @@ void BulletWorld::AddBody(Rigidbody& rigidbody) {
 }
 
 void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
+    --bodies_;
+    EnsureInWorld(rigidbody.proxy_->residence);
     std::unique_ptr<BodyProxy> owned = std::move(rigidbody.proxy_);
     BodyProxy& body = *owned;
+    parking_.Forget(body.residence);
     btRigidBody& b = *body.body;
     rigidbody.velocity_ = FromBullet(b.getLinearVelocity());
     rigidbody.angularVelocity_ = FromBullet(b.getAngularVelocity());
@@ -196,8 +223,13 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody) {
 
 template <class Proxy>
 std::unique_ptr<Proxy> BulletWorld::TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares) {
-    if (spares.empty())
+    if (spares.empty()) {
+        // A new proxy: the spares list keeps room for every proxy made, so that
+        // handing them back (a level ending) allocates nothing.
+        if (spares.capacity() < ++madeProxies_)
+            spares.reserve(2 * madeProxies_);
         return std::make_unique<Proxy>();
+    }
     std::unique_ptr<Proxy> proxy = std::move(spares.back());
     spares.pop_back();
     return proxy;
@@ -208,6 +240,7 @@ btTransform BulletWorld::LocalFrame(const BodyProxy& body, const Collider& colli
 }
 
 void BulletWorld::RebuildShape(BodyProxy& body) {
+    EnsureInWorld(body.residence);
     btCollisionShape* shape = &placeholder_;
     std::unique_ptr<btCompoundShape> compound;
     const std::vector<ColliderProxy*>& solids = body.solids;
@@ -256,6 +289,7 @@ void BulletWorld::ApplyMotion(BodyProxy& body) {
 }
 
 void BulletWorld::Reinsert(BodyProxy& body) {
+    EnsureInWorld(body.residence);
     btRigidBody& b = *body.body;
     if (InWorld(b))
         dynamics_.removeRigidBody(&b);
@@ -265,9 +299,11 @@ void BulletWorld::Reinsert(BodyProxy& body) {
         RemoveDynamic(body);
         b.forceActivationState(ISLAND_SLEEPING);
         Wake(b);
+        Registered(body.residence);
     } else {
         AddDynamic(body);
         b.activate(true);
+        parking_.Forget(body.residence);
     }
 }
 
@@ -320,6 +356,7 @@ void BulletWorld::Place(Transform& transform) {
 }
 
 void BulletWorld::BodyMoved(BodyProxy& body, bool placement) {
+    EnsureInWorld(body.residence);
     const Transform& t = body.rigidbody->Owner().GetTransform();
     const Vec3 scale = t.LossyScale();
     // Listed first: a shape made again leaves and rejoins the body's lists.
@@ -339,12 +376,14 @@ void BulletWorld::BodyMoved(BodyProxy& body, bool placement) {
     if (placement || (kinematic && IsLongJump(b, target)))
         ForgetContacts(b);
     else if (!kinematic)
-        target.setOrigin(SweptPosition(dynamics_, scene_, body, target));
+        target.setOrigin(SweptPosition(*this, scene_, body, target));
     b.setWorldTransform(target);
-    if (body.rigidbody->isKinematic)
+    if (body.rigidbody->isKinematic) {
         Wake(b);
-    else
+        moved_.push_back(&b);
+    } else {
         b.activate(true);
+    }
     dynamics_.updateSingleAabb(&b);
     FollowBody(body);
 }
@@ -369,6 +408,7 @@ void BulletWorld::Rescale(ColliderProxy& proxy, Vec3 scale) {
 }
 
 void BulletWorld::ColliderMoved(ColliderProxy& proxy, bool placement) {
+    EnsureInWorld(proxy.body != nullptr ? proxy.body->residence : proxy.residence);
     const Collider& collider = *proxy.collider;
     if (FindBody(collider) != proxy.body) {
         Detach(proxy);
@@ -385,6 +425,7 @@ void BulletWorld::ColliderMoved(ColliderProxy& proxy, bool placement) {
         proxy.object->setWorldTransform(frame);
         dynamics_.updateSingleAabb(proxy.object.get());
         Wake(*proxy.object);
+        moved_.push_back(proxy.object.get());
         return;
     }
     if (proxy.body == nullptr || proxy.childIndex < 0)
@@ -396,10 +437,12 @@ void BulletWorld::ColliderMoved(ColliderProxy& proxy, bool placement) {
     body.compound->updateChildTransform(proxy.childIndex, local, true);
     btRigidBody& b = *body.body;
     dynamics_.updateSingleAabb(&b);
-    if (body.rigidbody->isKinematic)
+    if (body.rigidbody->isKinematic) {
         Wake(b);
-    else
+        moved_.push_back(&b);
+    } else {
         b.activate(true);
+    }
 }
 
 bool BulletWorld::IsLongJump(const btCollisionObject& object, const btTransform& target) {
@@ -446,40 +489,208 @@ void BulletWorld::WriteBack() {
     }
 }
 
+// ---- residence: the window of the world that Bullet steps -------------------------
+
+Residence* BulletWorld::ResidenceOf(const btCollisionObject& object) {
+    switch (object.getUserIndex()) {
+        case kColliderObject: {
+            auto& proxy = *static_cast<ColliderProxy*>(object.getUserPointer());
+            if (proxy.body == nullptr)
+                return &proxy.residence;
+            return proxy.body->rigidbody->isKinematic ? &proxy.body->residence : nullptr;
+        }
+        case kBodyObject: {
+            auto& body = *static_cast<BodyProxy*>(object.getUserPointer());
+            return body.rigidbody->isKinematic ? &body.residence : nullptr;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+template <class Visit>
+void BulletWorld::ForEachObject(Residence& residence, Visit visit) {
+    if (residence.collider != nullptr) {
+        visit(*residence.collider->object);
+        return;
+    }
+    BodyProxy& body = *residence.body;
+    visit(static_cast<btCollisionObject&>(*body.body));
+    for (ColliderProxy* trigger : body.triggers)
+        visit(*trigger->object);
+}
+
+ReachBox BulletWorld::BoxOf(Residence& residence) {
+    // The broadphase's boxes: the shapes' boxes with Bullet's contact margin.
+    ReachBox box{btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+                 btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT)};
+    ForEachObject(residence, [&](btCollisionObject& object) {
+        const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+        box.min.setMin(proxy.m_aabbMin);
+        box.max.setMax(proxy.m_aabbMax);
+    });
+    return box;
+}
+
+void BulletWorld::Registered(Residence& residence) {
+    parking_.Registered(residence);
+    dynamics_.Reserve(static_cast<int>(2 * (parking_.Count() + bodies_)));
+    // The pass's lists hold every residence at most: room for them all.
+    const std::size_t count = parking_.Count();
+    if (joining_.capacity() < count) {
+        joining_.reserve(2 * count);
+        moved_.reserve(2 * count);
+    }
+}
+
+void BulletWorld::EnsureInWorld(Residence& residence) {
+    if (!residence.parked)
+        return;
+    ForEachObject(residence, [&](btCollisionObject& object) { dynamics_.Unpark(object); });
+    parking_.Arrived(residence);
+    residence.parked = false;
+}
+
+void BulletWorld::Park(Residence& residence) {
+    // No parked object overlaps a box the last join search covered.
+    const ReachBox box = BoxOf(residence);
+    if (std::any_of(searched_.begin(), searched_.end(),
+                    [&](const ReachBox& s) { return Parking::Overlaps(s, box); }))
+        searched_.clear();
+    ForEachObject(residence, [&](btCollisionObject& object) { dynamics_.Park(object); });
+    parking_.Park(residence);
+}
+
+bool BulletWorld::Searched(const ReachBox& reach) const {
+    return std::any_of(searched_.begin(), searched_.end(), [&](const ReachBox& s) {
+        return s.min.x() <= reach.min.x() && s.min.y() <= reach.min.y() &&
+               s.min.z() <= reach.min.z() && reach.max.x() <= s.max.x() &&
+               reach.max.y() <= s.max.y() && reach.max.z() <= s.max.z();
+    });
+}
+
+void BulletWorld::AddAnchor(const btCollisionObject& object, btScalar speed) {
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr)
+        return;
+    const btScalar reach =
+        Parking::kReachPad +
+        Parking::kLeadSeconds * std::max<btScalar>(speed, Parking::kWrittenSpeed);
+    const btVector3 join(reach, reach, reach);
+    Parking::AddReach(reach_, {proxy->m_aabbMin - join, proxy->m_aabbMax + join});
+}
+
+bool BulletWorld::MayPark(Residence& residence) {
+    const std::uint64_t now = parking_.Step();
+    if (residence.pinned == now || residence.arrived >= now)
+        return false;
+    bool asleep = true;
+    ForEachObject(residence,
+                  [&](btCollisionObject& object) { asleep = asleep && !object.isActive(); });
+    if (!asleep)
+        return false;
+    // Beyond every reach by the margin more: the merged boxes grown by it hold
+    // every anchor's own reach grown by it.
+    ReachBox box = BoxOf(residence);
+    const btVector3 margin(Parking::kLeaveMargin, Parking::kLeaveMargin, Parking::kLeaveMargin);
+    box.min -= margin;
+    box.max += margin;
+    return std::none_of(reach_.begin(), reach_.end(),
+                        [&](const ReachBox& reach) { return Parking::Overlaps(reach, box); });
+}
+
+void BulletWorld::UpdateResidence() {
+    const std::uint64_t now = parking_.Step();
+    // Whatever is in a pair touches something, or lies within contact margin of it.
+    btBroadphasePairArray& pairs = dynamics_.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        for (const btBroadphaseProxy* proxy : {pairs[i].m_pProxy0, pairs[i].m_pProxy1}) {
+            if (Residence* r =
+                    ResidenceOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+                r->pinned = now;
+        }
+    }
+    reach_.clear();
+    for (const BodyProxy* body : dynamic_) {
+        const btRigidBody& b = *body->body;
+        if (b.isActive() && InWorld(b))
+            AddAnchor(b, b.getLinearVelocity().length());
+    }
+    for (const btCollisionObject* object : moved_) {
+        if (InWorld(*object))
+            AddAnchor(*object, 0);
+    }
+    moved_.clear();
+    // The search for parked objects in reach: needed only when some reach leaves
+    // the boxes the last one covered (each reach grown by kSearchSlack), as no
+    // parked object overlaps those (Park).
+    if (!std::all_of(reach_.begin(), reach_.end(),
+                     [&](const ReachBox& reach) { return Searched(reach); })) {
+        searched_.clear();
+        const btVector3 slack(Parking::kSearchSlack, Parking::kSearchSlack, Parking::kSearchSlack);
+        for (const ReachBox& reach : reach_) {
+            const ReachBox grown{reach.min - slack, reach.max + slack};
+            searched_.push_back(grown);
+            // The parked ones are in the broadphase's trees: nothing parks before it
+            // has been through a step, whose pair search puts every proxy there.
+            broadphase_.TreeAabbTest(grown.min, grown.max, [&](btBroadphaseProxy& proxy) {
+                auto& object = *static_cast<btCollisionObject*>(proxy.m_clientObject);
+                if (DynamicsWorld::IsParked(object)) {
+                    if (Residence* r = ResidenceOf(object))
+                        EnsureInWorld(*r);
+                }
+            });
+        }
+    }
+    parking_.DueForCheck(joining_);
+    for (Residence* r : joining_) {
+        if (MayPark(*r))
+            Park(*r);
+    }
+    parking_.NextStep();
+}
+
 // ---- layers -------------------------------------------------------------------------
 
 void BulletWorld::Count(ColliderProxy& proxy) {
     proxy.countedLayer = proxy.collider->Owner().Layer();
-    ++solidsOnLayer_[static_cast<std::size_t>(proxy.countedLayer)];
+    proxy.countedSolid = !proxy.collider->IsTrigger();
+    const auto layer = static_cast<std::size_t>(proxy.countedLayer);
+    ++onLayer_[layer];
+    if (proxy.countedSolid)
+        ++solidsOnLayer_[layer];
 }
 
 void BulletWorld::Uncount(ColliderProxy& proxy) {
     if (proxy.countedLayer < 0)
         return;
-    --solidsOnLayer_[static_cast<std::size_t>(std::exchange(proxy.countedLayer, -1))];
+    const auto layer = static_cast<std::size_t>(std::exchange(proxy.countedLayer, -1));
+    --onLayer_[layer];
+    if (proxy.countedSolid)
+        --solidsOnLayer_[layer];
 }
 
-std::uint32_t BulletWorld::SolidLayers() {
+std::uint32_t BulletWorld::ColliderLayers(bool withTriggers) {
     if (countedLayers_ != scene_.LayersVersion()) {
         countedLayers_ = scene_.LayersVersion();
+        onLayer_.fill(0);
         solidsOnLayer_.fill(0);
-        const btCollisionObjectArray& objects = dynamics_.getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) {
-            const btCollisionObject& object = *objects[i];
+        auto count = [&](const btCollisionObject& object) {
             if (object.getUserIndex() == kColliderObject) {
-                auto& proxy = *static_cast<ColliderProxy*>(object.getUserPointer());
-                if (proxy.countedLayer >= 0)
-                    Count(proxy);
+                Count(*static_cast<ColliderProxy*>(object.getUserPointer()));
             } else if (object.getUserIndex() == kBodyObject) {
                 for (ColliderProxy* proxy :
                      static_cast<BodyProxy*>(object.getUserPointer())->solids)
                     Count(*proxy);
             }
-        }
+        };
+        for (const btCollisionObject* object : dynamics_.EveryObject())
+            count(*object);
     }
+    const std::array<int, 32>& counts = withTriggers ? onLayer_ : solidsOnLayer_;
     std::uint32_t layers = 0;
-    for (std::size_t i = 0; i < solidsOnLayer_.size(); ++i) {
-        if (solidsOnLayer_[i] > 0)
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] > 0)
             layers |= 1u << i;
     }
     return layers;

@@ -37,9 +37,17 @@
 // by Bullet's own rule (at rest for 2 seconds) and wake on any write, force or
 // velocity change.
 //
-// Layers: the solid colliders in the world are counted per layer (each under the
-// layer it had when counted; all are counted again after any object's layer
-// changed), so a query can tell at once that nothing solid lies on its layers.
+// Residence: static colliders and kinematic bodies far from every moving body
+// wait outside the lists Bullet's step walks (Parking.h), joining them again
+// before anything can reach them; UpdateResidence runs that pass before each
+// step, and every move or rebuild of a parked one brings it back first. They stay
+// in the broadphase, so queries and sweeps find them as before, and counted
+// colliders stay counted.
+//
+// Layers: the colliders in the world are counted per layer, the solid ones also
+// apart (each under the layer it had when counted; all are counted again after
+// any object's layer changed), so a query can tell at once, before any sync,
+// that nothing it could find lies on its layers.
 #pragma once
 
 #include <array>
@@ -50,7 +58,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
-#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
 #include "engine/math/Vec.h"
 #include "engine/physics/BodyProxy.h"
@@ -58,6 +65,8 @@
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PairRules.h"
+#include "engine/physics/Parking.h"
+#include "engine/physics/ReservedSolver.h"
 
 namespace engine {
 
@@ -85,8 +94,15 @@ public:
     void Reinsert(BodyProxy& body);
 
     void SyncIn();
-    // The layers that hold at least one solid collider in the world, as a mask.
-    std::uint32_t SolidLayers();
+    // Before each step, after SyncIn: the parked objects within an anchor's reach
+    // join the step's lists, and a few idle ones out of every reach leave them
+    // (Parking.h).
+    void UpdateResidence();
+    // The layers that hold at least one solid collider in the world (with
+    // triggers: at least one collider), as a mask. Needs no sync.
+    std::uint32_t ColliderLayers(bool withTriggers);
+    // Colliders in the world, parked ones included.
+    std::size_t ColliderCount() const { return colliders_; }
     // The transform and those below it were placed, not moved: no sweep.
     void Place(Transform& transform);
     void Simulate(float step);
@@ -110,6 +126,8 @@ private:
 
     // A kinematic body or static collider moved this far is a jump, not a slide.
     static constexpr btScalar kLongJump = 3;
+    // Room kept in the small lists of a step (reach boxes, rescaled colliders).
+    static constexpr std::size_t kReachBoxes = 16;
 
     void SyncWatch(std::size_t index, bool placement);
     void BodyMoved(BodyProxy& body, bool placement);
@@ -125,6 +143,18 @@ private:
     bool IsListedAwake(const btCollisionObject& object) const;
     void SleepAwake();
 
+    static Residence* ResidenceOf(const btCollisionObject& object);
+    template <class Visit>
+    static void ForEachObject(Residence& residence, Visit visit);
+    static ReachBox BoxOf(Residence& residence);
+    void Registered(Residence& residence);
+    void EnsureInWorld(Residence& residence);
+    void Park(Residence& residence);
+    void AddAnchor(const btCollisionObject& object, btScalar speed);
+    bool MayPark(Residence& residence);
+    // Whether the reach lies within a box of the last join search.
+    bool Searched(const ReachBox& reach) const;
+
     std::size_t WatchOf(Transform& transform);
     std::size_t WatchIndex(const Transform& transform) const;
     void Watch(ColliderProxy& proxy);
@@ -135,7 +165,7 @@ private:
     void AddDynamic(BodyProxy& body);
     void RemoveDynamic(BodyProxy& body);
     template <class Proxy>
-    static std::unique_ptr<Proxy> TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares);
+    std::unique_ptr<Proxy> TakeSpare(std::vector<std::unique_ptr<Proxy>>& spares);
     void Count(ColliderProxy& proxy);
     void Uncount(ColliderProxy& proxy);
 
@@ -147,7 +177,7 @@ private:
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_{&configuration_};
     Broadphase broadphase_;
-    btSequentialImpulseConstraintSolver solver_;
+    ReservedSolver solver_;
     PairFilter filter_;
     DynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     btSphereShape placeholder_{0.05f};
@@ -162,10 +192,22 @@ private:
     // come: a body's lists keep their capacity, so one coming back allocates nothing.
     std::vector<std::unique_ptr<ColliderProxy>> spareColliders_;
     std::vector<std::unique_ptr<BodyProxy>> spareBodies_;
+    std::size_t madeProxies_ = 0;  // of both kinds
+    std::size_t bodies_ = 0;
+    std::size_t reservedBodies_ = 0;  // the solver's and the pair cache's room
     std::vector<BodyProxy*> dynamic_;
     // Objects woken for the next step; each knows its entry (user index 3, -1 when
     // unlisted), and one that leaves the world leaves a null entry.
     std::vector<btCollisionObject*> awake_;
+    // Residence (Parking.h): static and kinematic objects moved since the last
+    // step (anchors), the reach boxes, and the lists the passes fill.
+    Parking parking_;
+    std::vector<const btCollisionObject*> moved_;
+    std::vector<ReachBox> reach_;
+    std::vector<ReachBox> searched_;  // the last join search's boxes
+    std::vector<Residence*> joining_;
+    std::size_t colliders_ = 0;
+    std::array<int, 32> onLayer_{};  // every collider
     std::array<int, 32> solidsOnLayer_{};
     std::uint64_t countedLayers_ = 0;  // the scene's layers version of the counts
 };

@@ -12,6 +12,7 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include "engine/math/Vec.h"
+#include "engine/physics/Parking.h"
 
 namespace engine {
 
@@ -25,9 +26,11 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionObject> object;  // standalone object, or null
     int childIndex = -1;                        // in the body's compound shape
     Vec3 scale{};                               // lossy scale `shape` was built for
-    int countedLayer = -1;                      // a solid's layer in the world's count
+    int countedLayer = -1;                      // its layer in the world's count
+    bool countedSolid = false;                  // counted as a solid too
     bool watched = false;                       // listed in its transform's watch
     ColliderProxy* nextWatched = nullptr;       // the next collider of that watch
+    Residence residence;                        // used when standalone without a body
 };
 
 }  // namespace engine

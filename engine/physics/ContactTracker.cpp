@@ -27,6 +27,11 @@ bool ContactTracker::SameKey(const Pair& a, const Pair& b) {
     return a.firstId == b.firstId && a.secondId == b.secondId && a.trigger == b.trigger;
 }
 
+void ContactTracker::Reserve(std::size_t pairs) {
+    for (auto* list : {&previous_, &current_, &forgotten_})
+        list->reserve(pairs);
+}
+
 void ContactTracker::BeforeStep(btDispatcher& dispatcher) {
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {

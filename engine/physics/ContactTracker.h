@@ -42,6 +42,9 @@ class ContactTracker {
 public:
     explicit ContactTracker(Scene& scene) : scene_(scene) {}
 
+    // Room for `pairs` touching pairs in each list (kept as they grow), so that
+    // steps allocate nothing; the world asks when its colliders grow in number.
+    void Reserve(std::size_t pairs);
     void BeforeStep(btDispatcher& dispatcher);
     void Collect(btDispatcher& dispatcher);
     void Deliver();

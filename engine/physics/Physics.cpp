@@ -140,10 +140,18 @@ private:
     RaycastHit* nearest_;
 };
 
+// Whether the world holds a collider the filter may accept: on one of its
+// layers, and solid unless triggers are included (asked before any sync).
+bool MayFind(Scene& scene, QueryFilter filter) {
+    BulletWorld& world = scene.Extension<PhysicsWorld>().Bullet();
+    return (world.ColliderLayers(filter.triggers == QueryTriggers::Include) & filter.layerMask) !=
+           0;
+}
+
 bool CastRay(Scene& scene, const Ray& ray, float maxDistance, QueryFilter filter,
              std::vector<RaycastHit>* all, RaycastHit* nearest) {
     const Vec3 direction = ray.direction.Normalized();
-    if (!(maxDistance > 0.f) || IsNearlyZero(direction))
+    if (!(maxDistance > 0.f) || IsNearlyZero(direction) || !MayFind(scene, filter))
         return false;
     BulletWorld& world = SyncedWorld(scene);
     const btVector3 from = ToBullet(ray.origin);
@@ -158,6 +166,8 @@ bool CastRay(Scene& scene, const Ray& ray, float maxDistance, QueryFilter filter
 void Physics::OverlapSphere(Scene& scene, Vec3 centre, float radius, std::uint32_t layerMask,
                             QueryTriggers triggers, std::vector<Collider*>& out) {
     out.clear();
+    if (!MayFind(scene, QueryFilter{layerMask, triggers}))
+        return;
     BulletWorld& world = SyncedWorld(scene);
     btSphereShape sphere(std::max(radius, 0.f));
     btCollisionObject probe;

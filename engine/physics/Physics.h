@@ -2,9 +2,12 @@
 //
 // Queries see the colliders that are in the world now (enabled, on active
 // objects), placed where game code last put their transforms (moved transforms
-// are synchronised first). Layer mask bit i selects layer i; the layer mask and
-// the trigger choice are applied to the broadphase's candidates, so colliders
-// they leave out never reach a shape test. Results are deterministic:
+// are synchronised first, unless the world holds nothing on the query's layers
+// that it could find: then it answers at once, with nothing, and syncs nothing),
+// those parked out of Bullet's world far from any moving body included
+// (Parking.h). Layer mask bit i
+// selects layer i; the layer mask and the trigger choice are applied to the broadphase's
+// candidates, so colliders they leave out never reach a shape test. Results are deterministic:
 // OverlapSphere lists colliders in creation order, RaycastAll lists hits
 // nearest first (ties: the older object first, then the older collider), and
 // Raycast gives RaycastAll's first hit without collecting the others.

@@ -17,6 +17,14 @@ void PhysicsWorld::Step(float step) {
         return;
     const Scene::Pass pass(scene_);  // the reports' hooks free nothing under them
     bullet_->SyncIn();
+    // A touching pair holds a collider; room for as many pairs as colliders is
+    // made when a level's colliders arrive, before its first step.
+    const std::size_t colliders = bullet_->ColliderCount();
+    if (colliders > reservedPairs_) {
+        reservedPairs_ = 2 * colliders;
+        contacts_->Reserve(reservedPairs_);
+    }
+    bullet_->UpdateResidence();
     contacts_->BeforeStep(bullet_->Dispatcher());
     bullet_->Simulate(step);
     bullet_->WriteBack();

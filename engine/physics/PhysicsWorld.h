@@ -9,9 +9,11 @@
 //      dynamic bodies are swept to the written pose, however far, stopping at
 //      static and kinematic solids, and keep their velocity; only
 //      Physics::Teleport places a body without a sweep (BulletWorld.h);
-//   2. exactly one Bullet step of `step` seconds;
-//   3. pose write-back: dynamic bodies that moved set their transforms;
-//   4. reports: the step's sorted set of touching pairs is diffed against the
+//   2. residence: objects far from every moving body leave Bullet's world, those
+//      that one could reach come back (Parking.h);
+//   3. exactly one Bullet step of `step` seconds;
+//   4. pose write-back: dynamic bodies that moved set their transforms;
+//   5. reports: the step's sorted set of touching pairs is diffed against the
 //      previous step's and delivered in order (ContactTracker.h), after the
 //      Bullet step, never from inside it.
 // The step is a pass of the scene (Scene::Pass): what a report's hook destroys,
@@ -49,6 +51,7 @@ private:
     Scene& scene_;
     std::unique_ptr<BulletWorld> bullet_;
     std::unique_ptr<ContactTracker> contacts_;
+    std::size_t reservedPairs_ = 0;
 };
 
 }  // namespace engine

@@ -23,16 +23,25 @@
 // long it is, so a sideways jump of the whole track stops at the wall between;
 // placements that must not be swept, such as putting the character back at the
 // start of a level, go through Physics::Teleport.
+//
+// A cast: Bullet's broadphase lists the candidates whose boxes the cast's swept
+// box meets, in Bullet's own order, as its convex sweep would; a sphere or
+// capsule meets a box in closed form, exactly (RoundedBoxCast.h), any other pair
+// of shapes by Bullet's conservative advancement (which stops up to a millimetre
+// short of the touch). The parked objects whose boxes the swept box meets come
+// after those (Parking.h). The closest hit the move presses into is kept; a
+// later candidate replaces it only when strictly closer.
 #pragma once
 
-#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <LinearMath/btTransform.h>
 
 namespace engine {
 
+class BulletWorld;
 class Scene;
 struct BodyProxy;
 
-btVector3 SweptPosition(const btCollisionWorld& world, const Scene& scene, const BodyProxy& body,
+btVector3 SweptPosition(BulletWorld& world, const Scene& scene, const BodyProxy& body,
                         const btTransform& target);
 
 }  // namespace engine

@@ -32,6 +32,12 @@ class BlockPool {
 public:
     static constexpr std::size_t kLargestPooled = 64 * 1024;
     static constexpr std::size_t kChunkBytes = 64 * 1024;
+    static constexpr std::size_t kStep = 16;
+    static constexpr std::size_t kFineLimit = 256;  // 16-byte classes up to here
+    static constexpr std::size_t kFineClasses = kFineLimit / kStep;
+    static constexpr std::size_t kPerDoubling = 4;
+    static constexpr std::size_t kClassCount =
+        kFineClasses + kPerDoubling * (std::bit_width(kLargestPooled) - std::bit_width(kFineLimit));
 
     BlockPool() = default;
     BlockPool(const BlockPool&) = delete;
@@ -42,14 +48,12 @@ public:
     void Free(void* block);
     const BlockPoolStats& Stats() const { return stats_; }
 
-private:
-    static constexpr std::size_t kStep = 16;
-    static constexpr std::size_t kFineLimit = 256;  // 16-byte classes up to here
-    static constexpr std::size_t kFineClasses = kFineLimit / kStep;
-    static constexpr std::size_t kPerDoubling = 4;
-    static constexpr std::size_t kClassCount =
-        kFineClasses + kPerDoubling * (std::bit_width(kLargestPooled) - std::bit_width(kFineLimit));
+    // The size class of a request (0 to kClassCount - 1, for sizes up to
+    // kLargestPooled) and the size of its blocks.
+    static std::size_t ClassOf(std::size_t size);
+    static std::size_t ClassSize(std::size_t sizeClass);
 
+private:
     struct FreeBlock {
         FreeBlock* next;
     };
@@ -59,8 +63,6 @@ private:
         std::size_t sizeClass;
     };
 
-    static std::size_t ClassOf(std::size_t size);
-    static std::size_t ClassSize(std::size_t sizeClass);
     void* System(std::size_t size);
     bool Grow(std::size_t sizeClass);
 

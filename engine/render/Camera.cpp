@@ -35,11 +35,17 @@ float Camera::Aspect() const {
 }
 
 float Camera::TanHalfFieldOfView() const {
-    const float authored = std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.f);
     const float aspect = Aspect();
-    return keepWidthBelowAspect_ > 0.f && aspect < keepWidthBelowAspect_
-               ? authored * keepWidthBelowAspect_ / aspect
-               : authored;
+    if (tanFor_[0] == fieldOfView_ && tanFor_[1] == aspect && tanFor_[2] == keepWidthBelowAspect_)
+        return tanHalf_;
+    const float authored = std::tan(fieldOfView_ * std::numbers::pi_v<float> / 360.f);
+    tanHalf_ = keepWidthBelowAspect_ > 0.f && aspect < keepWidthBelowAspect_
+                   ? authored * keepWidthBelowAspect_ / aspect
+                   : authored;
+    tanFor_[0] = fieldOfView_;
+    tanFor_[1] = aspect;
+    tanFor_[2] = keepWidthBelowAspect_;
+    return tanHalf_;
 }
 
 float Camera::FieldOfView() const {
@@ -121,6 +127,10 @@ void Camera::RenderOrder(Scene& scene, std::vector<Camera*>& out) {
                 out.push_back(overlay);
         }
     }
+}
+
+void Camera::ReserveForCopies(Scene& scene, std::size_t copies) const {
+    EnabledComponents<Camera>::Of(scene).Reserve(copies);
 }
 
 }  // namespace engine

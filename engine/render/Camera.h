@@ -39,9 +39,12 @@ class Camera : public Component {
 
     void Reflect(FieldVisitor& v) override;
 
+    void ReserveForCopies(Scene& scene, std::size_t copies) const override;
+
     // The vertical field of view in force, in degrees (widened on narrow screens, above).
     float FieldOfView() const;
     // The authored vertical field of view.
+    float AuthoredFieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
     float KeepWidthBelowAspect() const { return keepWidthBelowAspect_; }
     void SetKeepWidthBelowAspect(float aspect) { keepWidthBelowAspect_ = aspect; }
@@ -100,6 +103,9 @@ private:
     std::int32_t cullingMask_ = -1;  // every layer
     std::int32_t eventMask_ = -1;    // every layer
     std::vector<Handle<Camera>> stack_;
+    // TanHalfFieldOfView of the inputs it was last worked out from.
+    mutable float tanFor_[3] = {-1.f, -1.f, -1.f};  // field of view, aspect, keepWidth
+    mutable float tanHalf_ = 0.f;
 };
 
 }  // namespace engine

@@ -7,8 +7,8 @@ namespace {
 // the first key or after the last only one of them exists and is held. Of keys at
 // one time the last listed counts as at or before t and the first as after it, so
 // such keys make a hard edge. Keys is not empty; `value` reads a key.
-template <class Key, class T, class Value, class Mix>
-T Interpolate(const std::vector<Key>& keys, float t, Value value, Mix mix) {
+template <class Key, class T, class Keys, class Value, class Mix>
+T Interpolate(const Keys& keys, float t, Value value, Mix mix) {
     const Key* below = nullptr;
     const Key* above = nullptr;
     for (const Key& k : keys) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/memory/ObjectStorage.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/Ranges.h"
 
@@ -36,8 +37,10 @@ struct Gradient {
         }
     };
 
-    std::vector<ColorKey> colorKeys;
-    std::vector<AlphaKey> alphaKeys;
+    // In pooled storage (ObjectStorage.h): effects copied and recoloured in play
+    // take their keys' room from the pool.
+    std::vector<ColorKey, StorageAllocator<ColorKey>> colorKeys;
+    std::vector<AlphaKey, StorageAllocator<AlphaKey>> alphaKeys;
 
     void Reflect(FieldVisitor& v) {
         v.Field("colorKeys", colorKeys);

@@ -23,4 +23,8 @@ void MeshRenderer::OnDisable() {
     EnabledComponents<MeshRenderer>::Of(GetScene()).Remove(this);
 }
 
+void MeshRenderer::ReserveForCopies(Scene& scene, std::size_t copies) const {
+    EnabledComponents<MeshRenderer>::Of(scene).Reserve(copies);
+}
+
 }  // namespace engine

@@ -26,6 +26,8 @@ class MeshRenderer : public Component {
 
     void Reflect(FieldVisitor& v) override;
 
+    void ReserveForCopies(Scene& scene, std::size_t copies) const override;
+
     PrimitiveShape shape = PrimitiveShape::Box;
     Color color = Color::White();
     float emission = 0.f;

@@ -29,6 +29,19 @@ SceneObject* Outfit::ShownObject(OutfitSlot slot) const {
     return s.index >= 0 ? s.copies[static_cast<std::size_t>(s.index)].Get() : nullptr;
 }
 
+void Outfit::OnCreate() {
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+        const SlotPresets& presets = slots_[i];
+        shown_[i].copies.resize(presets.presets.size());
+        Transform* mount = presets.mount.Get();
+        SceneObject& parent = mount != nullptr ? mount->Owner() : Owner();
+        for (const Handle<SceneObject>& preset : presets.presets) {
+            if (const SceneObject* original = preset.Get())
+                GetScene().ReserveCopies(*original, 1, &parent);
+        }
+    }
+}
+
 void Outfit::ShowPreset(OutfitSlot slot, int index) {
     if (!Valid(slot)) {
         Log::Error("Outfit: no outfit slot " + ToName(slot) + " (expected Hat, Shirt, Pants, " +
@@ -58,7 +71,7 @@ void Outfit::ShowPreset(OutfitSlot slot, int index) {
                    this);
         return;
     }
-    shown.copies.resize(presets.presets.size());
+    shown.copies.resize(presets.presets.size());  // made at creation; for presets set since
     Handle<SceneObject>& copy = shown.copies[static_cast<std::size_t>(index)];
     if (!copy) {
         Transform* mount = presets.mount.Get();

@@ -7,7 +7,10 @@
 // switching presets allocates only once per preset. -1 shows nothing; an index
 // outside the list, or a preset without a template, logs an error and shows
 // nothing. A slot without a mount uses the outfit's own object. Copies that are
-// destroyed from outside are made again when next shown.
+// destroyed from outside are made again when next shown. At creation the outfit
+// sets storage aside for one copy of each preset under its mount
+// (Scene::ReserveCopies), so that showing a preset for the first time in play
+// allocates nothing.
 #pragma once
 
 #include <array>
@@ -42,6 +45,9 @@ class Outfit : public Component {
     int ShownPreset(OutfitSlot slot) const;
     // The copy of the preset shown in a slot, or null.
     SceneObject* ShownObject(OutfitSlot slot) const;
+
+protected:
+    void OnCreate() override;
 
 private:
     static constexpr std::size_t kSlotCount = 5;

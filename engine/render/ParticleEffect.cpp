@@ -250,4 +250,8 @@ float ParticleEffect::Varied(float value, float share) {
     return share > 0.f ? value * (1.f - std::clamp(share, 0.f, 1.f) * Random01()) : value;
 }
 
+void ParticleEffect::ReserveForCopies(Scene& scene, std::size_t copies) const {
+    EnabledComponents<ParticleEffect>::Of(scene).Reserve(copies);
+}
+
 }  // namespace engine

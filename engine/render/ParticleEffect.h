@@ -81,6 +81,8 @@ class ParticleEffect : public Component {
     };
 
     void Reflect(FieldVisitor& v) override;
+
+    void ReserveForCopies(Scene& scene, std::size_t copies) const override;
     // For authored events: "Play" and "Stop", with the effects on the descendants.
     static void Operations(OperationList& ops);
 
@@ -92,7 +94,7 @@ class ParticleEffect : public Component {
     float startSize = 1.f;
     float gravityModifier = 0.f;
     float rateOverTime = 10.f;
-    std::vector<Burst> bursts;
+    std::vector<Burst, StorageAllocator<Burst>> bursts;  // pooled: copied in play
     EmissionShape shape = EmissionShape::Cone;
     float radius = 1.f;
     float angle = 25.f;

@@ -23,4 +23,8 @@ void SpriteRenderer::OnDisable() {
     EnabledComponents<SpriteRenderer>::Of(GetScene()).Remove(this);
 }
 
+void SpriteRenderer::ReserveForCopies(Scene& scene, std::size_t copies) const {
+    EnabledComponents<SpriteRenderer>::Of(scene).Reserve(copies);
+}
+
 }  // namespace engine

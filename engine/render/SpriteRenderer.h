@@ -21,6 +21,8 @@ class SpriteRenderer : public Component {
 
     void Reflect(FieldVisitor& v) override;
 
+    void ReserveForCopies(Scene& scene, std::size_t copies) const override;
+
     Vec2 size{1.f, 1.f};
     Color color = Color::White();
     std::string sprite;

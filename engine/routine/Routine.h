@@ -11,9 +11,9 @@
 // predicate holds, checked once per frame). A wait that begins in frame F ends at
 // the earliest in frame F + 1; waiting routines resume in the routine phase of the
 // frame, in the order they were started. The scheduler (RoutineScheduler.h) owns
-// the coroutine frames; waits allocate nothing, and a frame's memory is kept for
-// the next routine of its size when its routine ends (blocks in 64-byte size
-// classes, main thread only), so starting routines again and again allocates
+// the coroutine frames; waits allocate nothing, and a frame's memory comes from
+// the scene objects' pooled storage (ObjectStorage.h) and goes back to it when its
+// routine ends (main thread only), so starting routines again and again allocates
 // nothing once as many have run at once as do now.
 //
 // Lifecycle: a routine belongs to the component that started it and runs only

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/memory/ObjectStorage.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -12,39 +14,20 @@ namespace {
 // Frame times are sums of float steps; this keeps a wait of 0.3 s at 1/60 s
 // frames at 18 frames instead of 19.
 constexpr double kTimeEpsilon = 1e-6;
-
-// Coroutine frame blocks waiting for reuse, by size class. Never destroyed: a
-// routine may end while statics are destroyed at exit, and the blocks stay reachable.
-constexpr std::size_t kFrameClass = 64;
-constexpr std::size_t kReservedFrames = 64;  // room in a class's list before it grows
-std::vector<std::vector<void*>>& FreeFrames() {
-    static auto* lists = new std::vector<std::vector<void*>>();
-    return *lists;
-}
-std::size_t FrameClassOf(std::size_t size) {
-    return (size + kFrameClass - 1) / kFrameClass;
-}
 }  // namespace
 
+// Coroutine frames live in the scene objects' pooled storage (ObjectStorage.h):
+// a frame's block is kept for the next frame of its size class when its routine
+// ends. The storage is never destroyed (a routine may end while statics are).
 void* Routine::promise_type::operator new(std::size_t size) {
-    const std::size_t sizeClass = FrameClassOf(size);
-    std::vector<std::vector<void*>>& lists = FreeFrames();
-    if (sizeClass < lists.size() && !lists[sizeClass].empty()) {
-        void* frame = lists[sizeClass].back();
-        lists[sizeClass].pop_back();
-        return frame;
-    }
-    return ::operator new(sizeClass* kFrameClass);
+    void* frame = ObjectStorage::Allocate(size);
+    if (frame == nullptr)
+        throw std::bad_alloc();
+    return frame;
 }
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    const std::size_t sizeClass = FrameClassOf(size);
-    std::vector<std::vector<void*>>& lists = FreeFrames();
-    if (lists.size() <= sizeClass)
-        lists.resize(sizeClass + 1);
-    if (lists[sizeClass].capacity() == 0)
-        lists[sizeClass].reserve(kReservedFrames);
-    lists[sizeClass].push_back(frame);
+void Routine::promise_type::operator delete(void* frame, std::size_t) noexcept {
+    ObjectStorage::Free(frame);
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -76,6 +59,17 @@ RoutineScheduler::~RoutineScheduler() {
     for (RoutineEntry* e : order_) {
         if (e->id != 0 && e->coroutine)
             e->coroutine.destroy();
+    }
+}
+
+void RoutineScheduler::Reserve(std::size_t routines) {
+    const std::size_t total = storage_.size() + routines;
+    storage_.reserve(total);
+    free_.reserve(total);
+    order_.reserve(order_.size() + routines);
+    for (std::size_t i = 0; i < routines; ++i) {
+        storage_.push_back(std::make_unique<RoutineEntry>());
+        free_.push_back(storage_.back().get());
     }
 }
 

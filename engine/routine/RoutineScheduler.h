@@ -65,6 +65,10 @@ public:
     double Now() const { return now_; }
 
     RoutineHandle Start(Routine routine, RoutineOwner* owner);
+    // Room for `routines` more routines running at once than run now (their
+    // entries and lists), made at load by services that know how many they may
+    // run, so that starting them in play allocates nothing.
+    void Reserve(std::size_t routines);
     void Stop(const RoutineHandle& handle);
     void StopAll(RoutineOwner* owner);
     bool IsRunning(const RoutineHandle& handle) const;

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/memory/ObjectStorage.h"
 #include "engine/reflect/FieldVisitor.h"
 #include "engine/reflect/ValidationReport.h"
 #include "engine/routine/Routine.h"
@@ -40,6 +41,12 @@ class EnabledComponents;
 
 class Component : public Object, public RoutineOwner {
 public:
+    // Components live in the scene's pooled storage (ObjectStorage.h); a class
+    // reports its own size for the storage set aside for copies.
+    static void* operator new(std::size_t size) { return ObjectStorage::Allocate(size); }
+    static void operator delete(void* block) noexcept { ObjectStorage::Free(block); }
+    virtual std::size_t StorageSize() const = 0;
+
     Component() = default;
     ~Component() override = default;
     Component(const Component&) = delete;
@@ -51,6 +58,10 @@ public:
     virtual HookSet OverriddenHooks() const = 0;
     // Lists the authored fields (see FieldVisitor.h).
     virtual void Reflect(FieldVisitor&) {}
+    // Called on a template's component when room is set aside for `copies` of it
+    // in `scene` (Scene::ReserveCopies): a class that joins a list of its scene's
+    // when enabled makes room in it there.
+    virtual void ReserveForCopies(Scene& /*scene*/, std::size_t /*copies*/) const {}
     // Reports authored values the component cannot work with; called once after loading.
     virtual void Validate(ValidationReport&) const {}
 
@@ -155,6 +166,9 @@ public:                                                                         
     }                                                                                         \
     std::unique_ptr<::engine::Component> NewOfSameType() const override {                     \
         return std::make_unique<Type>();                                                      \
+    }                                                                                         \
+    std::size_t StorageSize() const override {                                                \
+        return sizeof(Type);                                                                  \
     }                                                                                         \
     ::engine::ComponentTypeId TypeId() const override {                                       \
         return ::engine::detail::ComponentTypeIdOf<Type>();                                   \

@@ -1,6 +1,7 @@
 #include "engine/scene/FieldCopier.h"
 
 #include <cassert>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/AuthoredEvent.h"
@@ -21,7 +22,8 @@ struct Item {
 
 class Recorder final : public FieldVisitor {
 public:
-    std::vector<Item> items;
+    explicit Recorder(std::vector<Item>& list) : items(list) { items.clear(); }
+    std::vector<Item>& items;
 
     void Value(std::string_view, bool& v) override { Add(ItemKind::Value, &v); }
     void Value(std::string_view, std::int32_t& v) override { Add(ItemKind::Value, &v); }
@@ -124,10 +126,17 @@ private:
 
 void CopyFields(const std::function<void(FieldVisitor&)>& visitSource,
                 const std::function<void(FieldVisitor&)>& visitTarget, const ObjectRemap& remap) {
-    Recorder recorder;
+    // The list keeps its capacity from copy to copy (copying never nests: a visit
+    // only lists fields); one made here serves a copy made while it is in use.
+    static std::vector<Item> kept;
+    static bool inUse = false;
+    std::vector<Item> own;
+    const bool nested = std::exchange(inUse, true);
+    Recorder recorder(nested ? own : kept);
     visitSource(recorder);
     Replayer replayer(recorder.items, remap);
     visitTarget(replayer);
+    inUse = nested;
 }
 
 }  // namespace engine

@@ -30,6 +30,8 @@ struct WeakBlock {
 
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
+    // Makes sure `count` blocks can be handed out without carving more.
+    static void Reserve(std::size_t count);
 };
 
 class Object : public LogContext {

@@ -22,7 +22,18 @@ void SceneSettings::SetLayersCollide(int a, int b, bool collide) {
 
 Scene::Scene(SceneKind kind) : Scene(SessionContext::Current(), kind) {}
 
-Scene::Scene(SessionContext& context, SceneKind kind) : context_(context), kind_(kind) {}
+Scene::Scene(SessionContext& context, SceneKind kind) : context_(context), kind_(kind) {
+    destroyObjects_.reserve(kListRoom);
+    destroyComponents_.reserve(kListRoom);
+    for (std::size_t depth = 0; depth < kNestingRoom; ++depth)
+        AddActivityBuffers();
+}
+
+void Scene::AddActivityBuffers() {
+    activityBuffers_.emplace_back();
+    activityBuffers_.back().woke.reserve(kListRoom);
+    activityBuffers_.back().slept.reserve(kListRoom);
+}
 
 Scene::~Scene() {
     const ContextScope bound(context_);
@@ -53,13 +64,21 @@ SceneObject& Scene::NewObject(std::string name) {
 
 void Scene::Link(SceneObject& object, SceneObject* parent) {
     object.parent_ = parent;
-    (parent != nullptr ? parent->children_ : roots_).push_back(&object);
+    if (parent != nullptr)
+        parent->children_.push_back(&object);
+    else
+        roots_.push_back(&object);
     orderDirty_ = true;
 }
 
 void Scene::Unlink(SceneObject& object) {
-    auto& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), &object));
+    auto unlink = [&](auto& siblings) {
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &object));
+    };
+    if (object.parent_ != nullptr)
+        unlink(object.parent_->children_);
+    else
+        unlink(roots_);
     object.parent_ = nullptr;
     orderDirty_ = true;
 }
@@ -102,6 +121,7 @@ void Scene::AddComponent(SceneObject& object, std::unique_ptr<Component> compone
 void Scene::WakeBatch(const std::vector<Component*>& batch) {
     if (!IsLive())
         return;
+    ++activityVersion_;
     for (Component* c : batch) {
         if (!c->created_ && !c->IsDestroyQueued() && c->owner_->activeInHierarchy_) {
             c->created_ = true;
@@ -129,23 +149,35 @@ void Scene::CollectDormant(SceneObject& object, std::vector<Component*>& out) {
         CollectDormant(*child, out);
 }
 
+std::vector<Component*>& Scene::WakeBuffer() {
+    if (wakeBuffers_.size() <= wakeDepth_)
+        wakeBuffers_.emplace_back();
+    std::vector<Component*>& batch = wakeBuffers_[wakeDepth_];
+    batch.clear();
+    return batch;
+}
+
 void Scene::Wake(SceneObject& root) {
     const ContextScope bound(context_);
     if (!IsLive())
         return;
-    std::vector<Component*> batch;
+    std::vector<Component*>& batch = WakeBuffer();
     CollectDormant(root, batch);
+    ++wakeDepth_;  // the hooks may wake copies of their own
     WakeBatch(batch);
+    --wakeDepth_;
 }
 
 void Scene::WakeAll() {
     const ContextScope bound(context_);
     if (!IsLive())
         return;
-    std::vector<Component*> batch;
+    std::vector<Component*>& batch = WakeBuffer();
     for (SceneObject* root : roots_)
         CollectDormant(*root, batch);
+    ++wakeDepth_;
     WakeBatch(batch);
+    --wakeDepth_;
 }
 
 void Scene::UpdateActivity(SceneObject& object, bool parentActive, std::vector<Component*>& woke,
@@ -179,8 +211,9 @@ void Scene::SetActive(SceneObject& object, bool active) {
 }
 
 void Scene::ChangeActivity(SceneObject& object, bool parentActive) {
+    ++activityVersion_;
     if (activityBuffers_.size() <= activityDepth_)
-        activityBuffers_.emplace_back();
+        AddActivityBuffers();
     ActivityBuffers& buffers = activityBuffers_[activityDepth_++];
     buffers.woke.clear();
     buffers.slept.clear();
@@ -193,6 +226,7 @@ void Scene::ChangeActivity(SceneObject& object, bool parentActive) {
 }
 
 void Scene::SetActiveDormant(SceneObject& object, bool active) {
+    ++activityVersion_;
     object.activeSelf_ = active;
     RefreshActivity(object, object.parent_ == nullptr || object.parent_->activeInHierarchy_);
 }
@@ -202,6 +236,7 @@ void Scene::SetEnabled(Component& c, bool enabled) {
     if (c.enabled_ == enabled)
         return;
     c.enabled_ = enabled;
+    ++activityVersion_;
     if (!IsLive())
         return;
     if (enabled) {
@@ -285,7 +320,17 @@ SceneObject& Scene::CopyTree(const SceneObject& original, SceneObject* parent,
 SceneObject& Scene::InstantiateDormant(const SceneObject& original, SceneObject* parent,
                                        bool keepWorld) {
     const ContextScope bound(context_);
-    std::vector<std::pair<const Object*, Object*>> pairs;
+    // Storage set aside for copies of this original, if any (ReserveCopies).
+    CopyReserve* reserve = ReserveOf(original);
+    const ObjectStorage::Drawing drawing(reserve != nullptr ? reserve->storage.get() : nullptr);
+    if (reserve != nullptr && reserve->copiesLeft > 0) {
+        --reserve->copiesLeft;
+        reservedObjects_ -= reserve->objects;
+        reservedComponents_ -= reserve->components;
+    }
+    // Kept with their capacity; nothing below copies again while they are in use.
+    std::vector<std::pair<const Object*, Object*>>& pairs = copyPairs_;
+    pairs.clear();
     SceneObject& root = CopyTree(original, nullptr, pairs);
     Link(root, parent);
 
@@ -298,7 +343,8 @@ SceneObject& Scene::InstantiateDormant(const SceneObject& original, SceneObject*
 
     // The copied objects in the order CopyTree met them, and sorted by original
     // for the lookups of references into the copy.
-    std::vector<std::pair<const Object*, Object*>> byOriginal = pairs;
+    std::vector<std::pair<const Object*, Object*>>& byOriginal = copyByOriginal_;
+    byOriginal.assign(pairs.begin(), pairs.end());
     std::sort(byOriginal.begin(), byOriginal.end());
     const ObjectRemap remap = [&byOriginal](Object* o) -> Object* {
         const auto it =
@@ -317,6 +363,89 @@ SceneObject& Scene::InstantiateDormant(const SceneObject& original, SceneObject*
 
     RefreshActivity(root, parent == nullptr || parent->activeInHierarchy_);
     return root;
+}
+
+Scene::CopyReserve* Scene::ReserveOf(const SceneObject& original) {
+    for (CopyReserve& r : reserves_) {
+        if (r.original == &original)
+            return &r;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Holds in `storage` the blocks of `copies` copies of `object` and its subtree,
+// as CopyTree takes them, and lets the components reserve their systems' lists.
+void HoldCopies(Scene& scene, const SceneObject& object, StorageReserve& storage,
+                std::size_t copies, std::size_t& objects, std::size_t& components) {
+    ++objects;
+    storage.Hold(sizeof(SceneObject), copies);
+    const auto& list = object.Components();
+    if (!list.empty())
+        storage.Hold(list.size() * sizeof(list.front()), copies);
+    if (object.ChildCount() > 0)
+        storage.Hold(object.ChildCount() * sizeof(SceneObject*), copies);
+    for (const auto& c : list) {
+        ++components;
+        storage.Hold(c->StorageSize(), copies);
+        c->ReserveForCopies(scene, copies);
+    }
+    for (const SceneObject* child : object.Children())
+        HoldCopies(scene, *child, storage, copies, objects, components);
+}
+
+}  // namespace
+
+void Scene::ReserveCopies(const SceneObject& original, std::size_t copies, SceneObject* parent) {
+    if (copies == 0)
+        return;
+    CopyReserve* reserve = ReserveOf(original);
+    if (reserve == nullptr) {
+        reserves_.emplace_back();
+        reserve = &reserves_.back();
+        reserve->original = &original;
+        reserve->storage = std::make_unique<StorageReserve>();
+    }
+    std::size_t objects = 0;
+    std::size_t components = 0;
+    HoldCopies(*this, original, *reserve->storage, copies, objects, components);
+    reserve->objects = objects;
+    reserve->components = components;
+    reserve->copiesLeft += copies;
+    reservedObjects_ += copies * objects;
+    reservedComponents_ += copies * components;
+    WeakBlock::Reserve(copies * (objects + components));
+    if (parent != nullptr)  // room for these on top of any reserved before
+        parent->children_.reserve(parent->children_.capacity() + copies);
+    KeepRoomForReservedCopies();
+}
+
+std::size_t Scene::ReservedCopies(const SceneObject& original) const {
+    for (const CopyReserve& r : reserves_) {
+        if (r.original == &original)
+            return r.copiesLeft;
+    }
+    return 0;
+}
+
+void Scene::KeepRoomForReservedCopies() {
+    objects_.reserve(objects_.size() + reservedObjects_);
+    roots_.reserve(roots_.size() + reservedObjects_);  // a copy made without a parent is a root
+    const std::size_t components = order_.size() + reservedComponents_;
+    if (order_.capacity() < components) {
+        order_.reserve(components);
+        for (auto* list : {&ticking_, &stepping_})
+            list->reserve(order_.capacity());
+    }
+}
+
+void Scene::SnapshotRoom() {
+    // Before a pass walks a snapshot, never while one does.
+    for (auto* list : {&frameSnapshot_, &tickSnapshot_}) {
+        if (list->capacity() < order_.capacity())
+            list->reserve(order_.capacity());
+    }
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent, bool keepWorld) {
@@ -354,6 +483,7 @@ void Scene::MarkDestroyQueued(SceneObject& object) {
 void Scene::Destroy(SceneObject& object) {
     if (object.destroyQueued_)
         return;
+    ++activityVersion_;
     MarkDestroyQueued(object);
     destroyObjects_.push_back(&object);
     if (!IsLive() && !tearingDown_)
@@ -363,6 +493,7 @@ void Scene::Destroy(SceneObject& object) {
 void Scene::Destroy(Component& component) {
     if (component.IsDestroyQueued())
         return;
+    ++activityVersion_;
     component.destroyQueued_ = true;
     destroyComponents_.push_back(&component);
     if (!IsLive() && !tearingDown_)
@@ -463,12 +594,13 @@ const std::vector<Component*>& Scene::ComponentsInOrder() {
         order_.clear();
         for (SceneObject* root : roots_)
             AppendOrder(*root, order_);
-        // The hook lists and the frame steps' copies grow with the order, so that
-        // only a scene larger than ever allocates, not a later frame.
+        // The hook lists grow with the order (the passes' snapshots follow at the
+        // start of a pass), so that only a scene larger than ever allocates.
         ticking_.clear();
         stepping_.clear();
-        for (auto* list : {&ticking_, &stepping_, &frameSnapshot_, &tickSnapshot_})
+        for (auto* list : {&ticking_, &stepping_})
             list->reserve(order_.capacity());
+        KeepRoomForReservedCopies();
         for (Component* c : order_) {
             if (HookCaller::Overrides(*c, kHookTick))
                 ticking_.push_back(c);
@@ -502,6 +634,7 @@ void Scene::RunStartsAndTicks(float dt) {
     const Pass pass(*this);
     // What is in the scene now starts and ticks; what the hooks add waits a frame.
     const std::vector<Component*>& order = ComponentsInOrder();
+    SnapshotRoom();
     tickSnapshot_ = ticking_;
     if (startsDue_) {
         startsDue_ = false;
@@ -524,6 +657,7 @@ void Scene::RunPhysicsStepHooks(float step) {
     const ContextScope bound(context_);
     const Pass pass(*this);
     ComponentsInOrder();
+    SnapshotRoom();
     tickSnapshot_ = stepping_;
     for (Component* c : tickSnapshot_) {
         if (HookCaller::Receives(*c))

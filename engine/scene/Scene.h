@@ -95,6 +95,16 @@ public:
     // The same copy without running hooks (content loading fills and wakes it later).
     SceneObject& InstantiateDormant(const SceneObject& original, SceneObject* parent = nullptr,
                                     bool keepWorld = false);
+    // Sets storage aside, at load, for `copies` more copies of `original` made in
+    // this scene in play: their objects, components and lists (ObjectStorage.h),
+    // room in the scene's own lists and in `parent`'s children (where the copies
+    // will go), and in the lists the copied components join
+    // (Component::ReserveForCopies). Later copies of `original` draw on it first,
+    // so the first `copies` of them take nothing from the system.
+    void ReserveCopies(const SceneObject& original, std::size_t copies,
+                       SceneObject* parent = nullptr);
+    // Copies of `original` set aside for and not yet made.
+    std::size_t ReservedCopies(const SceneObject& original) const;
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
     void FlushDestroyed();
@@ -169,14 +179,39 @@ public:
     // Changes whenever an object's layer changes, so systems that count what is
     // on each layer know when to count again.
     std::uint64_t LayersVersion() const { return layersVersion_; }
+    // Changes whenever a component may have started or stopped taking hooks: an
+    // object's activity or a component's enabled flag changed, or a destruction
+    // was asked for; systems that cache what takes hooks know when to look again.
+    std::uint64_t ActivityVersion() const { return activityVersion_; }
     void MarkLayersChanged() { ++layersVersion_; }
 
 private:
+    // Room kept in the lists of destructions asked for in a frame and of the
+    // components an activity change reaches (more than a frame of play needs).
+    static constexpr std::size_t kListRoom = 256;
+    // Activity changes made by the hooks of activity changes, made room for ahead.
+    static constexpr std::size_t kNestingRoom = 4;
+    void AddActivityBuffers();
+
     static std::size_t NextServiceIndex();
     template <class S>
     static std::size_t ServiceIndex();
 
     void EndPass();
+    struct CopyReserve {
+        const SceneObject* original = nullptr;
+        std::unique_ptr<StorageReserve> storage;
+        std::size_t copiesLeft = 0;
+        std::size_t objects = 0;     // in one copy
+        std::size_t components = 0;  // in one copy
+    };
+    CopyReserve* ReserveOf(const SceneObject& original);
+    // Room for the reserved copies in the scene's lists of objects and components.
+    void KeepRoomForReservedCopies();
+    // Room in the passes' snapshots for every component (they grow with the order).
+    void SnapshotRoom();
+    std::vector<Component*>& WakeBuffer();
+
     SceneObject& NewObject(std::string name);
     SceneObject& CopyTree(const SceneObject& original, SceneObject* parent,
                           std::vector<std::pair<const Object*, Object*>>& map);
@@ -230,11 +265,20 @@ private:
     std::size_t activityDepth_ = 0;
     int passDepth_ = 0;
     bool flushDue_ = false;  // a flush was asked for while a pass ran
+    // Copying's and waking's lists, kept with their capacity (waking nests).
+    std::vector<std::pair<const Object*, Object*>> copyPairs_;
+    std::vector<std::pair<const Object*, Object*>> copyByOriginal_;
+    std::deque<std::vector<Component*>> wakeBuffers_;
+    std::size_t wakeDepth_ = 0;
+    std::vector<CopyReserve> reserves_;
+    std::size_t reservedObjects_ = 0;  // in the copies reserved and not yet made
+    std::size_t reservedComponents_ = 0;
     bool orderDirty_ = true;
     // A component that has not started was enabled since the last start pass.
     bool startsDue_ = false;
     std::uint64_t orderVersion_ = 0;
     std::uint64_t layersVersion_ = 0;
+    std::uint64_t activityVersion_ = 0;
     bool tearingDown_ = false;
 };
 

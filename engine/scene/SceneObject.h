@@ -5,7 +5,9 @@
 // object is active in the hierarchy when it and all its ancestors are active
 // (cached, updated on SetActive and re-parenting, with the component hooks run
 // by the scene). Queries search depth first: an object before its children,
-// children in order, components in the order they were added.
+// children in order, components in the order they were added. Objects, their
+// components and their lists of both take their memory from the scene's pooled
+// storage (ObjectStorage.h).
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/memory/ObjectStorage.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Tag.h"
 #include "engine/scene/Transform.h"
@@ -24,6 +27,14 @@ class Scene;
 
 class SceneObject final : public Object {
 public:
+    using ChildList = std::vector<SceneObject*, StorageAllocator<SceneObject*>>;
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, StorageAllocator<std::unique_ptr<Component>>>;
+
+    // Objects live in the scene's pooled storage (ObjectStorage.h).
+    static void* operator new(std::size_t size) { return ObjectStorage::Allocate(size); }
+    static void operator delete(void* block) noexcept { ObjectStorage::Free(block); }
+
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -50,7 +61,7 @@ public:
     const Transform& GetTransform() const { return transform_; }
 
     SceneObject* Parent() const { return parent_; }
-    const std::vector<SceneObject*>& Children() const { return children_; }
+    const ChildList& Children() const { return children_; }
     std::size_t ChildCount() const { return children_.size(); }
     SceneObject* Child(std::size_t index) const;
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
@@ -72,7 +83,7 @@ public:
 
     template <class T, class... A>
     T& AddComponent(A&&... args);
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const ComponentList& Components() const { return components_; }
 
     template <class T>
     T* GetComponent() const;
@@ -101,8 +112,8 @@ private:
     bool keptAcrossLoads_ = false;
     Scene* scene_;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ChildList children_;
+    ComponentList components_;
     Transform transform_;
     std::size_t storageIndex_ = 0;  // position in the scene's object list
 };

@@ -10,16 +10,20 @@ std::string_view Transform::LogName() const {
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
+    ++localVersion_;
     MarkWorldDirty();
 }
 
 void Transform::SetLocalRotation(Quat r) {
     localRotation_ = r.Normalized();
+    ++localVersion_;
     MarkWorldDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
+    ++localVersion_;
+    ++scaleVersion_;
     MarkWorldDirty();
 }
 

@@ -70,6 +70,11 @@ public:
     Transform& GetChild(std::size_t index) const;
 
     std::uint32_t WorldVersion() const { return version_; }
+    // Changes whenever the local position, rotation or scale is set: what changes
+    // the placement relative to the parent, and nothing above.
+    std::uint32_t LocalVersion() const { return localVersion_; }
+    // Changes whenever the local scale is set.
+    std::uint32_t LocalScaleVersion() const { return scaleVersion_; }
     // A watcher's flag: a system that follows many transforms (the physics) may
     // give a transform a byte of its own, which the transform sets to 1 whenever
     // WorldVersion changes, and then scan its packed flags instead of reading every
@@ -94,6 +99,8 @@ private:
     mutable Mat4 localToWorld_{};
     mutable bool matrixStale_ = true;  // the world values are newer than localToWorld_
     std::uint32_t version_ = 1;
+    std::uint32_t localVersion_ = 1;
+    std::uint32_t scaleVersion_ = 1;
     std::uint8_t* changeFlag_ = nullptr;
 };
 

@@ -140,7 +140,7 @@ Tween::Value Tween::Read() const {
             break;
         }
         case TweenProperty::AnchoredPosition: {
-            const Vec2 p = rect_->anchoredPosition;
+            const Vec2 p = rect_->AnchoredPosition();
             out.v[0] = p.x;
             out.v[1] = p.y;
             break;
@@ -177,7 +177,7 @@ void Tween::Write(const Value& value) const {
             break;
         }
         case TweenProperty::AnchoredPosition:
-            rect_->anchoredPosition = {value.v[0], value.v[1]};
+            rect_->SetAnchoredPosition({value.v[0], value.v[1]});
             break;
         case TweenProperty::Color:
             image_->SetColor({value.v[0], value.v[1], value.v[2], value.v[3]});

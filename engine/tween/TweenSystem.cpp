@@ -9,7 +9,12 @@
 
 namespace engine {
 
-TweenSystem::TweenSystem(Scene&) {}
+TweenSystem::TweenSystem(Scene&) {
+    for (auto* list : {&freeTweens_, &running_})
+        list->reserve(kTweenRoom);
+    for (auto* list : {&freeSequences_, &sequences_})
+        list->reserve(kTweenRoom);
+}
 
 TweenSystem::~TweenSystem() = default;
 
@@ -17,6 +22,10 @@ Tween& TweenSystem::Acquire(TweenProperty property, RotateMode mode, float durat
     Tween* t = nullptr;
     if (freeTweens_.empty()) {
         t = &tweenStore_.emplace_back();
+        if (running_.capacity() < tweenStore_.size()) {
+            running_.reserve(2 * tweenStore_.size());
+            freeTweens_.reserve(2 * tweenStore_.size());
+        }
     } else {
         t = freeTweens_.back();
         freeTweens_.pop_back();
@@ -60,6 +69,10 @@ Sequence& TweenSystem::NewSequence() {
     Sequence* s = nullptr;
     if (freeSequences_.empty()) {
         s = &sequenceStore_.emplace_back();
+        if (sequences_.capacity() < sequenceStore_.size()) {
+            sequences_.reserve(2 * sequenceStore_.size());
+            freeSequences_.reserve(2 * sequenceStore_.size());
+        }
     } else {
         s = freeSequences_.back();
         freeSequences_.pop_back();

@@ -19,6 +19,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
+#include "engine/memory/ObjectStorage.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
@@ -56,15 +57,22 @@ public:
 private:
     friend class Sequence;
 
+    // Tweens and sequences at once that the lists have room for from the start
+    // (more than the game runs at once); past that they grow with the store.
+    static constexpr std::size_t kTweenRoom = 64;
+
     Tween& Acquire(TweenProperty property, RotateMode mode, float duration);
     int KillKey(const void* key);
     void Release(Tween& tween);
     void Collect();
 
-    std::deque<Tween> tweenStore_;  // stable addresses, stored close together
+    // Stable addresses, stored close together, in pooled storage (ObjectStorage.h);
+    // the lists keep room for every tween and sequence made, so that a frame
+    // allocates nothing once as many have run at once as do now.
+    std::deque<Tween, StorageAllocator<Tween>> tweenStore_;
     std::vector<Tween*> freeTweens_;
     std::vector<Tween*> running_;
-    std::deque<Sequence> sequenceStore_;
+    std::deque<Sequence, StorageAllocator<Sequence>> sequenceStore_;
     std::vector<Sequence*> freeSequences_;
     std::vector<Sequence*> sequences_;
     std::uint64_t nextId_ = 1;

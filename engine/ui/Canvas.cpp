@@ -5,6 +5,7 @@
 #include "engine/platform/Device.h"
 #include "engine/reflect/Ranges.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/InterfaceChanges.h"
 
 namespace engine {
 
@@ -23,6 +24,11 @@ bool Canvas::IsShown() const {
         aboveKnown_ = true;
     }
     return above_ == nullptr || above_->IsShown();
+}
+
+void Canvas::SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    InterfaceChanges::Mark(GetScene());
 }
 
 float Canvas::ScaleFactor() const {

@@ -27,7 +27,7 @@ class Canvas : public Component {
     void Reflect(FieldVisitor& v) override;
 
     int SortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order);
     // Drawn and taking input: enabled on an active object, and so is every canvas above.
     bool IsShown() const;
     // Screen pixels per reference unit.

@@ -19,7 +19,7 @@ public:
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
     bool RaycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    void SetRaycastTarget(bool on);
 
 protected:
     explicit Graphic(bool raycastTarget) : raycastTarget_(raycastTarget) {}

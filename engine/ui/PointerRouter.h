@@ -3,7 +3,9 @@
 // frame loop runs it right after sampling the pointer (Runtime::SetPointerRouting).
 //
 // Each frame with pointer activity (held, pressed, released, scrolled) the hit
-// test (PointerRaycaster.h) finds the object under the pointer: its first hit.
+// test (PointerRaycaster.h) finds the object under the pointer: its first hit,
+// found again only when something it depends on changed (a finger held still
+// over an unchanged interface reuses the last one).
 // A notification goes to the nearest object, from that one up its ancestors, with
 // a component that takes it, and to every such component on that object that is
 // enabled on an active object. Touch rules, one pointer (id 0):
@@ -40,8 +42,13 @@ class SceneObject;
 class PointerRouter final : public FrameStage {
 public:
     static constexpr float kMinDragPixels = 10.f;
+    // Room kept for the chain of objects under the pointer (deeper than any scene).
+    static constexpr std::size_t kChainRoom = 64;
 
-    explicit PointerRouter(Scene& scene) : raycaster_(scene) {}
+    explicit PointerRouter(Scene& scene) : raycaster_(scene) {
+        hovered_.reserve(kChainRoom);
+        chain_.reserve(kChainRoom);
+    }
 
     void Advance(float dt) override;
 
@@ -51,6 +58,8 @@ public:
     }
     // Its first hit alone, the one the routing goes by.
     PointerHit RaycastFirst(Vec2 screenPoint) { return raycaster_.RaycastFirst(screenPoint); }
+    // The hit tests the routing's first hits ran (PointerRaycaster::TestsRun).
+    std::uint64_t TestsRun() const { return raycaster_.TestsRun(); }
 
 private:
     void Press(SceneObject* over);

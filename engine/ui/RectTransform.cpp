@@ -5,6 +5,7 @@
 #include "engine/reflect/Ranges.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InterfaceChanges.h"
 
 namespace engine {
 namespace {
@@ -23,11 +24,18 @@ float InsideSafeEdge(float at, float anchor, float screenMin, float screenMax, f
 }  // namespace
 
 void RectTransform::Reflect(FieldVisitor& v) {
-    v.Field("anchorMin", anchorMin, ranges::kUnit);  // of the parent's rectangle
-    v.Field("anchorMax", anchorMax, ranges::kUnit);
-    v.Field("pivot", pivot, Bounds{-10.f, 10.f});  // of its own rectangle
-    v.Field("anchoredPosition", anchoredPosition, ranges::kCanvasPixels);
-    v.Field("sizeDelta", sizeDelta, ranges::kCanvasPixels);
+    v.Field("anchorMin", anchorMin_, ranges::kUnit);  // of the parent's rectangle
+    v.Field("anchorMax", anchorMax_, ranges::kUnit);
+    v.Field("pivot", pivot_, Bounds{-10.f, 10.f});  // of its own rectangle
+    v.Field("anchoredPosition", anchoredPosition_, ranges::kCanvasPixels);
+    v.Field("sizeDelta", sizeDelta_, ranges::kCanvasPixels);
+}
+
+void RectTransform::Set(Vec2& field, Vec2 value) {
+    if (field.x == value.x && field.y == value.y)
+        return;
+    field = value;
+    InterfaceChanges::Mark(GetScene());
 }
 
 const RectTransform::Links& RectTransform::CurrentLinks() const {
@@ -64,26 +72,27 @@ void RectTransform::Resolve(Rect& layout, Frame& parentFrame, Frame& ownFrame,
         parentFrame = Frame{};
     }
 
-    Vec2 spanMin{parentRect.x + parentRect.width * anchorMin.x,
-                 parentRect.y + parentRect.height * anchorMin.y};
+    Vec2 spanMin{parentRect.x + parentRect.width * anchorMin_.x,
+                 parentRect.y + parentRect.height * anchorMin_.y};
     if (const Canvas* canvas = links.canvas) {
-        if (anchorMin.x == anchorMax.x || anchorMin.y == anchorMax.y) {
+        if (anchorMin_.x == anchorMax_.x || anchorMin_.y == anchorMax_.y) {
             const Rect screen = canvas->ScreenRect();
             const Rect safe = canvas->SafeRect();
-            if (anchorMin.x == anchorMax.x)
-                spanMin.x = InsideSafeEdge(spanMin.x, anchorMin.x, screen.x,
+            if (anchorMin_.x == anchorMax_.x)
+                spanMin.x = InsideSafeEdge(spanMin.x, anchorMin_.x, screen.x,
                                            screen.x + screen.width, safe.x, safe.x + safe.width);
-            if (anchorMin.y == anchorMax.y)
-                spanMin.y = InsideSafeEdge(spanMin.y, anchorMin.y, screen.y,
+            if (anchorMin_.y == anchorMax_.y)
+                spanMin.y = InsideSafeEdge(spanMin.y, anchorMin_.y, screen.y,
                                            screen.y + screen.height, safe.y, safe.y + safe.height);
         }
     }
-    const Vec2 spanSize{parentRect.width * (anchorMax.x - anchorMin.x),
-                        parentRect.height * (anchorMax.y - anchorMin.y)};
-    const Vec2 size{spanSize.x + sizeDelta.x * scaleFactor, spanSize.y + sizeDelta.y * scaleFactor};
-    const Vec2 pivotAt{spanMin.x + spanSize.x * pivot.x + anchoredPosition.x * scaleFactor,
-                       spanMin.y + spanSize.y * pivot.y + anchoredPosition.y * scaleFactor};
-    layout = {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};
+    const Vec2 spanSize{parentRect.width * (anchorMax_.x - anchorMin_.x),
+                        parentRect.height * (anchorMax_.y - anchorMin_.y)};
+    const Vec2 size{spanSize.x + sizeDelta_.x * scaleFactor,
+                    spanSize.y + sizeDelta_.y * scaleFactor};
+    const Vec2 pivotAt{spanMin.x + spanSize.x * pivot_.x + anchoredPosition_.x * scaleFactor,
+                       spanMin.y + spanSize.y * pivot_.y + anchoredPosition_.y * scaleFactor};
+    layout = {pivotAt.x - size.x * pivot_.x, pivotAt.y - size.y * pivot_.y, size.x, size.y};
 
     // Own frame: scale about the pivot, then the parent's frame.
     const Vec3 s = GetTransform().LocalScale();

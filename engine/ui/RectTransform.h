@@ -15,7 +15,8 @@
 // rectangle as drawn: the local scales of the element and of its interface
 // ancestors apply about their pivots (rotations are not taken into account).
 // Computed on demand by walking up the ancestors; the links to the parent's
-// rectangle and the canvas are looked up once per change of scene order.
+// rectangle and the canvas are looked up once per change of scene order. The
+// setters mark the scene's InterfaceChanges.
 #pragma once
 
 #include <cstdint>
@@ -35,17 +36,32 @@ class RectTransform : public Component {
 
     // In pixels, origin bottom-left.
     Rect ScreenRect() const;
+
+    Vec2 AnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vec2 v) { Set(anchorMin_, v); }
+    Vec2 AnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vec2 v) { Set(anchorMax_, v); }
+    Vec2 Pivot() const { return pivot_; }
+    void SetPivot(Vec2 v) { Set(pivot_, v); }
+    Vec2 AnchoredPosition() const { return anchoredPosition_; }
+    void SetAnchoredPosition(Vec2 v) { Set(anchoredPosition_, v); }
+    Vec2 SizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vec2 v) { Set(sizeDelta_, v); }
     // The product of the local scales of the element and its interface ancestors:
     // how much larger than laid out it is drawn (text and corner radii follow it).
     Vec2 DrawnScale() const;
 
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{};
-    Vec2 sizeDelta{100.f, 100.f};
-
 private:
+    // Stores a value and, when it differs, marks the interface changed
+    // (InterfaceChanges.h).
+    void Set(Vec2& field, Vec2 value);
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 anchoredPosition_{};
+    Vec2 sizeDelta_{100.f, 100.f};
+
     // Maps a layout space to screen pixels: screen = origin + scale * point.
     struct Frame {
         Vec2 origin{};

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/reflect/EnumInfo.h"
 #include "engine/ui/Graphic.h"
@@ -45,7 +46,10 @@ class TextLabel : public Graphic {
     void Reflect(FieldVisitor& v) override;
 
     const std::string& Text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // Copies the text into the label's own storage, which keeps its room: a text
+    // no longer than the room (ReserveText) allocates nothing.
+    void SetText(std::string_view text) { text_.assign(text); }
+    void ReserveText(std::size_t bytes) { text_.reserve(bytes); }
     float FontSize() const { return fontSize_; }
     void SetFontSize(float size) { fontSize_ = size; }
     TextAlignment Alignment() const { return alignment_; }

@@ -24,6 +24,9 @@ public:
                          std::vector<PointerHit>& hits) = 0;
     // False (and `hit` untouched) when the ray hits nothing.
     virtual bool RaycastFirst(const Ray& ray, std::uint32_t layerMask, PointerHit& hit) = 0;
+    // False when no ray on those layers could hit anything, whatever the ray
+    // (asked before any ray, at no cost to speak of).
+    virtual bool MayHit(std::uint32_t layerMask) = 0;
 
 protected:
     ~WorldPointerRaycaster() = default;

@@ -145,7 +145,7 @@ void TweenAppendSequence::OnCreate() {
             if (_isTransform) {
                 _stdPos = t.LocalPosition();
             } else {
-                const engine::Vec2 p = _rect->anchoredPosition;
+                const engine::Vec2 p = _rect->AnchoredPosition();
                 _stdPos = {p.x, p.y, 0.f};
             }
         }
@@ -179,7 +179,7 @@ void TweenAppendSequence::EnableSteps() {
         if (engine::RectTransform* rect = GetComponent<engine::RectTransform>())
             _rect = rect;
         engine::Tweens::Kill(*_rect);
-        _rect->anchoredPosition = {_stdPos.x, _stdPos.y};
+        _rect->SetAnchoredPosition({_stdPos.x, _stdPos.y});
         t.SetLocalScale(_stdScale);
     }
     t.SetLocalRotation(_stdRotation);
@@ -247,7 +247,7 @@ void TweenAppendSequence::ResetForScript() {
             _rect = rect;
         engine::Tweens::Kill(*_rect);
         if (hasMovement)
-            _rect->anchoredPosition = {_stdPos.x, _stdPos.y};
+            _rect->SetAnchoredPosition({_stdPos.x, _stdPos.y});
         if (hasScale)
             t.SetLocalScale(_stdScale);
     }

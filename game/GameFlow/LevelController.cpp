@@ -41,6 +41,6 @@ void LevelController::BuildLevel(TELO::Core::Levels::LevelsSetting* levelSetting
             this);
         return;
     }
-    GetScene().Instantiate(*prefab, &pivot->Owner());
+    LevelBuilt.Raise(GetScene().Instantiate(*prefab, &pivot->Owner()));
     engine::Log::Info("Lvl built");
 }

@@ -27,7 +27,7 @@ void FoamProgress::OnTick(float dt) {
     const float target = spraying ? foam->Progress() : 0.f;
     shown_ = spraying ? shown_ + (target - shown_) * (1.f - std::exp(-dt / kSmoothing)) : 0.f;
     if (engine::RectTransform* fill = _fill.Get())
-        fill->anchorMax.x = std::clamp(shown_, 0.f, 1.f);
+        fill->SetAnchorMax({std::clamp(shown_, 0.f, 1.f), fill->AnchorMax().y});
     const int percent = static_cast<int>(std::floor(target * 10.f)) * 10;
     if (engine::TextLabel* label = _label.Get(); label != nullptr && percent != percent_) {
         percent_ = percent;

@@ -1,5 +1,7 @@
 #include "game/GameWindows/LoadoutHud.h"
 
+#include <charconv>
+
 #include "engine/reflect/Ranges.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +28,12 @@ const char* ToolName(ToolTypes type) {
     return "HAND";
 }
 
+void AppendNumber(std::string& out, int n) {
+    char digits[12];  // a sign and ten digits at most
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
 }  // namespace
 
 void LoadoutHud::Reflect(engine::FieldVisitor& v) {
@@ -37,16 +45,43 @@ void LoadoutHud::Reflect(engine::FieldVisitor& v) {
 }
 
 std::string LoadoutHud::ClothingLine(const char* slot, int count, int setSize) {
-    const std::string size = std::to_string(setSize);
-    const int sets = setSize > 0 ? count / setSize : 0;
-    if (sets == 0)
-        return std::string(slot) + " " + std::to_string(count) + "/" + size;
-    std::string line = std::string(slot) + " " + size + "/" + size + " \u2713";
-    if (sets > 1)
-        line += "\u00D7" + std::to_string(sets);
-    if (const int rest = count - sets * setSize; rest > 0)
-        line += " +" + std::to_string(rest);
+    std::string line;
+    AppendClothingLine(line, slot, count, setSize);
     return line;
+}
+
+void LoadoutHud::AppendClothingLine(std::string& out, const char* slot, int count, int setSize) {
+    const int sets = setSize > 0 ? count / setSize : 0;
+    out += slot;
+    out += ' ';
+    if (sets == 0) {
+        AppendNumber(out, count);
+        out += '/';
+        AppendNumber(out, setSize);
+        return;
+    }
+    AppendNumber(out, setSize);
+    out += '/';
+    AppendNumber(out, setSize);
+    out += " \u2713";
+    if (sets > 1) {
+        out += "\u00D7";
+        AppendNumber(out, sets);
+    }
+    if (const int rest = count - sets * setSize; rest > 0) {
+        out += " +";
+        AppendNumber(out, rest);
+    }
+}
+
+void LoadoutHud::OnCreate() {
+    // The longest texts these can be (every number at its widest), so that a
+    // pickup's rewrite in play reuses their storage.
+    text_.reserve(kMostText);
+    if (engine::TextLabel* label = _toolText.Get())
+        label->ReserveText(kMostText);
+    if (engine::TextLabel* label = _clothingText.Get())
+        label->ReserveText(kMostText);
 }
 
 void LoadoutHud::OnTick(float) {
@@ -59,8 +94,12 @@ void LoadoutHud::OnTick(float) {
     if (tool != tool_ || damage != damage_) {
         tool_ = tool;
         damage_ = damage;
-        if (engine::TextLabel* label = _toolText.Get())
-            label->SetText(std::string(ToolName(tool)) + " \u00D7" + std::to_string(damage));
+        if (engine::TextLabel* label = _toolText.Get()) {
+            text_.assign(ToolName(tool));
+            text_ += " \u00D7";
+            AppendNumber(text_, damage);
+            label->SetText(text_);
+        }
     }
     std::array<int, 4> counts{};
     for (std::size_t i = 0; i < counts.size(); ++i)
@@ -68,19 +107,21 @@ void LoadoutHud::OnTick(float) {
     if (counts == counts_)
         return;
     counts_ = counts;
-    std::string lines;
+    text_.clear();
     int lineCount = 0;
     for (std::size_t i = 0; i < counts.size(); ++i) {
         if (counts[i] <= 0)
             continue;
         if (lineCount++ > 0)
-            lines += "\n";
-        lines += ClothingLine(kSlotNames[i], counts[i], loadout->SetSize());
+            text_ += '\n';
+        AppendClothingLine(text_, kSlotNames[i], counts[i], loadout->SetSize());
     }
     if (engine::TextLabel* label = _clothingText.Get())
-        label->SetText(lines);
+        label->SetText(text_);
     if (engine::RectTransform* panel = _clothingPanel.Get()) {
         panel->Owner().SetActive(lineCount > 0);
-        panel->sizeDelta.y = _panelPadding + _lineHeight * static_cast<float>(lineCount);
+        engine::Vec2 size = panel->SizeDelta();
+        size.y = _panelPadding + _lineHeight * static_cast<float>(lineCount);
+        panel->SetSizeDelta(size);
     }
 }

@@ -6,8 +6,8 @@
 // them "SHIRT 5/5 ✓×2", a set and two pieces more "SHIRT 5/5 ✓ +2"). The clothing panel is shown
 // only while some piece is held, `_lineHeight` reference pixels tall a line plus
 // `_panelPadding`. A frame compares what it shows with the loadout and
-// rewrites a text only when that changed, so play allocates nothing but at a
-// pickup or a wall's break.
+// rewrites a text only when that changed, into storage set aside at creation for
+// the longest text it can be, so play allocates nothing.
 #pragma once
 
 #include <array>
@@ -29,8 +29,11 @@ class LoadoutHud : public engine::Component {
 
     // The line of one clothing slot: "SHIRT 3/5", "SHIRT 5/5 ✓", "SHIRT 5/5 ✓×2 +1".
     static std::string ClothingLine(const char* slot, int count, int setSize);
+    // The same line added to the end of `out`.
+    static void AppendClothingLine(std::string& out, const char* slot, int count, int setSize);
 
 protected:
+    void OnCreate() override;
     void OnTick(float dt) override;
 
 private:
@@ -43,4 +46,9 @@ private:
     ToolTypes tool_ = ToolTypes::Hand;
     int damage_ = -1;  // -1: nothing shown yet
     std::array<int, 4> counts_{-1, -1, -1, -1};
+    // Every number at its widest (ten digits, or a sign and ten): a clothing line is
+    // at most 55 bytes (a slot, the set size twice, the tick, a count of sets and a
+    // remainder), four of them and three breaks 223; the tool's line is shorter.
+    static constexpr std::size_t kMostText = 224;
+    std::string text_;  // the text being written, then copied into the label
 };

@@ -5,10 +5,26 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneObject.h"
 
+namespace {
+
+// One list for every wall, kept with its capacity: a break allocates nothing.
+std::vector<engine::Rigidbody*>& Pieces() {
+    static std::vector<engine::Rigidbody*> pieces;
+    return pieces;
+}
+
+}  // namespace
+
+void CustomDestructionAnimator::OnCreate() {
+    std::vector<engine::Rigidbody*>& pieces = Pieces();
+    pieces.clear();
+    Owner().GetComponentsInChildren(pieces, true);
+    pieces.clear();  // the capacity stays
+}
+
 void CustomDestructionAnimator::PlayDestruction() {
     onDestruction.Invoke();
-    // One list for every wall, kept with its capacity: a break allocates nothing.
-    static std::vector<engine::Rigidbody*> pieces;
+    std::vector<engine::Rigidbody*>& pieces = Pieces();
     pieces.clear();
     Owner().GetComponentsInChildren(pieces);
     const engine::Vec3 centre = GetTransform().Position() + engine::Vec3{0.f, kCentreHeight, 0.f};

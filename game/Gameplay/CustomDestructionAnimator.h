@@ -24,5 +24,8 @@ class CustomDestructionAnimator : public engine::Component {
     engine::AuthoredEvent onDestruction;
 
 protected:
+    // Makes room for its pieces in the list every wall's break uses (at load).
+    void OnCreate() override;
+
     float _explForce = 10.f;
 };

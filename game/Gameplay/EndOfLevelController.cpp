@@ -28,6 +28,7 @@ void EndOfLevelController::Reflect(engine::FieldVisitor& v) {
 
 void EndOfLevelController::OnCreate() {
     SceneSingleton::OnCreate();
+    nearFire_.reserve(kNearFireRoom);
     if (engine::Transform* tool = _tool.Get()) {
         _foam = tool->Owner().GetComponentInChildren<engine::ParticleEffect>(true);
         tool->Owner().SetActive(false);

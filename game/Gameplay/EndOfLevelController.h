@@ -31,6 +31,8 @@ class EndOfLevelController : public SceneSingleton<EndOfLevelController> {
     // Walls on this layer near the fire vanish when the sequence starts.
     static constexpr std::uint32_t kWallLayerMask = 1u << 10;
     static constexpr float kWallClearRadius = 10.f;
+    // Room kept for the colliders found beside the fire (more than a level puts there).
+    static constexpr std::size_t kNearFireRoom = 128;
     static constexpr float kStepSeconds = 0.5f;
 
 protected:

@@ -19,7 +19,20 @@ PlayerController* Player() {
 }
 }  // namespace
 
+namespace {
+// One list for every wall, kept with its capacity (read before the next wait):
+// made as roomy as the walls' own at load.
+std::vector<engine::Collider*>& WallColliders() {
+    static std::vector<engine::Collider*> colliders;
+    return colliders;
+}
+}  // namespace
+
 void Obstacle::OnCreate() {
+    std::vector<engine::Collider*>& colliders = WallColliders();
+    colliders.clear();
+    Owner().GetComponents(colliders);
+    colliders.clear();
     StartRoutine(SetUp());
 }
 
@@ -127,8 +140,7 @@ engine::Routine Obstacle::WaitdestTime() {
 
     if (animator != nullptr)
         animator->PlayDestruction();
-    // One list for every wall, kept with its capacity (read before the next wait).
-    static std::vector<engine::Collider*> colliders;
+    std::vector<engine::Collider*>& colliders = WallColliders();
     colliders.clear();
     Owner().GetComponents(colliders);
     engine::Collider* solid = nullptr;

@@ -11,6 +11,7 @@ void PickUpAbleManager::Reflect(engine::FieldVisitor& v) {
 }
 
 void PickUpAbleManager::OnCreate() {
+    hits_.reserve(kHitRoom);
     if (!_camera)
         _camera = GetComponentInParent<engine::Camera>();
 }

@@ -37,6 +37,8 @@ class PickUpAbleManager : public engine::Component {
 
     static constexpr float kMaxDistance = 1000.f;
     static constexpr std::uint32_t kLayerMask = 1u << 8;
+    // Room kept for a tap's hits (more items than a screen shows at once).
+    static constexpr std::size_t kHitRoom = 64;
 
     void Reflect(engine::FieldVisitor& v) override;
 

@@ -7,7 +7,9 @@
 #include "engine/platform/Log.h"
 #include "engine/reflect/Ranges.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/AuthoredCallWalk.h"
 #include "engine/scene/Operations.h"
+#include "game/GameFlow/LevelController.h"
 
 namespace {
 
@@ -42,8 +44,70 @@ void SoundManager::OnCreate() {
     SceneSingleton::OnCreate();
     runs_.assign(variations.size(), Run{});
     // A rejected newcomer's object is not kept: it would pile up, one per load.
-    if (IsRegistered())
-        Owner().KeepAcrossLoads();
+    if (!IsRegistered())
+        return;
+    Owner().KeepAcrossLoads();
+    sceneCalls_ = CallsIn(GetScene().ComponentsInOrder());
+    ReserveFor(sceneCalls_);
+    levelBuilt_ = LevelController::LevelBuilt.Subscribe([this](engine::SceneObject& level) {
+        std::vector<std::size_t> calls(audioSources.size(), 0);
+        engine::ForEachAuthoredCallUnder(level,
+                                         [&](const engine::AuthoredCall& c) { Count(c, calls); });
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            calls[i] += sceneCalls_[i];
+        ReserveFor(calls);
+    });
+}
+
+void SoundManager::OnDestroy() {
+    if (levelBuilt_ != 0)
+        LevelController::LevelBuilt.Unsubscribe(std::exchange(levelBuilt_, 0));
+    SceneSingleton::OnDestroy();
+}
+
+std::vector<std::size_t> SoundManager::CallsIn(
+    const std::vector<engine::Component*>& components) const {
+    std::vector<std::size_t> calls(audioSources.size(), 0);
+    engine::ForEachAuthoredCall(components,
+                                [&](const engine::AuthoredCall& c) { Count(c, calls); });
+    return calls;
+}
+
+void SoundManager::Count(const engine::AuthoredCall& c, std::vector<std::size_t>& calls) const {
+    const bool ours =
+        c.service.find != nullptr ? c.service.typeName == kTypeName : c.target.Get() == this;
+    if (!ours || c.operation == nullptr ||
+        (c.operation->name != "PlaySound" && c.operation->name != "PlaySoundLooped" &&
+         c.operation->name != "PlaySoundVaried"))
+        return;
+    for (std::size_t i = 0; i < audioSources.size(); ++i) {
+        if (HasClip(audioSources[i].Get(), c.argument.text)) {
+            ++calls[i];
+            return;
+        }
+    }
+}
+
+void SoundManager::ReserveFor(const std::vector<std::size_t>& calls) {
+    // Each authored call plays its clip once per event, so a clip has at most as
+    // many copies busy at once as the content has calls that play it, and one at
+    // least (game code plays some, a blow's, one at a time).
+    std::size_t copies = 0;  // every clip's, made or set aside
+    for (std::size_t i = 0; i < audioSources.size(); ++i) {
+        const engine::AudioSource* source = audioSources[i].Get();
+        if (source == nullptr || source->clip == nullptr)
+            continue;
+        std::size_t have = GetScene().ReservedCopies(source->Owner());
+        for (const auto& made : instantiatedAudioSources)
+            have += HasClip(made.Get(), source->clip->Name()) ? 1 : 0;
+        const std::size_t want = std::max<std::size_t>(calls[i], 1);
+        if (want > have)
+            GetScene().ReserveCopies(source->Owner(), want - have, &Owner());
+        copies += std::max(want, have);
+    }
+    instantiatedAudioSources.reserve(copies);
+    playingSoundAudioSourcesList.reserve(copies);
+    GetScene().Routines().Reserve(copies);  // one keeps each busy copy busy
 }
 
 void SoundManager::PlaySound(std::string_view clipName, bool loop) {

@@ -19,8 +19,13 @@
 // copies of a clip grow to the largest number busy at once and no further, however
 // long the session. A name that no template has: the warning "no audio required".
 // The sound speed is the pitch of every copy, set on all of them at once when it
-// changes. The manager's object is kept across scene loads (when this manager is
-// the registered one), with its copies.
+// changes. The manager sets storage aside for the copies it may make
+// (Scene::ReserveCopies) at creation and as each level is built
+// (LevelController::LevelBuilt): for each clip, as many as the scene's and the
+// level's authored calls that play it (PlaySound, PlaySoundLooped,
+// PlaySoundVaried), and one at least, less those made or set aside already, so
+// that making them in play allocates nothing. The manager's object is kept across
+// scene loads (when this manager is the registered one), with its copies.
 //
 // Variation, so that a sound heard again and again does not tire: PlayVaried
 // plays a clip as PlaySound does (loop off, by the same busy-copy rule) and then
@@ -42,6 +47,7 @@
 // {"service": "SoundManager", "operation": "PlaySound", "argument": "Hit"}.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +56,10 @@
 #include "engine/platform/Random.h"
 #include "engine/routine/Routine.h"
 #include "game/Common/SceneSingleton.h"
+
+namespace engine {
+struct AuthoredCall;
+}  // namespace engine
 
 // How one clip varies from play to play (SoundManager::PlayVaried).
 struct SoundVariation {
@@ -94,6 +104,7 @@ class SoundManager : public SceneSingleton<SoundManager> {
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     struct Run {
@@ -110,6 +121,12 @@ private:
     // Restarts the earliest idle copy of the clip with its template's loop flag and
     // pitch; null when every copy of it is busy (or it has no template).
     engine::AudioSource* restartIdleCopy(std::string_view clipName);
+    // The content's calls that play each clip (by `audioSources` entry).
+    std::vector<std::size_t> CallsIn(const std::vector<engine::Component*>& components) const;
+    void Count(const engine::AuthoredCall& call, std::vector<std::size_t>& calls) const;
+    // Sets storage aside for the copies that many calls can keep busy at once,
+    // less those made or set aside already.
+    void ReserveFor(const std::vector<std::size_t>& calls);
     engine::AudioSource* instantiateSound(std::string_view clipName);
     void addPlayingSoundTemporarily(engine::AudioSource& source);
     engine::Routine removePlayingSoundFromList(engine::Handle<engine::AudioSource> source,
@@ -120,6 +137,8 @@ private:
     std::vector<engine::Handle<engine::AudioSource>> playingSoundAudioSourcesList;
     float soundSpeed = 1.f;
     std::vector<SoundVariation> variations;
-    std::vector<Run> runs_;  // one for each entry of `variations`
+    std::vector<Run> runs_;                // one for each entry of `variations`
+    std::vector<std::size_t> sceneCalls_;  // the scene's own calls of each clip
+    std::uint64_t levelBuilt_ = 0;         // LevelController::LevelBuilt's token
     engine::Pcg32 random_{0x5eed50u};
 };

@@ -47,6 +47,9 @@ std::int32_t HapticFeedback::EffectOf(HapticKind kind) {
 
 void HapticFeedback::OnCreate() {
     SceneSingleton::OnCreate();
+    // The session's output slot is made on first use: now, not at the first pulse
+    // in play.
+    engine::HapticsOutput::Current();
     if (Vibrator* device = _vibrator.Get();
         device != nullptr && IsRegistered() && engine::JavaBridge::Current() != nullptr)
         device->Owner().SetActive(true);

@@ -36,8 +36,13 @@ class VFX : public engine::Component {
     bool inUse = false;
     // Seconds the controller leaves the effect showing (sensible from 0.1 to 10).
     float duration = 0.f;
-    std::vector<engine::Handle<engine::ParticleEffect>> PS;
-    std::vector<engine::Handle<engine::ParticleEffect>> paintable;
+    // Pooled, both (ObjectStorage.h): effects are copied in play.
+    std::vector<engine::Handle<engine::ParticleEffect>,
+                engine::StorageAllocator<engine::Handle<engine::ParticleEffect>>>
+        PS;
+    std::vector<engine::Handle<engine::ParticleEffect>,
+                engine::StorageAllocator<engine::Handle<engine::ParticleEffect>>>
+        paintable;
 };
 
 }  // namespace TELO::Visual

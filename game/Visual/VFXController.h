@@ -11,7 +11,12 @@
 // hold prefab of type: " and the kind's name when there is none: nothing shows).
 // The chosen effect moves to the position, shows, plays, and after its duration
 // (a timed routine of the controller; switched off first, the effect stays in
-// use) is parked at (0, 0, 10) and hidden. The pool never shrinks. SetColor makes
+// use) is parked at (0, 0, 10) and hidden. The pool never shrinks. At start and
+// as each level is built (LevelController::LevelBuilt) the controller sets
+// storage aside for the copies it may make (Scene::ReserveCopies): for each kind,
+// as many as the scene's and the level's authored calls that show it, and one at
+// least, less the instances of that kind made or set aside already, so that
+// making them in play allocates nothing. SetColor makes
 // a gradient (or a constant colour, at alpha 1 whatever the colour's) the current
 // one and applies it to the whole pool.
 //
@@ -21,6 +26,7 @@
 // {"service": "VFXController", "operation": "SetVFX.plusOne", "argument": "HatPickup"}.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -29,6 +35,10 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "game/Visual/VFXtypes.h"
+
+namespace engine {
+struct AuthoredCall;
+}  // namespace engine
 
 namespace TELO::Visual {
 
@@ -55,8 +65,15 @@ class VFXController : public engine::Component {
 
 protected:
     void OnStart() override;
+    void OnDestroy() override;
 
 private:
+    // The content's calls that show each kind (by `VFXs` entry).
+    std::vector<std::size_t> CallsIn(const std::vector<engine::Component*>& components) const;
+    void Count(const engine::AuthoredCall& call, std::vector<std::size_t>& calls) const;
+    // Sets storage aside for the copies that many calls can keep in use at once,
+    // less the instances made or set aside already.
+    void ReserveFor(const std::vector<std::size_t>& calls);
     engine::Routine active(engine::Handle<VFX> vfx);
     void Show(VFX& instance, engine::Vec3 position);
 
@@ -65,6 +82,8 @@ private:
     engine::Gradient DefaultGradient;
     std::vector<engine::Handle<VFX>> vfxPull;
     engine::Gradient currentGradient;
+    std::vector<std::size_t> sceneCalls_;  // the scene's own calls of each kind
+    std::uint64_t levelBuilt_ = 0;         // LevelController::LevelBuilt's token
 };
 
 }  // namespace TELO::Visual

@@ -38,9 +38,10 @@ TEST(EngineSystemsTest, PointerTapsReachSolidCollidersThroughThePhysicsWorld) {
 }
 
 // The pointer's world part: only solid colliders on the camera's event layers can
-// be hit, counted afresh when layers change; the world is brought up to date
-// even when nothing can be hit, so moved bodies are swept at the same point.
-TEST(EngineSystemsTest, ThePointersWorldPartSeesSolidsOnTheAskedLayersAndSyncsEitherWay) {
+// be hit, counted afresh when layers change; while nothing on those layers can be
+// hit it leaves the world alone (moved bodies are swept in the physics step),
+// and a ray it casts sees what game code moved.
+TEST(EngineSystemsTest, ThePointersWorldPartSeesSolidsOnTheAskedLayersAndSyncsOnlyToCast) {
     testing_support::World world;
     engine::WorldPointerRaycaster& raycaster =
         *world.scene.Service<engine::WorldPointerRaycaster>();
@@ -76,7 +77,15 @@ TEST(EngineSystemsTest, ThePointersWorldPartSeesSolidsOnTheAskedLayersAndSyncsEi
     body.SetUseGravity(false);
     crate.GetTransform().SetPosition({3.f, 0.f, 0.f});
     EXPECT_EQ(firstHit(), nullptr);
-    EXPECT_FLOAT_EQ(body.Position().x, 3.f) << "moved by the query's sync, without a step";
+    EXPECT_FLOAT_EQ(body.Position().x, 0.f) << "nothing to hit: no sync";
+    world.Frames(1, 0.02f);
+    EXPECT_FLOAT_EQ(body.Position().x, 3.f) << "moved in the physics step";
+
+    box.SetActive(true);
+    box.GetTransform().SetPosition({0.f, 0.f, 20.f});
+    crate.GetTransform().SetPosition({0.f, 0.f, 5.f});
+    EXPECT_EQ(firstHit(), &box) << "the crate is on layer 0";
+    EXPECT_FLOAT_EQ(body.Position().z, 5.f) << "the ray's sync moved it";
 }
 
 }  // namespace

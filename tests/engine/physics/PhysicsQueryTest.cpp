@@ -105,6 +105,30 @@ TEST_F(PhysicsQueryTest, QueriesSeeWhereGameCodeLastPutAnObject) {
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
 }
 
+// A query that can find nothing on its layers (triggers counting only when it
+// takes them) answers at once and leaves the moved body where the physics had it.
+TEST_F(PhysicsQueryTest, AQueryWithNothingOnItsLayersLeavesTheWorldAsItWas) {
+    engine::SceneObject& crate = Box(world.scene, "Crate", {0.f, 0.f, 0.f}, Vec3::One());
+    engine::Rigidbody& body = Body(crate, 1.f, false);
+    On(3, Box(world.scene, "Pad", {0.f, 0.f, 5.f}, Vec3::One()))
+        .GetComponent<engine::BoxCollider>()
+        ->SetTrigger(true);
+    world.Frames(1);
+    crate.GetTransform().SetPosition({0.f, 0.f, 2.f});
+    std::vector<engine::Collider*> found;
+    std::vector<RaycastHit> hits;
+    Physics::OverlapSphere(world.scene, {}, 10.f, Layer(4), QueryTriggers::Include, found);
+    Physics::RaycastAll(world.scene, {{}, Vec3::Forward()}, 10.f, Layer(3), hits,
+                        QueryTriggers::Ignore);
+    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(hits.empty());
+    EXPECT_FLOAT_EQ(body.Position().z, 0.f) << "no sync";
+    Physics::RaycastAll(world.scene, {{}, Vec3::Forward()}, 10.f, Layer(3), hits,
+                        QueryTriggers::Include);
+    EXPECT_EQ(NamesOf(hits), Names{"Pad"});
+    EXPECT_FLOAT_EQ(body.Position().z, 2.f) << "the trigger could be hit: synced first";
+}
+
 TEST_F(PhysicsQueryTest, HitsOnABodyNameTheColliderOnTheChildThatWasHit) {
     engine::SceneObject& cart = world.scene.CreateObject("Cart");
     cart.AddComponent<engine::BoxCollider>();

@@ -58,7 +58,8 @@ TEST(TransformTest, ReparentingKeepsWorldPlacementOrLocalValues) {
     ExpectNear(a.GetTransform().LocalPosition(), {-9, 1, 1});
     b.SetParent(&pivot, false);
     ExpectNear(b.GetTransform().Position(), {11, 1, 1});
-    EXPECT_EQ(pivot.Children(), (std::vector<engine::SceneObject*>{&a, &b}));
+    EXPECT_EQ(std::vector<engine::SceneObject*>(pivot.Children().begin(), pivot.Children().end()),
+              (std::vector<engine::SceneObject*>{&a, &b}));
 
     a.SetParent(&b);
     pivot.SetParent(&a);  // would make a cycle: refused

@@ -184,10 +184,10 @@ TEST_F(TweenTest, AnchoredPositionsColoursAndWorldPositionsReachTheirEnds) {
     Tweens::ColorTo(image, {0, 0.5f, 1, 0}, 1.f).SetEase(Ease::Linear);
     Tweens::Move(child.GetTransform(), {1, 2, 3}, 1.f);
     Run(0.25);
-    EXPECT_FLOAT_EQ(rect.anchoredPosition.x, 0.75f) << "no snapping to whole units";
+    EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, 0.75f) << "no snapping to whole units";
     EXPECT_FLOAT_EQ(image.GetColor().r, 0.75f);
     Run(0.75);
-    EXPECT_EQ(rect.anchoredPosition, (engine::Vec2{3, 1}));
+    EXPECT_EQ(rect.AnchoredPosition(), (engine::Vec2{3, 1}));
     EXPECT_EQ(image.GetColor(), (engine::Color{0, 0.5f, 1, 0}));
     EXPECT_NEAR(child.GetTransform().Position().x, 1.f, 1e-4f);
     EXPECT_NEAR(child.GetTransform().LocalPosition().x, -99.f, 1e-4f);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,7 @@ public:
         hit = *first;
         return true;
     }
+    bool MayHit(std::uint32_t) override { return !answers.empty(); }
     std::vector<engine::PointerHit> answers;
 };
 
@@ -302,6 +304,106 @@ TEST_F(PointerRouterTest, ABoxColliderUnderTheCameraTakesTheTap) {
                 ElementsAre("Background.Enter", "Background.Down", "Background.InitDrag",
                             "Background.Up", "Background.Click", "Background.Exit"));
     EXPECT_NEAR(Recorder::Notes()[0].data.pointerCurrentRaycast.point.z, 50.f, 1e-3f);
+}
+
+// A finger held still runs no hit test while nothing under it changes, the camera
+// carrying its background along included; each change that can move what is under
+// it is seen in the next frame.
+TEST_F(PointerRouterTest, AHeldStillFingerReusesTheHitUntilWhatIsUnderItChanges) {
+    engine::Camera& camera = MainCamera();
+    SceneObject& background = world.scene.CreateObject("Background", &camera.Owner());
+    background.GetTransform().SetLocalPosition({0, 0, 50});
+    background.AddComponent<engine::BoxCollider2D>().SetSize({1000, 1000});
+    background.AddComponent<Recorder>();
+    SceneObject& a = Element("A", {200, 200}, {100, 100});
+    a.AddComponent<Recorder>();
+    SceneObject& overlay = world.scene.CreateObject("Overlay");
+    overlay.AddComponent<engine::Canvas>().SetSortingOrder(1);
+    SceneObject& b = Element("B", {700, 700}, {100, 100}, &overlay);
+    b.AddComponent<Recorder>();
+    SceneObject& lone = Box("Lone", 20.f, {1000, 1000});
+    lone.AddComponent<Recorder>();
+    lone.GetTransform().SetLocalPosition({3000, 0, 20});  // off the finger's ray
+    engine::PointerRouter& router = world.scene.Extension<engine::PointerRouter>();
+    const Vec2 finger{720, 720};
+    Down(finger);
+    ASSERT_THAT(Recorder::Names(), ElementsAre("B.Enter", "B.Down", "B.InitDrag"));
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        const char* entered;  // what the finger comes over, if anything
+    };
+    auto rect = [](SceneObject& o) { return o.GetComponent<engine::RectTransform>(); };
+    const Change changes[] = {
+        {"an element moved under the finger, under the overlay",
+         [&] {
+             rect(a)->SetAnchoredPosition({700, 700});
+         },
+         nullptr},
+        {"the overlay's element moved away",
+         [&] {
+             rect(b)->SetAnchoredPosition({100, 1700});
+         },
+         "A.Enter"},
+        {"the element shrunk about its middle, away from the finger",
+         [&] {
+             a.GetTransform().SetLocalScale({0.1f, 0.1f, 1.f});
+         },
+         "Background.Enter"},
+        {"the element grown back", [&] { a.GetTransform().SetLocalScale(engine::Vec3::One()); },
+         "A.Enter"},
+        {"the element let the pointer through",
+         [&] { a.GetComponent<engine::Image>()->SetRaycastTarget(false); }, "Background.Enter"},
+        {"the background moved under the camera",
+         [&] {
+             background.GetTransform().SetLocalPosition({0, 0, 25});
+         },
+         nullptr},
+        {"a box elsewhere put in front",
+         [&] {
+             lone.GetTransform().SetLocalPosition({0, 0, 20});
+         },
+         "Lone.Enter"},
+        {"the camera moved off that box",
+         [&] {
+             camera.GetTransform().SetLocalPosition({3000, 0, 0});
+         },
+         "Background.Enter"},
+        {"the background switched off",
+         [&] { background.GetComponent<engine::BoxCollider2D>()->SetEnabled(false); }, nullptr},
+    };
+    for (const Change& c : changes) {
+        Recorder::Notes().clear();
+        Idle(3);
+        const std::uint64_t tests = router.TestsRun();
+        Idle(3);
+        EXPECT_EQ(router.TestsRun(), tests) << "still, before: " << c.what;
+        c.make();
+        Idle();
+        EXPECT_GT(router.TestsRun(), tests) << c.what;
+        if (c.entered != nullptr) {
+            EXPECT_NE(Recorder::Find(c.entered), nullptr)
+                << c.what << ": " << ::testing::PrintToString(Recorder::Names());
+        }
+    }
+    // With every box below the camera, the camera carries them: no test, and the
+    // hit's point goes along.
+    lone.SetActive(false);
+    background.GetComponent<engine::BoxCollider2D>()->SetEnabled(true);
+    camera.GetTransform().SetLocalPosition({0, 0, 0});
+    Idle();
+    Recorder::Notes().clear();
+    const std::uint64_t tests = router.TestsRun();
+    for (int i = 1; i <= 5; ++i) {
+        camera.GetTransform().SetLocalPosition({0, 0, static_cast<float>(i)});
+        Idle();
+    }
+    EXPECT_EQ(router.TestsRun(), tests);
+    Up(finger);
+    const Note* exit = Recorder::Find("Background.Exit");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_NEAR(exit->data.pointerCurrentRaycast.point.z, 5.f + 25.f, 1e-3f);
 }
 
 TEST_F(PointerRouterTest, DisabledHandlersAndInactiveObjectsGetNothing) {

@@ -84,11 +84,11 @@ TEST(RectTransformTest, AnchorsPivotPositionAndSizeGiveTheScreenRectangle) {
         engine::SceneObject& canvas = scene.CreateObject("Canvas");
         canvas.AddComponent<engine::Canvas>();
         auto& rect = scene.CreateObject("Element", &canvas).AddComponent<engine::RectTransform>();
-        rect.anchorMin = c.anchorMin;
-        rect.anchorMax = c.anchorMax;
-        rect.pivot = c.pivot;
-        rect.anchoredPosition = c.anchoredPosition;
-        rect.sizeDelta = c.sizeDelta;
+        rect.SetAnchorMin(c.anchorMin);
+        rect.SetAnchorMax(c.anchorMax);
+        rect.SetPivot(c.pivot);
+        rect.SetAnchoredPosition(c.anchoredPosition);
+        rect.SetSizeDelta(c.sizeDelta);
         const Rect r = rect.ScreenRect();
         EXPECT_FLOAT_EQ(r.x, c.expected.x) << c.name;
         EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.name;
@@ -105,14 +105,15 @@ TEST(RectTransformTest, NestedElementsFollowTheirParentsRectangleAndScale) {
     canvas.AddComponent<engine::RectTransform>();  // ignored: a canvas covers the screen
     engine::SceneObject& panel = scene.CreateObject("Panel", &canvas);
     auto& panelRect = panel.AddComponent<engine::RectTransform>();
-    panelRect.anchorMin = {0, 0.5f};
-    panelRect.anchorMax = {1, 1};  // the upper half
-    panelRect.sizeDelta = {0, 0};
+    panelRect.SetAnchorMin({0, 0.5f});
+    panelRect.SetAnchorMax({1, 1});  // the upper half
+    panelRect.SetSizeDelta({0, 0});
     auto& child = scene.CreateObject("Child", &panel).AddComponent<engine::RectTransform>();
-    child.anchorMin = child.anchorMax = {0, 0};
-    child.pivot = {0, 0};
-    child.anchoredPosition = {100, 100};
-    child.sizeDelta = {200, 200};
+    child.SetAnchorMin({0, 0});
+    child.SetAnchorMax({0, 0});
+    child.SetPivot({0, 0});
+    child.SetAnchoredPosition({100, 100});
+    child.SetSizeDelta({200, 200});
     EXPECT_EQ(child.ScreenRect(), (Rect{100, 1060, 200, 200}));
 
     panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1});  // about the panel's centre (540, 1440)
@@ -178,11 +179,11 @@ TEST(RectTransformTest, ElementsPinnedToTheScreensEdgesKeepInsideTheSafeArea) {
         auto place = [&](engine::SceneObject& parent, const Element& e) -> engine::RectTransform& {
             auto& rect =
                 scene.CreateObject("Element", &parent).AddComponent<engine::RectTransform>();
-            rect.anchorMin = e.anchorMin;
-            rect.anchorMax = e.anchorMax;
-            rect.pivot = e.pivot;
-            rect.anchoredPosition = e.anchoredPosition;
-            rect.sizeDelta = e.sizeDelta;
+            rect.SetAnchorMin(e.anchorMin);
+            rect.SetAnchorMax(e.anchorMax);
+            rect.SetPivot(e.pivot);
+            rect.SetAnchoredPosition(e.anchoredPosition);
+            rect.SetSizeDelta(e.sizeDelta);
             return rect;
         };
         engine::SceneObject& parent = c.panel ? place(canvas, *c.panel).Owner() : canvas;

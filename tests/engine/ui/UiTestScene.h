@@ -26,9 +26,10 @@ public:
                                  engine::SceneObject* parent = nullptr, bool image = true) {
         engine::SceneObject& o = world.scene.CreateObject(name, parent ? parent : canvasObject);
         auto& rect = o.AddComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0, 0};
-        rect.anchoredPosition = centre;
-        rect.sizeDelta = size;
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({0, 0});
+        rect.SetAnchoredPosition(centre);
+        rect.SetSizeDelta(size);
         if (image)
             o.AddComponent<engine::Image>();
         return o;

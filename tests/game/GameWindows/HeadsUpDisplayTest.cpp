@@ -67,7 +67,7 @@ TEST_F(HeadsUpDisplayTest, TheLoadoutShowsTheToolTheWallsFeelAndTheClothingHeld)
     ASSERT_TRUE(game.Object("UI/Gameplay/Clothing").ActiveSelf());
     EXPECT_EQ(Text("Clothing/Label"), LoadoutHud::ClothingLine("HAT", 1, set) + "\n" +
                                           LoadoutHud::ClothingLine("SHOES", 3, set));
-    EXPECT_FLOAT_EQ(game.Get<engine::RectTransform>("UI/Gameplay/Clothing").sizeDelta.y,
+    EXPECT_FLOAT_EQ(game.Get<engine::RectTransform>("UI/Gameplay/Clothing").SizeDelta().y,
                     34.f + 2 * 62.f)
         << "a line of the panel for each slot";
 

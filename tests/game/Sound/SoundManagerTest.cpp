@@ -13,6 +13,7 @@
 #include "engine/platform/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
+#include "game/GameFlow/LevelController.h"
 #include "game/Sound/SoundManager.h"
 #include "tests/support/ContentFixture.h"
 
@@ -239,6 +240,37 @@ TEST_F(SoundManagerTest, ContentPlaysClipsThroughTheManagerAsAService) {
     EXPECT_FALSE(Copy(0).loop);
     EXPECT_TRUE(Copy(1).loop);
     EXPECT_FLOAT_EQ(Copy(1).pitch, 1.25f);
+}
+
+// Storage for copies is set aside as levels are built: a copy per call of the
+// level (and of the scene) that plays the clip, one at least, less the copies
+// made and set aside before; copies made later draw on it.
+TEST_F(SoundManagerTest, EachBuiltLevelSetsStorageAsideForTheCopiesItsCallsCanKeepBusy) {
+    content.AddFile("Level.json", R"({"type": "Template", "object": {"name": "Level",
+        "children": [
+          {"name": "A", "components": [{"type": "Button", "onClick": [
+            {"service": "SoundManager", "operation": "PlaySound", "argument": "Hit"},
+            {"service": "SoundManager", "operation": "PlaySoundVaried", "argument": "Hit"}]}]},
+          {"name": "B", "active": false, "components": [{"type": "Button", "onClick": [
+            {"service": "SoundManager", "operation": "PlaySoundLooped", "argument": "Hit"},
+            {"service": "SoundManager", "operation": "SoundSpeed", "argument": 2}]}]}]}})");
+    engine::SceneObject* level = content.Loader().LoadTemplate("Level.json", content.errors);
+    ASSERT_NE(level, nullptr);
+    const engine::SceneObject& hitTemplate = Template("Templates/Hit").Owner();
+    const engine::SceneObject& breakTemplate = Template("Templates/Break").Owner();
+    struct Step {
+        int copiesMade;  // of Hit, before the level is built
+        std::size_t hitSetAside;
+        std::size_t breakSetAside;
+    };
+    // Three calls play Hit (an inactive object's count too); none plays Break.
+    for (const Step& step : {Step{0, 3, 1}, Step{0, 3, 1}, Step{2, 1, 1}, Step{4, 0, 1}}) {
+        for (int i = 0; i < step.copiesMade; ++i)
+            manager().PlaySound("Hit", false);  // busy: each play makes one more
+        LevelController::LevelBuilt.Raise(world.scene.Instantiate(*level));
+        EXPECT_EQ(world.scene.ReservedCopies(hitTemplate), step.hitSetAside);
+        EXPECT_EQ(world.scene.ReservedCopies(breakTemplate), step.breakSetAside);
+    }
 }
 
 TEST_F(SoundManagerTest, VariedPlaysStrayWithinTheirBoundsAndPlaysInARowRise) {

@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Button.h"
+#include "game/GameFlow/LevelController.h"
 #include "game/Visual/VFX.h"
 #include "game/Visual/VFXController.h"
 #include "tests/support/ContentFixture.h"
@@ -171,6 +172,30 @@ TEST_F(VFXControllerTest, ContentShowsAKindAtAnObjectsPlace) {
     world.scene.FindObject("Button")->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_TRUE(Instance(0).inUse);
     EXPECT_EQ(Instance(0).GetTransform().Position(), (engine::Vec3{4, 1, 20}));
+}
+
+// Storage for instances is set aside at start and as levels are built: one per
+// call that shows the kind (the scene's and the level's), one at least, less the
+// instances pooled, made and set aside before.
+TEST_F(VFXControllerTest, EachBuiltLevelSetsStorageAsideForTheInstancesItsCallsCanKeepInUse) {
+    const engine::SceneObject& sparks =
+        *content.Loader().LoadTemplate("fx/Sparks.json", content.errors);
+    const engine::SceneObject& coins =
+        *content.Loader().LoadTemplate("fx/Coins.json", content.errors);
+    EXPECT_EQ(world.scene.ReservedCopies(sparks), 0u) << "the scene's one call: the pooled one";
+    EXPECT_EQ(world.scene.ReservedCopies(coins), 1u) << "none calls it: one";
+    content.AddFile("Level.json", R"({"type": "Template", "object": {"name": "Level",
+        "components": [{"type": "Button", "onClick": [
+          {"service": "VFXController", "operation": "SetVFX.spray", "argument": "Level"},
+          {"service": "VFXController", "operation": "SetVFX.spray", "argument": "Level"},
+          {"service": "VFXController", "operation": "SetVFX.hair", "argument": "Level"}]}]}})");
+    engine::SceneObject* level = content.Loader().LoadTemplate("Level.json", content.errors);
+    ASSERT_NE(level, nullptr);
+    LevelController::LevelBuilt.Raise(world.scene.Instantiate(*level));
+    EXPECT_EQ(world.scene.ReservedCopies(sparks), 2u) << "three calls, one instance pooled";
+    EXPECT_EQ(world.scene.ReservedCopies(coins), 1u);
+    LevelController::LevelBuilt.Raise(world.scene.Instantiate(*level));
+    EXPECT_EQ(world.scene.ReservedCopies(sparks), 2u) << "as many as the last time: no more";
 }
 
 }  // namespace
