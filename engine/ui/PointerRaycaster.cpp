@@ -96,6 +96,7 @@ PointerRaycaster::InterfaceStamp PointerRaycaster::InterfaceNow(Vec2 screenPoint
     }
     stamp.width = Screen::Width();
     stamp.height = Screen::Height();
+    stamp.insets = Screen::SafeInsets();
     return stamp;
 }
 

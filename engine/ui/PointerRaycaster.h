@@ -19,8 +19,9 @@
 // Reuse: RaycastFirst keeps what it found with what it was found from. At the
 // same screen point the interface's answer (an element, or none) holds while the
 // scene's order and activity versions, the interface's changes
-// (InterfaceChanges.h), the screen size and the local scales of the layout
-// rectangles of the elements on shown canvases (their versions) are as they were. The colliders'
+// (InterfaceChanges.h), the screen size and its safe insets and the local scales
+// of the layout rectangles of the elements on shown canvases (their versions) are
+// as they were. The colliders'
 // answer holds while the world raycaster could hit nothing on the camera's
 // layers, the same main camera has the same settings, and every 2D box lies
 // where it lay: below the camera, as placed under it (the local versions of the
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/PointerHit.h"
 
 namespace engine {
@@ -76,6 +78,7 @@ private:
         std::uint64_t scales = 0;  // the sum of the layout rectangles' local scale versions
         int width = 0;
         int height = 0;
+        ScreenInsets insets;  // where edge-pinned elements stand (RectTransform.h)
         bool operator==(const InterfaceStamp&) const = default;
     };
     struct WorldStamp {

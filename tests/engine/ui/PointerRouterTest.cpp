@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/BoxCollider2D.h"
 #include "engine/ui/PointerHandlers.h"
@@ -353,6 +354,9 @@ TEST_F(PointerRouterTest, AHeldStillFingerReusesTheHitUntilWhatIsUnderItChanges)
          "Background.Enter"},
         {"the element grown back", [&] { a.GetTransform().SetLocalScale(engine::Vec3::One()); },
          "A.Enter"},
+        {"a notch at the side moved the edge-pinned element from under the finger",
+         [&] { engine::Screen::SetSafeInsets({.left = 100}); }, "Background.Enter"},
+        {"the notch gone", [&] { engine::Screen::SetSafeInsets({}); }, "A.Enter"},
         {"the element let the pointer through",
          [&] { a.GetComponent<engine::Image>()->SetRaycastTarget(false); }, "Background.Enter"},
         {"the background moved under the camera",
