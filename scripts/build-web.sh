@@ -4,8 +4,8 @@
 # The page and its files land in build/web/site (index.html and its scripts,
 # runner.js, runner.wasm, runner.data with the packed content, the manifest and
 # icons, files.json and the service worker stamped with the files' version),
-# each with a gzip twin (.gz) that the serve script hands to browsers that
-# accept gzip. Bullet's source comes from Debian's source package into
+# each with a gzip twin (.gz, made by zopfli: a gzip stream about 3 % smaller
+# than gzip -9 makes) that the serve script hands to browsers that accept gzip. Bullet's source comes from Debian's source package into
 # build/web-deps (fetched once; its compiled objects stay in the build folder
 # between runs). Compiling uses RUNNER_JOBS jobs (default: every core).
 set -euo pipefail
@@ -36,7 +36,5 @@ cmake --build "$build_dir" --target runner-web -j "${RUNNER_JOBS:-$(nproc)}"
 site="$build_dir/site"
 rm -f "$site"/*.gz
 version="$(python3 apps/web/seal-site.py apps/web/site/service-worker.js "$site")"
-for f in "$site"/*; do
-    gzip -9 -n -k -f "$f"
-done
+find "$site" -maxdepth 1 -type f -print0 | xargs -0 -n 1 -P "${RUNNER_JOBS:-$(nproc)}" zopfli
 echo "build-web.sh: the game is in $site (files $version)"

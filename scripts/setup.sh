@@ -18,7 +18,7 @@ base=(build-essential cmake ninja-build pkg-config
       libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
       libcurl4-openssl-dev libcpp-httplib-dev curl
       python3 iproute2)  # the web server's script and its test (ss shows its backlog)
-web=(emscripten dpkg-dev python3-fonttools)
+web=(emscripten dpkg-dev python3-fonttools zopfli)
 browser=(chromium nodejs)
 command -v npm >/dev/null 2>&1 || browser+=(npm)
 display=(xvfb xauth)
