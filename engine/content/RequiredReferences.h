@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class RequiredReferences final : public FieldVisitor {
+class RequiredReferences final : public ValuesPassedBy {
 public:
     explicit RequiredReferences(ValidationReport& report) : report_(report) {}
 
@@ -20,15 +20,6 @@ public:
         reflected.Reflect(check);
     }
 
-    void Value(std::string_view, bool&) override {}
-    void Value(std::string_view, std::int32_t&) override {}
-    void Value(std::string_view, float&) override {}
-    void Value(std::string_view, std::string&) override {}
-    void Value(std::string_view, Vec2&) override {}
-    void Value(std::string_view, Vec3&) override {}
-    void Value(std::string_view, Quat&) override {}
-    void Value(std::string_view, Color&) override {}
-    void Enum(std::string_view, std::int32_t&, const EnumInfo&) override {}
     void Calls(std::string_view, AuthoredEvent&) override {}
     void Reference(std::string_view name, const RefSlot& slot) override;
     void Array(std::string_view name, const ArraySlot& slot) override;

@@ -148,6 +148,21 @@ public:
     void Field(std::string_view name, T& member, Required);
 };
 
+// A visitor for what lies around the plain values (references, authored calls,
+// the shape of lists and records): every value and enumeration passes by.
+class ValuesPassedBy : public FieldVisitor {
+public:
+    void Value(std::string_view, bool&) override {}
+    void Value(std::string_view, std::int32_t&) override {}
+    void Value(std::string_view, float&) override {}
+    void Value(std::string_view, std::string&) override {}
+    void Value(std::string_view, Vec2&) override {}
+    void Value(std::string_view, Vec3&) override {}
+    void Value(std::string_view, Quat&) override {}
+    void Value(std::string_view, Color&) override {}
+    void Enum(std::string_view, std::int32_t&, const EnumInfo&) override {}
+};
+
 template <class T>
 RefSlot MakeRefSlot(T& member);
 

@@ -7,19 +7,10 @@
 namespace engine {
 namespace {
 
-class CallWalk final : public FieldVisitor {
+class CallWalk final : public ValuesPassedBy {
 public:
     explicit CallWalk(const std::function<void(const AuthoredCall&)>& visit) : visit_(visit) {}
 
-    void Value(std::string_view, bool&) override {}
-    void Value(std::string_view, std::int32_t&) override {}
-    void Value(std::string_view, float&) override {}
-    void Value(std::string_view, std::string&) override {}
-    void Value(std::string_view, Vec2&) override {}
-    void Value(std::string_view, Vec3&) override {}
-    void Value(std::string_view, Quat&) override {}
-    void Value(std::string_view, Color&) override {}
-    void Enum(std::string_view, std::int32_t&, const EnumInfo&) override {}
     void Reference(std::string_view, const RefSlot&) override {}
     void Array(std::string_view, const ArraySlot& slot) override {
         const std::size_t count = slot.size(slot.field);
