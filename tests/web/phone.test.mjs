@@ -301,6 +301,12 @@ test('a new version of the files is picked up at the next start, never in the mi
     await waitFor(page, () => page.evaluate(async () =>
       !!(await navigator.serviceWorker.getRegistration())?.active), (on) => on, 'the worker is active');
     await startLevel(page, lines);
+    // A second tab opened now reads its files from the old worker and waits for
+    // the first tab to let it play: its game has not started.
+    const waiting = await context.newPage();
+    await waiting.goto(site.address + '?keep-frame');
+    await waitFor(waiting, () => notice(waiting), (n) => n.text !== '', 'the second tab waits');
+    assert.equal(await waiting.evaluate(() => EmberLoader.version), first);
 
     // A new build: another version stamped into the worker and the files' list.
     for (const name of ['service-worker.js', 'files.json']) {
@@ -319,6 +325,12 @@ test('a new version of the files is picked up at the next start, never in the mi
     await waitFor(page, () => gameTime(page), (t) => t > playing + 0.5, 'the level plays on');
     assert.equal(await page.evaluate(() => EmberLoader.version), first, 'with the files it started with');
     assert.ok(!lines.some((l) => l.startsWith('pageerror')), lines.join('\n'));
+    // The tab whose game had not started reloads onto the new files.
+    await waitFor(waiting, () => waiting.evaluate(() => window.EmberLoader?.version).catch(() => null),
+                  (v) => v === 'a-new-build', 'the waiting tab reloads onto the new files');
+    assert.equal(await waiting.evaluate(() => window.Module?.firstFrameTime), undefined,
+                 'and waits on for the other tab');
+    await waiting.close();
 
     lines.length = 0;
     await page.reload();
