@@ -168,13 +168,15 @@ TEST(RoundedBoxCastTest, AgreesWithBulletsConservativeAdvancementOnRandomCasts) 
             continue;
         ++hits;
         // Bullet stops once the gap is within its tolerance (a millimetre), so never
-        // after the exact moment; at that moment the two are the rounded radius apart.
+        // after the exact moment but for its float rounding (a tenth of a millimetre
+        // along the move at most); at that moment the two are the rounded radius apart.
         const double bulletGap = engine::SegmentBoxDistance(half, Along(a, move, bullet.m_fraction),
                                                             Along(b, move, bullet.m_fraction)) -
                                  rounded;
         EXPECT_GE(bulletGap, -1e-4) << "cast " << n;
         EXPECT_LE(bulletGap, 2e-3) << "cast " << n;
-        EXPECT_GE(touch.fraction, bullet.m_fraction - 1e-6) << "cast " << n;
+        const double moveLength = std::sqrt(move.x * move.x + move.y * move.y + move.z * move.z);
+        EXPECT_GE((touch.fraction - bullet.m_fraction) * moveLength, -1e-4) << "cast " << n;
         EXPECT_NEAR(engine::SegmentBoxDistance(half, Along(a, move, touch.fraction),
                                                Along(b, move, touch.fraction)),
                     rounded, 1e-9)
